@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing Tavlo needs on Debian 12.
+set -euo pipefail
+packages=(
+    cmake g++ make
+    qt6-base-dev qt6-multimedia-dev libgl-dev qt6-qpa-plugins
+    libqt6multimedia6 gstreamer1.0-plugins-base
+    pulseaudio pulseaudio-utils sox
+    xvfb xauth xdotool x11-utils imagemagick desktop-file-utils
+    clang-14 libclang-rt-14-dev
+)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    SUDO=""
+    [ "$(id -u)" -ne 0 ] && SUDO=sudo
+    $SUDO apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,203 @@
+#pragma once
+// The main window: the board of 64 squares, the co-ordinate buttons, the chat
+// log and entry, the menus, and the fields the other windows read and write.
+//
+// Its handlers are grouped by what they serve, each group in its own file:
+//   board/frmchess.cpp     layout, menus, load, activation, co-ordinate buttons
+//   board/pieces.cpp       naming pieces, the glyph procedures, drawmove
+//   board/setups.cpp       new chess game, new checkers game, clear board
+//   link/receive.cpp       applying what the peer sends
+//   link/leaving.cpp       the peer leaving, quitting, closing the window
+//   moves/dragdrop.cpp     mouse on the squares: drag and drop, turn toggle
+//   moves/history.cpp      history lines
+//   moves/showlast.cpp     replaying the last move
+//   moves/clock.cpp        the game clock
+//   chat/chat.cpp          the chat entry and log
+//   chat/announce.cpp      announcements and the sound switch
+//   files/savedgame.cpp    saving and opening games
+//   files/chatfile.cpp     saving the chat
+//   startup/helpmenu.cpp   instructions and about
+
+#include "platform/commondialog.h"
+#include "platform/picturebox.h"
+#include "platform/textbox.h"
+
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTimer>
+
+class Tavlo;
+class QAction;
+class QMenu;
+
+class frmChess : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmChess(Tavlo& app);
+    ~frmChess() override;
+
+    // ---- controls -------------------------------------------------------
+    PictureBox* squ[64] = {};
+    QPushButton* Coord[16] = {};
+    QPushButton* cmdShowCoord = nullptr;
+    QPushButton* cmdDefault = nullptr;
+    QLineEdit* txtIn = nullptr;
+    TextBox* txtOut = nullptr;
+    QTimer onesec;
+    CommonDialog OpenSave;
+    CommonDialog cd;
+
+    QMenu* mnuGame = nullptr;
+    QAction* mnuOpenGame = nullptr;
+    QAction* mnuSaveGame = nullptr;
+    QMenu* mnuNewGame = nullptr;
+    QAction* mnuNewChess = nullptr;
+    QAction* mnuNewCheckers = nullptr;
+    QAction* mnuClear = nullptr;
+    QAction* mnuSaveChat = nullptr;
+    QAction* mnuPlaySounds = nullptr;
+    QAction* mnuQuit = nullptr;
+    QMenu* mnuMessage = nullptr;
+    QAction* mnuAcceptMessages = nullptr;
+    QMenu* mnuSend = nullptr;
+    QAction* mnuCheck = nullptr;
+    QAction* mnuCheckMate = nullptr;
+    QAction* mnuStaleMate = nullptr;
+    QAction* mnuWakeUp = nullptr;
+    QAction* mnuIWin = nullptr;
+    QMenu* mnuMisc = nullptr;
+    QAction* mnuShowLast = nullptr;
+    QMenu* mnuHelp = nullptr;
+    QAction* mnuInstructions = nullptr;
+    QAction* mnuAbout = nullptr;
+
+    // ---- fields ---------------------------------------------------------
+    bool Activated = false;
+    int LastFrom = 0;
+    int LastTo = 0;
+    QString Mover;
+    int OldPiece = 0;
+    QString Tag; // the square whose change dialog is open
+    QString MyNick;
+    QString OpNick;
+    int ClockSec = 0;
+    int ClockMin = 0;
+    long ClockHour = 0;
+
+    // ---- board/frmchess.cpp ---------------------------------------------
+    void Form_Load();
+    void Form_Activate();
+    void Form_GotFocus();
+    void cmdShowCoord_MouseDown(Qt::MouseButton button);
+    void Coord_MouseDown(int index, Qt::MouseButton button);
+    // The client area and a control's place in it, for tests and for the
+    // windows that position themselves against this one.
+    QWidget* client() const { return client_; }
+
+    // ---- board/pieces.cpp -------------------------------------------------
+    // Reading a square: its piece code (the tag's value) and colour digit.
+    int codeOf(int i) const;
+    int colorOf(int i) const;
+    QString PieceColorName(int index) const;
+    QString OldPieceColorName() const;
+    void Pawn(int i, int c);
+    void castle(int i, int c);
+    void bishop(int i, int c);
+    void knight(int i, int c);
+    void king(int i, int c);
+    void queen(int i, int c);
+    void checker(int i, int c);
+    void checkerking(int i, int c);
+    void check4(int i, int c);
+    void drawmove(int i, long colour);
+    // Empties a square: drawing cleared, tag "0"; the fore colour stays.
+    void emptySquare(int i);
+
+    // ---- board/setups.cpp -------------------------------------------------
+    void mnuNewChess_Click();
+    void mnuNewCheckers_Click();
+    void mnuClear_Click();
+    // The set-up steps shared by the menu commands and the peer's messages.
+    void PlaceChessPieces();
+    void PlaceCheckers();
+    void EmptyAllSquares();
+    void ClearAllSquares();
+    void ResetClock();
+
+    // ---- link/receive.cpp -------------------------------------------------
+    void Receive(const QString& payload, int code);
+
+    // ---- link/leaving.cpp -------------------------------------------------
+    void Disconnect();
+    void mnuQuit_Click();
+    void Form_Unload();
+
+    // ---- moves/dragdrop.cpp -----------------------------------------------
+    void squ_MouseDown(int index, Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos);
+    void squ_MouseMove(int index, Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, QPoint pos);
+    // State: 0 enter, 1 leave, 2 over.
+    void squ_DragOver(int index, int source, QPoint pos, int state);
+    void squ_DragDrop(int index, int source, QPoint pos);
+    void Form_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos);
+    void Form_DragOver(int source, QPoint pos, int state);
+    void hover(int i, long c);
+    void DoMove(int from, int too);
+    void TurnToggle();
+
+    // ---- moves/history.cpp ------------------------------------------------
+    void AddToHist();
+    void ChangeToHist(int index);
+    void TrashToHist(int index);
+
+    // ---- moves/showlast.cpp -----------------------------------------------
+    void mnuShowLast_Click();
+    void Slide();
+
+    // ---- moves/clock.cpp --------------------------------------------------
+    void onesec_Timer();
+
+    // ---- chat/chat.cpp ----------------------------------------------------
+    void out(const QString& line);
+    void txtIn_KeyPress(int KeyAscii);
+    void cmdDefault_Click();
+    void txtOut_GotFocus();
+    void mnuAcceptMessages_Click();
+
+    // ---- chat/announce.cpp ------------------------------------------------
+    void mnuCheck_Click();
+    void mnuCheckMate_Click();
+    void mnuStaleMate_Click();
+    void mnuWakeUp_Click();
+    void mnuIWin_Click();
+    void mnuPlaySounds_Click();
+
+    // ---- files/savedgame.cpp ----------------------------------------------
+    void mnuSaveGame_Click();
+    void mnuOpenGame_Click();
+
+    // ---- files/chatfile.cpp -----------------------------------------------
+    void mnuSaveChat_Click();
+
+    // ---- startup/helpmenu.cpp ---------------------------------------------
+    void mnuInstructions_Click();
+    void mnuAbout_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    // The mouse while a square is dragged (moves/dragdrop.cpp).
+    bool dragEvent(QEvent* event);
+
+    Tavlo& app_;
+    QWidget* client_ = nullptr;
+    int dragSource_ = -1;
+    int dragOver_ = -1;
+};

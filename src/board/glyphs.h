@@ -1,0 +1,25 @@
+#pragma once
+// The eight piece glyphs, drawn from lines and circles into a square's
+// 780 x 780 twips drawing area. Each one clears the square, writes its piece
+// code into the tag and sets the fore and fill colours to the piece colour
+// before it draws, so a glyph always replaces what the square showed.
+
+class PictureBox;
+
+namespace glyphs {
+
+// c is the piece colour: 0 black, 1 white.
+void Pawn(PictureBox& sq, int c);
+void castle(PictureBox& sq, int c);
+void bishop(PictureBox& sq, int c);
+void knight(PictureBox& sq, int c);
+void king(PictureBox& sq, int c);
+void queen(PictureBox& sq, int c);
+void checker(PictureBox& sq, int c);
+void checkerking(PictureBox& sq, int c);
+
+// The glyph procedure of a piece code 1..8; nullptr for any other code.
+using Glyph = void (*)(PictureBox&, int);
+Glyph forCode(int code);
+
+} // namespace glyphs

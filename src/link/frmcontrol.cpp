@@ -1,0 +1,152 @@
+#include "link/frmcontrol.h"
+
+#include "board/frmchess.h"
+#include "link/frmwelcome.h"
+#include "link/wire.h"
+#include "moves/frmtoolwindow.h"
+#include "platform/twips.h"
+#include "startup/tavlo.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+frmControl::frmControl(Tavlo& app)
+    : QDialog(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint), app_(app)
+{
+    setFixedSize(twips::size(4590, 960));
+    PicIcon = new QLabel(this);
+    PicIcon->setGeometry(twips::rect(120, 120, 480, 480));
+    lblStat = new QLabel(this);
+    lblStat->setGeometry(twips::rect(750, 135, 3795, 690));
+    lblStat->setTextFormat(Qt::PlainText); // shows the typed host name
+    lblStat->setWordWrap(true);
+    lblStat->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel->setGeometry(twips::rect(3390, 510, 1080, 345));
+    cmdCancel->setAutoDefault(false);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmControl::cmdCancel_Click);
+
+    tcp.LocalPort = app.port;
+    tcp.RemotePort = app.port;
+    connect(&tcp, &Winsock::ConnectionRequest, this, &frmControl::tcp_ConnectionRequest);
+    connect(&tcp, &Winsock::ConnectEvent, this, &frmControl::tcp_Connect);
+    connect(&tcp, &Winsock::DataArrival, this, &frmControl::tcp_DataArrival);
+    connect(&tcp, &Winsock::CloseEvent, this, &frmControl::tcp_Close);
+    connect(&tcp, &Winsock::ErrorEvent, this, &frmControl::tcp_Error);
+
+    tailTimer_.setSingleShot(true);
+    tailTimer_.setInterval(MessageFramer::GraceMs);
+    connect(&tailTimer_, &QTimer::timeout, this, [this] { dispatch(framer_.flush()); });
+}
+
+void frmControl::Form_Load()
+{
+    if (frmWelcome* w = app_.Welcome.get()) {
+        setWindowIcon(w->windowIcon());
+        PicIcon->setPixmap(w->windowIcon().pixmap(twips::size(480, 480)));
+        HostIP = w->txtHost->text();
+        Nick = w->txtNick->text();
+        Role = w->rdoGuest->isChecked() ? QStringLiteral("client") : QStringLiteral("server");
+    }
+    app_.Welcome.unload();
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect r = frameGeometry();
+        r.moveCenter(screen->availableGeometry().center());
+        move(r.topLeft());
+    }
+    if (Role == QLatin1String("client"))
+        GoClient();
+    else
+        GoServer();
+}
+
+void frmControl::GoServer()
+{
+    setWindowTitle(QStringLiteral("Hosting game"));
+    lblStat->setText("Waiting for guest to connect to " + tcp.LocalIP() + " . . .");
+    tcp.LocalPort = app_.port;
+    tcp.Listen();
+}
+
+void frmControl::GoClient()
+{
+    setWindowTitle(QStringLiteral("Connecting"));
+    lblStat->setText(QStringLiteral("Connecting to host computer . . ."));
+    tcp.RemotePort = app_.port;
+    tcp.RemoteHost = HostIP;
+    tcp.Connect();
+}
+
+void frmControl::cmdCancel_Click() { app_.End(); }
+
+void frmControl::tcp_ConnectionRequest(int requestID)
+{
+    // The first guest is taken; from now on nobody listens.
+    tcp.Close();
+    tcp.Accept(requestID);
+}
+
+void frmControl::firstContact()
+{
+    app_.Chess->show();
+    app_.mdl.SendRaw("2" + Nick);
+    app_.Chess->MyNick = Nick;
+    setEnabled(false);
+    hide();
+}
+
+void frmControl::tcp_Connect() { firstContact(); }
+
+void frmControl::tcp_Error(const QString& description)
+{
+    // Without this the guest would read "Connecting . . ." for ever.
+    if (!isEnabled()) return;
+    const QString what = Role == QLatin1String("client") ? QStringLiteral("Could not connect to host computer: ")
+                                                         : QStringLiteral("Could not wait for a guest: ");
+    lblStat->setText(what + description);
+}
+
+void frmControl::tcp_DataArrival(qint64)
+{
+    if (app_.ui.ended()) return;
+    if (isEnabled()) firstContact(); // the host hears its guest for the first time
+    QByteArray data;
+    tcp.GetData(data);
+    if (data.isEmpty()) return;
+    const QList<QByteArray> messages = framer_.feed(data);
+    if (framer_.holding())
+        tailTimer_.start();
+    else
+        tailTimer_.stop();
+    dispatch(messages);
+}
+
+void frmControl::dispatch(const QList<QByteArray>& messages)
+{
+    queue_ += messages;
+    // A sound lets waiting events run, this one among them: what arrives then
+    // waits behind the messages already being applied, so that order holds.
+    if (dispatching_) return;
+    dispatching_ = true;
+    while (!queue_.isEmpty() && !app_.ui.ended()) ApplyMessage(queue_.takeFirst());
+    queue_.clear();
+    dispatching_ = false;
+}
+
+void frmControl::ApplyMessage(const QByteArray& message)
+{
+    const wire::Inbound in = wire::read(message);
+    switch (in.kind) {
+    case wire::Inbound::PeerTakesTurn:
+        app_.ToolWindow->highlight(QStringLiteral("you"));
+        break;
+    case wire::Inbound::PeerGivesTurn:
+        app_.ToolWindow->highlight(QStringLiteral("me"));
+        break;
+    case wire::Inbound::Coded:
+        app_.Chess->Receive(in.payload, in.code);
+        break;
+    }
+}
+
+void frmControl::tcp_Close() { app_.Chess->Disconnect(); }

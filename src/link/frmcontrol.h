@@ -1,0 +1,56 @@
+#pragma once
+// The connection window: it owns the program's one socket, listens (host) or
+// connects (guest), opens the main window at first contact and turns what
+// arrives into messages for the turn marker and the main window. It stays
+// loaded, hidden, for the whole run.
+
+#include "link/framing.h"
+#include "platform/winsock.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+class Tavlo;
+
+class frmControl : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmControl(Tavlo& app);
+
+    QLabel* PicIcon = nullptr;
+    QLabel* lblStat = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    Winsock tcp;
+
+    QString Nick;
+    QString HostIP;
+    QString Role; // "server" for the host, "client" for the guest
+
+    void Form_Load();
+    void GoServer();
+    void GoClient();
+    void cmdCancel_Click();
+    void tcp_ConnectionRequest(int requestID);
+    void tcp_Connect();
+    void tcp_DataArrival(qint64 bytesTotal);
+    void tcp_Close();
+
+    // Applies one whole message: a turn text or a coded message.
+    void ApplyMessage(const QByteArray& message);
+
+protected:
+    void reject() override { cmdCancel_Click(); } // Esc
+
+private:
+    void firstContact();
+    void tcp_Error(const QString& description);
+    void dispatch(const QList<QByteArray>& messages);
+
+    Tavlo& app_;
+    MessageFramer framer_;
+    QTimer tailTimer_;
+    QList<QByteArray> queue_;
+    bool dispatching_ = false;
+};

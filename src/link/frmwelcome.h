@@ -1,0 +1,48 @@
+#pragma once
+// The welcome window: the nickname, host or guest, and the host's address.
+
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+class Tavlo;
+
+class frmWelcome : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmWelcome(Tavlo& app);
+
+    QGroupBox* Frame1 = nullptr;
+    QRadioButton* rdoHost = nullptr;
+    QRadioButton* rdoGuest = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* txtNick = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* txtHost = nullptr;
+    QPushButton* cmdGo = nullptr;
+    QLabel* lblCopy = nullptr;
+
+    // Outer heights of the two states; the host's cuts off the address row.
+    static constexpr int GuestHeight = 2505;
+    static constexpr int HostHeight = 2040;
+
+    void Form_Load();
+    void Form_Activate();
+    void rdoGuest_Click();
+    void rdoHost_Click();
+    void txtNick_GotFocus();
+    void txtHost_GotFocus();
+    void cmdGo_Click();
+
+protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void reject() override {} // Esc does nothing here
+
+private:
+    void setOuterHeight(int twipsHeight);
+    Tavlo& app_;
+};

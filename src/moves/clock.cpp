@@ -1,0 +1,5 @@
+// frmChess: the game clock. (Not built yet.)
+
+#include "board/frmchess.h"
+
+void frmChess::onesec_Timer() {}

@@ -1,0 +1,21 @@
+#pragma once
+// Colours travel and are stored as 24-bit values with red in the lowest byte
+// (R + 256 G + 65536 B): that is the form the wire and the piece colours use.
+
+#include <QColor>
+
+namespace colors {
+
+constexpr long Black = 0x000000;
+constexpr long White = 0xFFFFFF;
+
+inline QColor toQColor(long c)
+{
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+inline long fromQColor(const QColor& q)
+{
+    return long(q.red()) + 256L * q.green() + 65536L * q.blue();
+}
+
+} // namespace colors

@@ -1,0 +1,38 @@
+#include "startup/tavlo.h"
+
+#include "board/frmchess.h"
+#include "link/frmcontrol.h"
+#include "link/frmwelcome.h"
+#include "moves/frmchange.h"
+#include "moves/frmcoords.h"
+#include "moves/frmshowmove.h"
+#include "moves/frmtoolwindow.h"
+#include "startup/frmaboutchess.h"
+#include "startup/frmauthor.h"
+#include "startup/frminstructions.h"
+#include "startup/frmsplash.h"
+
+Tavlo::Tavlo(quint16 listenPort, QObject* parent) : QObject(parent), port(listenPort) {}
+
+Tavlo::~Tavlo() = default;
+
+void Tavlo::Start() { Splash->show(); }
+
+void Tavlo::End()
+{
+    if (ui.ended()) return;
+    // Stop everything first so that no further event of this copy runs.
+    if (Control.loaded()) Control.get()->tcp.Close();
+    Author.unload();
+    AboutChess.unload();
+    Instructions.unload();
+    Coords.unload();
+    ShowMove.unload();
+    Change.unload();
+    ToolWindow.unload();
+    Chess.unload();
+    Control.unload();
+    Welcome.unload();
+    Splash.unload();
+    ui.End();
+}

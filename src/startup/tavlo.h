@@ -1,0 +1,97 @@
+#pragma once
+// One running copy of the program. It owns every window, the program-wide
+// switches and the three ways out to the person (boxes, file dialogs, the end
+// of the program). Windows reach each other through it, never through globals,
+// so two copies can live in one process and play each other over loopback.
+
+#include "board/mdlchess.h"
+#include "platform/uihooks.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class frmSplash;
+class frmWelcome;
+class frmControl;
+class frmChess;
+class frmToolWindow;
+class frmChange;
+class frmShowMove;
+class frmCoords;
+class frmInstructions;
+class frmAboutChess;
+class frmAuthor;
+class Tavlo;
+
+// A window that is created on first use and runs its Form_Load then, the way
+// the windows refer to each other: asking for a window that is not loaded
+// loads it. Unloading hides and deletes it; a later use loads it afresh.
+template <class F>
+class FormSlot {
+public:
+    explicit FormSlot(Tavlo& app) : app_(app) {}
+    ~FormSlot() { delete form_.data(); }
+    FormSlot(const FormSlot&) = delete;
+    FormSlot& operator=(const FormSlot&) = delete;
+
+    bool loaded() const { return !form_.isNull(); }
+    F* get() const { return form_.data(); }
+    F* operator->() { return &load(); }
+    F& load()
+    {
+        if (!form_) {
+            form_ = new F(app_);
+            form_->Form_Load();
+        }
+        return *form_;
+    }
+    void unload()
+    {
+        if (F* f = form_.data()) {
+            form_.clear();
+            f->hide();
+            f->deleteLater();
+        }
+    }
+
+private:
+    Tavlo& app_;
+    QPointer<F> form_;
+};
+
+class Tavlo : public QObject {
+    Q_OBJECT
+public:
+    // The port the host listens on and the guest connects to; only tests
+    // pass another one.
+    explicit Tavlo(quint16 port = 2948, QObject* parent = nullptr);
+    ~Tavlo() override;
+
+    // Program start: the splash window, which leads into the welcome window.
+    void Start();
+
+    UiHooks ui;
+    mdlChess mdl{*this};
+    const quint16 port;
+
+    // The application title, set by the splash.
+    QString AppTitle;
+    // True while the co-ordinate buttons are meant to be shown.
+    bool ShowCoords = false;
+
+    FormSlot<frmSplash> Splash{*this};
+    FormSlot<frmWelcome> Welcome{*this};
+    FormSlot<frmControl> Control{*this};
+    FormSlot<frmChess> Chess{*this};
+    FormSlot<frmToolWindow> ToolWindow{*this};
+    FormSlot<frmChange> Change{*this};
+    FormSlot<frmShowMove> ShowMove{*this};
+    FormSlot<frmCoords> Coords{*this};
+    FormSlot<frmInstructions> Instructions{*this};
+    FormSlot<frmAboutChess> AboutChess{*this};
+    FormSlot<frmAuthor> Author{*this};
+
+    // Ends this copy at once: every window goes and the socket is closed.
+    void End();
+};

@@ -1,0 +1,124 @@
+#include "testkit.h"
+
+#include "board/frmchess.h"
+#include "link/frmcontrol.h"
+#include "link/frmwelcome.h"
+
+#include <QTest>
+
+namespace testkit {
+
+void attach(Tavlo& app, Recorder& rec)
+{
+    app.ui.answerBox = [&rec](const MsgBoxRequest& rq) {
+        rec.boxes.append(rq);
+        return rec.answer;
+    };
+    app.ui.answerFile = [&rec](const FileDialogRequest& rq) {
+        rec.dialogs.append(rq);
+        return rec.file;
+    };
+    app.ui.onEnd = [&rec] { rec.ended = true; };
+}
+
+void host(Tavlo& app, const QString& nick)
+{
+    frmWelcome& w = app.Welcome.load();
+    w.txtNick->setText(nick);
+    w.rdoHost->setChecked(true);
+    w.rdoHost_Click();
+    w.cmdGo_Click();
+}
+
+void join(Tavlo& app, const QString& nick, const QString& address)
+{
+    frmWelcome& w = app.Welcome.load();
+    w.txtNick->setText(nick);
+    w.txtHost->setText(address);
+    w.cmdGo_Click();
+}
+
+quint16 listeningPort(Tavlo& app) { return app.Control.loaded() ? app.Control.get()->tcp.ListeningPort() : 0; }
+
+std::unique_ptr<Pair> connectPair(const QString& hostNick, const QString& guestNick)
+{
+    auto pair = std::make_unique<Pair>();
+    pair->hostApp = std::make_unique<Tavlo>(0);
+    attach(*pair->hostApp, pair->hostRec);
+    host(*pair->hostApp, hostNick);
+    const quint16 port = listeningPort(*pair->hostApp);
+    if (!port) return nullptr;
+    pair->guestApp = std::make_unique<Tavlo>(port);
+    attach(*pair->guestApp, pair->guestRec);
+    join(*pair->guestApp, guestNick);
+    Pair& p = *pair;
+    const bool up = QTest::qWaitFor(
+        [&] {
+            return p.h().Chess.loaded() && p.g().Chess.loaded() && p.h().Chess.get()->OpNick == guestNick &&
+                   p.g().Chess.get()->OpNick == hostNick;
+        },
+        5000);
+    return up ? std::move(pair) : nullptr;
+}
+
+bool RawPeer::connectTo(quint16 port)
+{
+    socket_ = std::make_unique<QTcpSocket>();
+    socket_->connectToHost(QHostAddress::LocalHost, port);
+    return socket_->waitForConnected(5000);
+}
+
+quint16 RawPeer::listen()
+{
+    server_.listen(QHostAddress::LocalHost, 0);
+    return server_.serverPort();
+}
+
+bool RawPeer::waitConnected(int ms)
+{
+    if (socket_) return socket_->state() == QAbstractSocket::ConnectedState;
+    const bool ok = QTest::qWaitFor([&] { return server_.hasPendingConnections(); }, ms);
+    if (!ok) return false;
+    socket_.reset(server_.nextPendingConnection());
+    socket_->setParent(nullptr);
+    return true;
+}
+
+void RawPeer::send(const QByteArray& bytes)
+{
+    socket_->write(bytes);
+    socket_->flush();
+}
+
+void RawPeer::pump()
+{
+    if (socket_) buffer_ += socket_->readAll();
+}
+
+bool RawPeer::waitFor(int n, int ms)
+{
+    return QTest::qWaitFor(
+        [&] {
+            pump();
+            return buffer_.size() >= n;
+        },
+        ms);
+}
+
+QByteArray RawPeer::take()
+{
+    pump();
+    QByteArray b = buffer_;
+    buffer_.clear();
+    return b;
+}
+
+QList<QPair<int, int>> boardOf(Tavlo& app)
+{
+    QList<QPair<int, int>> board;
+    frmChess& c = *app.Chess.get();
+    for (int i = 0; i < 64; ++i) board.append({c.codeOf(i), c.colorOf(i)});
+    return board;
+}
+
+} // namespace testkit

@@ -1,0 +1,72 @@
+#pragma once
+// What the tests share: quiet copies whose boxes and dialogs are answered by
+// the test, two copies joined over loopback, and a raw socket peer that sees
+// and sends exact bytes.
+
+#include "startup/tavlo.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <memory>
+#include <optional>
+
+namespace testkit {
+
+// Records what a copy showed: boxes (answered with `answer`), file dialogs
+// (answered with `file`), and whether it ended.
+struct Recorder {
+    QList<MsgBoxRequest> boxes;
+    QList<FileDialogRequest> dialogs;
+    int answer = msgbox::OK;
+    std::optional<QString> file;
+    bool ended = false;
+};
+
+// Routes a copy's boxes, dialogs and its end into the recorder.
+void attach(Tavlo& app, Recorder& rec);
+
+// A copy made to listen (host) or connect (guest) through its welcome window.
+// A host with port 0 listens on a free port.
+void host(Tavlo& app, const QString& nick);
+void join(Tavlo& app, const QString& nick, const QString& address = QStringLiteral("127.0.0.1"));
+quint16 listeningPort(Tavlo& app);
+
+// Two copies playing each other over loopback, their main windows open and
+// both nicknames known on both sides.
+struct Pair {
+    Recorder hostRec, guestRec;
+    std::unique_ptr<Tavlo> hostApp, guestApp;
+    Tavlo& h() { return *hostApp; }
+    Tavlo& g() { return *guestApp; }
+};
+std::unique_ptr<Pair> connectPair(const QString& hostNick = QStringLiteral("Hank"),
+                                  const QString& guestNick = QStringLiteral("Gus"));
+
+// A peer that speaks raw bytes. As a guest it connects to a listening copy;
+// as a host it listens and a guest copy connects to it.
+class RawPeer {
+public:
+    bool connectTo(quint16 port);
+    quint16 listen();
+    bool waitConnected(int ms = 5000);
+    void send(const QByteArray& bytes);
+    // Waits until at least n bytes have arrived since the last take().
+    bool waitFor(int n, int ms = 5000);
+    QByteArray take();
+    QByteArray received() const { return buffer_; }
+    QTcpSocket* socket() { return socket_.get(); }
+
+private:
+    void pump();
+    QTcpServer server_;
+    std::unique_ptr<QTcpSocket> socket_;
+    QByteArray buffer_;
+};
+
+// The board as 64 (code, colour digit) pairs, for before/after comparisons.
+QList<QPair<int, int>> boardOf(Tavlo& app);
+
+} // namespace testkit
