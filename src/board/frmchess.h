@@ -9,6 +9,7 @@
 //   link/receive.cpp       applying what the peer sends
 //   link/leaving.cpp       the peer leaving, quitting, closing the window
 //   moves/dragdrop.cpp     mouse on the squares: drag and drop, turn toggle
+//   moves/frmchange.cpp    opening the change dialog
 //   moves/history.cpp      history lines
 //   moves/showlast.cpp     replaying the last move
 //   moves/clock.cpp        the game clock
@@ -144,6 +145,10 @@ public:
     void hover(int i, long c);
     void DoMove(int from, int too);
     void TurnToggle();
+
+    // ---- moves/frmchange.cpp ----------------------------------------------
+    // The right button on square index, pos inside the square in twips.
+    void OpenChangeDialog(int index, QPoint pos);
 
     // ---- moves/history.cpp ------------------------------------------------
     void AddToHist();
