@@ -8,14 +8,14 @@
 #include <qdrawutil.h>
 
 PictureBox::PictureBox(QWidget* parent, Border border)
-    : QWidget(parent), border_(border), back_(palette().color(QPalette::Button))
+    : QWidget(parent), border_(border), back_(palette().color(QPalette::Button).rgb())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void PictureBox::setBackColor(const QColor& c)
 {
-    back_ = c;
+    back_ = QColor(c.rgb()); // plain RGB, so that it compares equal to what is drawn
     update();
 }
 
@@ -119,7 +119,7 @@ QColor PictureBox::pixelAt(double x, double y) const
     const qreal dpr = image_.devicePixelRatio();
     const QPoint p(int(twips::pxF(x) * dpr), int(twips::pxF(y) * dpr));
     if (!image_.rect().contains(p)) return QColor();
-    return image_.pixelColor(p);
+    return QColor(image_.pixel(p));
 }
 
 void PictureBox::paintEvent(QPaintEvent*)
