@@ -9,8 +9,12 @@ Winsock::Winsock(QObject* parent) : QObject(parent) {}
 
 Winsock::~Winsock()
 {
+    // No events from a socket that is going away.
     dropPending();
-    if (socket_) socket_->abort();
+    if (socket_) {
+        socket_->disconnect(this);
+        socket_->abort();
+    }
 }
 
 QString Winsock::LocalIP() const

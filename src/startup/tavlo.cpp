@@ -14,7 +14,11 @@
 
 Tavlo::Tavlo(quint16 listenPort, QObject* parent) : QObject(parent), port(listenPort) {}
 
-Tavlo::~Tavlo() = default;
+Tavlo::~Tavlo()
+{
+    // The socket goes first, so that its close reaches no window being destroyed.
+    if (Control.loaded()) Control.get()->tcp.Close();
+}
 
 void Tavlo::Start() { Splash->show(); }
 
