@@ -1,5 +1,22 @@
-// frmChess: saving the chat. (Not built yet.)
+// frmChess: saving the chat.
 
 #include "board/frmchess.h"
+#include "files/gamefile.h"
+#include "files/savedgame.h"
+#include "startup/tavlo.h"
 
-void frmChess::mnuSaveChat_Click() {}
+#include <QCoreApplication>
+
+void frmChess::mnuSaveChat_Click()
+{
+    // The chat dialog starts in the program's folder every time.
+    cd.InitDir = QCoreApplication::applicationDirPath();
+    cd.Filter = QStringLiteral("Text (*.txt)|*.txt");
+    cd.Flags = CommonDialog::LongNames | CommonDialog::HideReadOnly | CommonDialog::OverwritePrompt;
+    if (!cd.ShowSave()) return;
+
+    const QByteArray bytes = (txtOut->Text() + QStringLiteral("\r\n")).toLatin1();
+    QString why;
+    if (!gamefile::writeWhole(cd.FileName, bytes, &why))
+        savedgame::ReportFileFailure(app_, *this, QStringLiteral("The chat could not be saved as"), cd.FileName, why);
+}

@@ -1,6 +1,79 @@
-// frmChess: saving and opening games. (Not built yet.)
+// frmChess: saving and opening games.
+
+#include "files/savedgame.h"
 
 #include "board/frmchess.h"
+#include "board/mdlchess.h"
+#include "files/gamefile.h"
+#include "platform/colors.h"
+#include "startup/tavlo.h"
 
-void frmChess::mnuSaveGame_Click() {}
-void frmChess::mnuOpenGame_Click() {}
+#include <QDir>
+
+namespace {
+const QString GameFilter = QStringLiteral("Tavlo Game (*.tvl)|*.tvl");
+constexpr int SaveFlags = CommonDialog::LongNames | CommonDialog::HideReadOnly | CommonDialog::OverwritePrompt;
+constexpr int OpenFlags = CommonDialog::LongNames | CommonDialog::HideReadOnly;
+} // namespace
+
+namespace savedgame {
+
+void ReportFileFailure(Tavlo& app, frmChess& board, const QString& what, const QString& path,
+                       const QString& reason)
+{
+    app.ui.MsgBox(&board, what + QStringLiteral("\n") + QDir::toNativeSeparators(path) + QStringLiteral("\n\n") + reason,
+                  msgbox::OKOnly | msgbox::Exclamation, QStringLiteral("Oops"));
+}
+
+Outcome SaveGameAs(Tavlo& app, frmChess& board)
+{
+    CommonDialog& dlg = board.OpenSave;
+    dlg.DialogTitle = QStringLiteral("Save Game as");
+    dlg.Filter = GameFilter;
+    dlg.Flags = SaveFlags;
+    if (!dlg.ShowSave()) return Outcome::Cancelled;
+
+    // The squares are read before the file is touched.
+    const QByteArray bytes = gamefile::boardLine(board) + "\r\n";
+    QString why;
+    if (!gamefile::writeWhole(dlg.FileName, bytes, &why)) {
+        ReportFileFailure(app, board, QStringLiteral("The game could not be saved as"), dlg.FileName, why);
+        return Outcome::Failed;
+    }
+    return Outcome::Saved;
+}
+
+} // namespace savedgame
+
+void frmChess::mnuSaveGame_Click() { savedgame::SaveGameAs(app_, *this); }
+
+void frmChess::mnuOpenGame_Click()
+{
+    OpenSave.DialogTitle = QStringLiteral("Open Game");
+    OpenSave.Filter = GameFilter;
+    OpenSave.Flags = OpenFlags;
+    if (!OpenSave.ShowOpen()) return;
+
+    const QString path = OpenSave.FileName;
+    QString why;
+    const std::optional<QByteArray> content = gamefile::readWhole(path, &why);
+    if (!content) {
+        savedgame::ReportFileFailure(app_, *this, QStringLiteral("The game could not be opened from"), path, why);
+        return;
+    }
+    const QByteArray line = gamefile::firstLine(*content);
+    // Checked whole before any square changes: a partly loaded board, or a
+    // square whose code no glyph draws, would leave the two boards apart.
+    const std::optional<QList<gamefile::Square>> squares = gamefile::readBoard(line, &why);
+    if (!squares) {
+        savedgame::ReportFileFailure(app_, *this, QStringLiteral("The game could not be opened from"), path, why);
+        return;
+    }
+    for (int i = 0; i < 64; ++i) {
+        const gamefile::Square& s = squares->at(i);
+        squ[i]->Tag = QString::number(s.code);
+        drawmove(i, s.white ? colors::White : colors::Black);
+    }
+    // The whole line goes, also what stands beyond the 64th character.
+    app_.mdl.SendRaw(QStringLiteral("1__") + QString::fromLatin1(line));
+}

@@ -1,6 +1,8 @@
 #pragma once
-// The never-seen window whose timer slides the co-ordinate buttons. (Not built yet.)
+// The never-seen window whose timer slides the co-ordinate buttons out of the
+// corner to their homes, or back, in 40 steps, and then unloads itself.
 
+#include <QTimer>
 #include <QWidget>
 
 class Tavlo;
@@ -8,8 +10,18 @@ class Tavlo;
 class frmCoords : public QWidget {
     Q_OBJECT
 public:
-    explicit frmCoords(Tavlo& app) : app_(app) {}
-    void Form_Load() {}
+    // About 0.6 s for the 40 steps of a slide.
+    static constexpr int TickMs = 15;
+    static constexpr int Steps = 40;
+
+    explicit frmCoords(Tavlo& app);
+
+    QTimer Timer1;
+    // 0 with the buttons in the corner, 40 with them at home.
+    int CoordStep = 0;
+
+    void Form_Load();
+    void Timer1_Timer();
 
 private:
     Tavlo& app_;

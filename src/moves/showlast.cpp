@@ -1,6 +1,28 @@
-// frmChess: replaying the last move. (Not built yet.)
+// frmChess: replaying the last move.
 
 #include "board/frmchess.h"
+#include "moves/frmshowmove.h"
+#include "platform/twips.h"
+#include "startup/tavlo.h"
 
-void frmChess::mnuShowLast_Click() {}
-void frmChess::Slide() {}
+void frmChess::mnuShowLast_Click() { Slide(); }
+
+void frmChess::Slide()
+{
+    frmShowMove& disc = app_.ShowMove.load();
+    disc.setBackColor(squ[LastTo]->ForeColor);
+
+    const double w = twips::fromPx(disc.width());
+    const double h = twips::fromPx(disc.height());
+    const double mainLeft = twips::fromPx(frameGeometry().x());
+    const double mainTop = twips::fromPx(frameGeometry().y());
+    // Half a square is 422 twips; the vertical start and end sit 210 twips
+    // and half a disc lower, as the replay has always been placed.
+    disc.SlideX0 = qRound(mainLeft + 840 * (LastFrom % 8) + 422 - w / 2);
+    disc.SlideX1 = qRound(mainLeft + 840 * (LastTo % 8) + 422 - w / 2);
+    disc.SlideY0 = qRound(mainTop + 210 + 840 * (LastFrom / 8) + 422 + h / 2);
+    disc.SlideY1 = qRound(mainTop + 210 + 840 * (LastTo / 8) + 422 + h / 2);
+
+    setEnabled(false);
+    disc.show();
+}

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class QFileDialog;
+
 class CommonDialog {
 public:
     CommonDialog(UiHooks& hooks, QWidget* owner, const QString& presetTitle = QString())
@@ -17,6 +19,11 @@ public:
     // False when the player cancelled; FileName then keeps its old value.
     bool ShowSave() { return show(true); }
     bool ShowOpen() { return show(false); }
+
+    // Sets up a Qt file dialog as the request asks: the mode, the title, the
+    // filter entries, the folder, the last name chosen, and whether the
+    // dialog itself asks before an existing file is replaced.
+    static void prepare(QFileDialog& dialog, const FileDialogRequest& request);
 
 private:
     bool show(bool save);

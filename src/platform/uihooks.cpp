@@ -1,5 +1,7 @@
 #include "platform/uihooks.h"
 
+#include "platform/commondialog.h"
+
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -34,21 +36,8 @@ std::optional<QString> UiHooks::FileDialog(const FileDialogRequest& rq)
 {
     if (answerFile) return answerFile(rq);
 
-    // "Description|pattern|Description|pattern" becomes Qt's "Description (pattern);;...".
-    QStringList filters;
-    const QStringList parts = rq.filter.split(QLatin1Char('|'));
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        const QString& desc = parts[i];
-        filters << (desc.contains(parts[i + 1]) ? desc : desc + " (" + parts[i + 1] + ")");
-    }
-    QFileDialog dialog(rq.parent, rq.title, rq.initDir);
-    dialog.setNameFilters(filters);
-    dialog.setAcceptMode(rq.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(rq.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    constexpr int OverwritePrompt = 0x2;
-    if (!(rq.flags & OverwritePrompt)) dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setOption(QFileDialog::ReadOnly, false);
-    if (!rq.fileName.isEmpty()) dialog.selectFile(rq.fileName);
+    QFileDialog dialog(rq.parent);
+    CommonDialog::prepare(dialog, rq);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().constFirst();
 }

@@ -1,0 +1,89 @@
+#include "files/gamefile.h"
+
+#include "board/frmchess.h"
+#include "platform/colors.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace gamefile {
+
+char letterFor(int code, bool white) { return char((white ? 110 : 100) + code); }
+
+QByteArray boardLine(const frmChess& board)
+{
+    QByteArray line;
+    line.reserve(64);
+    for (int i = 0; i < 64; ++i)
+        line += letterFor(board.squ[i]->Tag.toInt(), board.squ[i]->ForeColor != colors::Black);
+    return line;
+}
+
+QByteArray firstLine(const QByteArray& content)
+{
+    const qsizetype end = content.indexOf("\r\n");
+    return end < 0 ? content : content.left(end);
+}
+
+std::optional<QList<Square>> readBoard(const QByteArray& line, QString* why)
+{
+    auto refuse = [why](const QString& reason) {
+        if (why) *why = reason;
+        return std::nullopt;
+    };
+    if (line.size() < 64)
+        return refuse(QStringLiteral("The first line holds %1 characters; a saved game has 64.").arg(line.size()));
+
+    QList<Square> squares;
+    squares.reserve(64);
+    for (int i = 0; i < 64; ++i) {
+        const int v = static_cast<unsigned char>(line[i]) - 100;
+        const bool white = v > 9;
+        const int code = white ? v - 10 : v;
+        if (code < 0 || code > 8)
+            return refuse(QStringLiteral("Character %1 of the first line is not a square of a saved game.").arg(i + 1));
+        squares.append({code, white});
+    }
+    return squares;
+}
+
+bool writeWhole(const QString& path, const QByteArray& bytes, QString* why)
+{
+    QSaveFile file(path);
+    // Unbuffered, so that a short write shows at once in write()'s count
+    // instead of vanishing into a flush that commit() does not report.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        *why = file.errorString();
+        return false;
+    }
+    const qint64 written = file.write(bytes);
+    if (written != bytes.size()) {
+        *why = written < 0 || file.error() != QFileDevice::NoError
+                   ? file.errorString()
+                   : QStringLiteral("Only %1 of %2 bytes could be written.").arg(written).arg(bytes.size());
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        *why = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+std::optional<QByteArray> readWhole(const QString& path, QString* why)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *why = file.errorString();
+        return std::nullopt;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        *why = file.errorString();
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+} // namespace gamefile
