@@ -1,11 +1,14 @@
 #include "board/mdlchess.h"
 
 #include "board/frmchess.h"
+#include "chat/waveplayer.h"
 #include "link/frmcontrol.h"
 #include "moves/frmtoolwindow.h"
 #include "startup/tavlo.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QListWidget>
 
 QString mdlChess::SquareName(int index)
 {
@@ -46,12 +49,27 @@ void mdlChess::SendRaw(const QString& text)
 
 void mdlChess::PlayResSound(int id)
 {
-    Q_UNUSED(id);
+    frmChess* chess = app_.Chess.get();
+    if (!chess || !chess->mnuPlaySounds->isChecked()) return;
+    WavePlayer::of(app_).PlayResource(id);
+    // Waiting events run here, once, as every caller expects.
+    QCoreApplication::processEvents();
 }
 
 void mdlChess::ToggleChecked(QAction* item) { item->setChecked(!item->isChecked()); }
 
 void mdlChess::AddHistLine(const QString& line)
 {
-    Q_UNUSED(line);
+    if (!app_.ToolWindow.loaded()) return;
+    QListWidget* list = app_.ToolWindow.get()->lstHist;
+    list->addItem(line);
+    list->setCurrentRow(list->count() - 1);
+    list->scrollToItem(list->currentItem());
+    // While a dialog of ours has the main window disabled, the focus stays
+    // with that dialog.
+    frmChess* chess = app_.Chess.get();
+    if (chess && chess->isEnabled()) {
+        chess->activateWindow();
+        chess->txtIn->setFocus();
+    }
 }

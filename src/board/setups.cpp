@@ -2,11 +2,34 @@
 
 #include "board/frmchess.h"
 
+#include "board/mdlchess.h"
+#include "moves/frmtoolwindow.h"
 #include "platform/colors.h"
+#include "startup/tavlo.h"
 
-void frmChess::mnuNewChess_Click() {}
-void frmChess::mnuNewCheckers_Click() {}
-void frmChess::mnuClear_Click() {}
+// A new game: the sound first, then the board and the clock start afresh,
+// and only then is the peer told.
+static void startNewGame(Tavlo& app, frmChess& chess, void (frmChess::*place)(), const char* payload)
+{
+    app.mdl.PlayResSound(103);
+    if (app.ToolWindow.loaded()) app.ToolWindow.get()->lstHist->clear();
+    chess.EmptyAllSquares();
+    (chess.*place)();
+    chess.ResetClock();
+    app.mdl.SendToPeer(QString::fromLatin1(payload), 1);
+    chess.txtIn->setFocus();
+}
+
+void frmChess::mnuNewChess_Click() { startNewGame(app_, *this, &frmChess::PlaceChessPieces, "new"); }
+void frmChess::mnuNewCheckers_Click() { startNewGame(app_, *this, &frmChess::PlaceCheckers, "newc"); }
+
+// Clearing keeps the history and the clock, and tells the peer first.
+void frmChess::mnuClear_Click()
+{
+    app_.mdl.PlayResSound(103);
+    app_.mdl.SendToPeer(QStringLiteral("clear"), 1);
+    ClearAllSquares();
+}
 
 void frmChess::PlaceChessPieces()
 {

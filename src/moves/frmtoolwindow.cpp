@@ -1,34 +1,284 @@
 #include "moves/frmtoolwindow.h"
 
+#include "board/frmchess.h"
+#include "link/frmcontrol.h"
+#include "platform/colors.h"
+#include "platform/syscolors.h"
+#include "platform/twips.h"
 #include "startup/tavlo.h"
+#include "startup/tintwell.h"
 
 #include <QAction>
+#include <QFontDatabase>
 #include <QMenu>
+#include <QMouseEvent>
 
-frmToolWindow::frmToolWindow(Tavlo& app) : QWidget(nullptr, Qt::Tool), app_(app)
+namespace {
+constexpr int ClientWidth = 3240;
+constexpr int ClientHeight = 3570;
+constexpr long TurnRed = 255;
+} // namespace
+
+QFont frmToolWindow::labelFont(double pointSize, bool bold)
 {
+    QFont f;
+    const QString general = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    f.setFamilies({QStringLiteral("Tahoma"), general});
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(pointSize);
+    f.setBold(bold);
+    return f;
+}
+
+void frmToolWindow::setTextColor(QLabel* label, const QColor& c)
+{
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, c);
+    label->setPalette(p);
+}
+
+void frmToolWindow::setBold(QLabel* label, bool bold)
+{
+    QFont f = label->font();
+    f.setBold(bold);
+    label->setFont(f);
+}
+
+frmToolWindow::frmToolWindow(Tavlo& app)
+    // A tool window: no task-bar entry, and no close button, so that the
+    // player cannot lose it during the game.
+    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app)
+{
+    resize(twips::size(ClientWidth, ClientHeight));
+    const QColor shadow = syscolors::color(syscolors::ButtonShadow);
+    const QColor light = syscolors::color(syscolors::ButtonHighlight);
+
     picContain = new PictureBox(this);
-    lblTime = new QLabel(QStringLiteral("00:00:00"), picContain);
+    picContain->moveTwips(0, 0, 15000, 1545);
+    picContain->setBackColor(syscolors::color(syscolors::ButtonFace));
+
+    // The peer chooses the nicknames: every label shows its text as it is.
+    auto label = [this](const QString& text, int l, int t, int w, int h) {
+        auto* lb = new QLabel(text, picContain);
+        lb->setTextFormat(Qt::PlainText);
+        lb->setGeometry(twips::rect(l, t, w, h));
+        lb->installEventFilter(this);
+        return lb;
+    };
+    lblTime = label(QStringLiteral("00:00:00"), 0, 0, 3240, 465);
+    lblTime->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblTime->setFont(labelFont(18, true));
+
     lshape = new Shape(picContain);
-    lbl3D[0] = new QLabel(picContain);
-    lbl3D[1] = new QLabel(picContain);
-    lblNick = new QLabel(picContain);
-    lblVS = new QLabel(QStringLiteral("vs."), picContain);
+    lshape->setGeometry(twips::rect(0, 465, 375, 375));
+    lshape->setColors(colors::White, colors::Black);
+
+    // Behind lblNick, one pixel up-left in shadow and one down-right in
+    // highlight: the local nickname looks embossed while they show.
+    lbl3D[0] = label(QString(), 465, 465, 15000, 375);
+    lbl3D[0]->setFont(labelFont(15.75, true));
+    setTextColor(lbl3D[0], shadow);
+    lbl3D[1] = label(QString(), 495, 495, 15000, 360);
+    lbl3D[1]->setFont(labelFont(15.75, true));
+    setTextColor(lbl3D[1], light);
+    lblNick = label(QString(), 480, 480, 15000, 375);
+    lblNick->setFont(labelFont(15.75, true));
+    setTextColor(lblNick, shadow);
+
+    lblVS = label(QStringLiteral("vs."), 0, 840, 3255, 255);
+    lblVS->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    setTextColor(lblVS, shadow);
+
     rshape = new Shape(picContain);
-    rshape->setColors(0x000000, 0xFFFFFF);
-    lblOpNick = new QLabel(picContain);
+    rshape->setGeometry(twips::rect(0, 1095, 375, 375));
+    rshape->setColors(colors::Black, colors::White);
+
+    lblOpNick = label(QString(), 480, 1080, 15000, 375);
+    lblOpNick->setFont(labelFont(15.75, true));
+    setTextColor(lblOpNick, shadow);
+
     lstHist = new QListWidget(this);
+    lstHist->setGeometry(twips::rect(0, 1560, 3240, 2010));
+    lstHist->setSortingEnabled(false);
+
     mnuHidden = new QMenu(this);
     mnuAlways = mnuHidden->addAction(QStringLiteral("&Always on top"));
     mnuAlways->setCheckable(true);
     mnuAlways->setChecked(true);
+    // The handler flips the mark itself; undo Qt's own flip first.
+    connect(mnuAlways, &QAction::triggered, this, [this] {
+        mnuAlways->setChecked(!mnuAlways->isChecked());
+        mnuAlways_Click();
+    });
 }
 
-void frmToolWindow::Form_Load() {}
+void frmToolWindow::Form_Load()
+{
+    QString nick;
+    if (app_.Control.loaded()) nick = app_.Control.get()->Nick;
+    // Qt reads "[*]" in a title as the modified marker; the nickname is the
+    // player's own text.
+    QString title = nick;
+    title.replace(QLatin1String("[*]"), QLatin1String("[[*]]"));
+    setWindowTitle(title);
+    if (frmChess* chess = app_.Chess.get()) {
+        QString mainTitle = chess->windowTitle() + QStringLiteral(" - ") + nick;
+        mainTitle.replace(QLatin1String("[*]"), QLatin1String("[[*]]"));
+        chess->setWindowTitle(mainTitle);
+    }
+
+    // The window may grow wider, never narrower, and keeps its height.
+    frmext.MinWidth = twips::fromPx(frameGeometry().width());
+    frmext.MinHeight = twips::fromPx(frameGeometry().height());
+    frmext.MaxHeight = twips::fromPx(frameGeometry().height());
+    setMinimumWidth(twips::px(frmext.MinWidth));
+    setMinimumHeight(twips::px(frmext.MinHeight));
+    setMaximumHeight(twips::px(frmext.MaxHeight));
+    frmext.apply();
+
+    if (frmChess* chess = app_.Chess.get()) {
+        const QRect main = chess->frameGeometry();
+        move(main.left() + main.width(), main.top());
+    }
+    lblTime->resize(frameGeometry().width(), lblTime->height());
+    lblVS->resize(frameGeometry().width(), lblVS->height());
+}
+
+void frmToolWindow::Form_Activate()
+{
+    picContain->Cls();
+    Tintwell::Gradient(*picContain, colors::White, Tintwell::SysColor(0x8000000F), 2);
+}
+
+void frmToolWindow::Form_Resize()
+{
+    // The window's width is its outer width, frame included; the list stays
+    // 120 twips narrower.
+    const int width = frameGeometry().width();
+    lblTime->resize(width, lblTime->height());
+    lblVS->resize(width, lblVS->height());
+    lstHist->resize(qMax(0, width - twips::px(120)), lstHist->height());
+}
 
 void frmToolWindow::highlight(const QString& who)
 {
-    QFont f = lblNick->font();
-    f.setBold(who == QLatin1String("me"));
-    lblNick->setFont(f);
+    if (who == QLatin1String("me")) {
+        setTextColor(lblNick, colors::toQColor(TurnRed));
+        setBold(lblNick, true);
+        lbl3D[0]->setVisible(true);
+        lbl3D[1]->setVisible(true);
+        setBold(lblOpNick, false);
+    } else {
+        setBold(lblOpNick, true);
+        setTextColor(lblNick, syscolors::color(syscolors::ButtonShadow));
+        lbl3D[0]->setVisible(false);
+        lbl3D[1]->setVisible(false);
+        setBold(lblNick, false);
+    }
+}
+
+void frmToolWindow::lblNick_Click()
+{
+    highlight(QStringLiteral("me"));
+    app_.mdl.SendRaw(QStringLiteral("me"));
+}
+
+void frmToolWindow::lblOpNick_Click()
+{
+    highlight(QStringLiteral("you"));
+    app_.mdl.SendRaw(QStringLiteral("you"));
+}
+
+void frmToolWindow::popupAt(QWidget* on, QPoint twipsPos)
+{
+    mnuHidden->popup(on->mapToGlobal(QPoint(twips::px(twipsPos.x()), twips::px(twipsPos.y()))));
+}
+
+void frmToolWindow::Form_MouseDown(Qt::MouseButton button, QPoint pos)
+{
+    if (button == Qt::RightButton) popupAt(this, pos);
+}
+
+void frmToolWindow::lblNick_MouseDown(Qt::MouseButton button, QPoint pos)
+{
+    if (button == Qt::RightButton) popupAt(lblNick, pos);
+}
+
+void frmToolWindow::lblOpNick_MouseDown(Qt::MouseButton button, QPoint pos)
+{
+    if (button == Qt::RightButton) popupAt(lblOpNick, pos);
+}
+
+void frmToolWindow::lblTime_MouseDown(Qt::MouseButton button, QPoint pos)
+{
+    if (button == Qt::RightButton) popupAt(lblTime, pos);
+}
+
+void frmToolWindow::lblVS_MouseDown(Qt::MouseButton button, QPoint pos)
+{
+    if (button == Qt::RightButton) popupAt(lblVS, pos);
+}
+
+void frmToolWindow::mnuAlways_Click()
+{
+    mdlChess::ToggleChecked(mnuAlways);
+    frmext.setOntop(mnuAlways->isChecked());
+}
+
+bool frmToolWindow::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate) Form_Activate();
+    return QWidget::event(e);
+}
+
+void frmToolWindow::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    // Showing a window activates it on the desktop this program was made
+    // for; a tool window here is often shown without becoming active, and
+    // its header would stay unpainted until the first click.
+    Form_Activate();
+}
+
+bool frmToolWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
+        return QWidget::eventFilter(watched, event);
+    auto* me = static_cast<QMouseEvent*>(event);
+    const QPoint pos(twips::fromPx(me->position().x()), twips::fromPx(me->position().y()));
+    auto* w = static_cast<QWidget*>(watched);
+
+    if (type == QEvent::MouseButtonPress) {
+        if (watched == lblNick) lblNick_MouseDown(me->button(), pos);
+        else if (watched == lblOpNick) lblOpNick_MouseDown(me->button(), pos);
+        else if (watched == lblTime) lblTime_MouseDown(me->button(), pos);
+        else if (watched == lblVS) lblVS_MouseDown(me->button(), pos);
+        else return QWidget::eventFilter(watched, event);
+        return true;
+    }
+    // A click is a left press and release over the same label.
+    if (me->button() == Qt::LeftButton && w->rect().contains(me->position().toPoint())) {
+        if (watched == lblNick) {
+            lblNick_Click();
+            return true;
+        }
+        if (watched == lblOpNick) {
+            lblOpNick_Click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmToolWindow::mousePressEvent(QMouseEvent* e)
+{
+    Form_MouseDown(e->button(),
+                   QPoint(twips::fromPx(e->position().x()), twips::fromPx(e->position().y())));
+}
+
+void frmToolWindow::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    if (lstHist) Form_Resize();
 }

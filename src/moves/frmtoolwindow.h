@@ -33,8 +33,39 @@ public:
     QAction* mnuAlways = nullptr;
 
     void Form_Load();
+    void Form_Activate();
+    void Form_Resize();
+    // "me" marks the local player as the one to move, anything else the
+    // opponent. The local player has the turn exactly when lblNick is bold.
     void highlight(const QString& who);
 
+    void lblNick_Click();
+    void lblOpNick_Click();
+    // Right button on the background or on one of the four labels: the
+    // pop-up menu at the pointer. Positions are in twips inside the control.
+    void Form_MouseDown(Qt::MouseButton button, QPoint pos);
+    void lblNick_MouseDown(Qt::MouseButton button, QPoint pos);
+    void lblOpNick_MouseDown(Qt::MouseButton button, QPoint pos);
+    void lblTime_MouseDown(Qt::MouseButton button, QPoint pos);
+    void lblVS_MouseDown(Qt::MouseButton button, QPoint pos);
+    void mnuAlways_Click();
+
+    // The typeface the window's labels use: Tahoma, or the desktop's
+    // sans-serif where Tahoma is not installed.
+    static QFont labelFont(double pointSize, bool bold);
+
+protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
 private:
+    // Opens mnuHidden at a point given in twips inside `on`.
+    void popupAt(QWidget* on, QPoint twipsPos);
+    static void setTextColor(QLabel* label, const QColor& c);
+    static void setBold(QLabel* label, bool bold);
+
     Tavlo& app_;
 };

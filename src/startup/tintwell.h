@@ -3,6 +3,7 @@
 // mixing two colours, and painting a drawing surface with a gradient.
 
 #include <optional>
+#include <vector>
 
 class PictureBox;
 
@@ -19,5 +20,19 @@ std::optional<long> MixColor(long c1, long c2, int percent);
 // Style 1: left to right; 2: top to bottom; anything else: rings from the
 // centre outwards.
 void Gradient(PictureBox& surface, long c1, long c2, int style);
+
+// One drawing call of a gradient, in the surface's twips: a line from
+// (x1, y1) to (x2, y2), or for a ring a circle around (x1, y1) with radius
+// x2 drawn width pixels wide.
+struct Stroke {
+    bool ring = false;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    int width = 1;
+    long color = 0;
+};
+
+// The calls that Gradient makes on a surface of the given outer size, in
+// order; Gradient draws exactly these.
+std::vector<Stroke> GradientStrokes(double width, double height, long c1, long c2, int style);
 
 } // namespace Tintwell
