@@ -1,0 +1,56 @@
+#pragma once
+// A copy under test joined, as the guest, to a raw socket peer that plays the
+// host: the test sees exactly the bytes the copy sends.
+
+#include "board/frmchess.h"
+#include "board/mdlchess.h"
+#include "testkit.h"
+
+#include <QTest>
+
+struct RawLinked {
+    testkit::RawPeer peer;
+    testkit::Recorder rec;
+    std::unique_ptr<Tavlo> app;
+    frmChess* chess = nullptr;
+
+    // Joins and swaps nicknames; the peer's buffer is empty afterwards.
+    bool start(const QString& nick = QStringLiteral("Gus"), const QString& peerNick = QStringLiteral("Hank"))
+    {
+        const quint16 port = peer.listen();
+        app = std::make_unique<Tavlo>(port);
+        testkit::attach(*app, rec);
+        testkit::join(*app, nick);
+        if (!peer.waitConnected()) return false;
+        const QByteArray hello = "2" + nick.toLatin1();
+        if (!peer.waitFor(hello.size()) || peer.take() != hello) return false;
+        peer.send("2" + peerNick.toLatin1());
+        if (!QTest::qWaitFor([&] { return app->Chess.loaded() && app->Chess.get()->isVisible(); }, 5000))
+            return false;
+        chess = app->Chess.get();
+        return true;
+    }
+
+    // True once the copy has taken in the peer's nickname.
+    bool knowsPeer(const QString& peerNick = QStringLiteral("Hank"))
+    {
+        return QTest::qWaitFor([&] { return chess->OpNick == peerNick; }, 5000);
+    }
+
+    // Everything the copy sent since the last call: a marker message is sent
+    // behind it, so that "nothing" can be told from "not yet".
+    QByteArray sentSoFar()
+    {
+        app->mdl.SendRaw(QStringLiteral("##"));
+        QByteArray bytes;
+        if (!QTest::qWaitFor(
+                [&] {
+                    bytes += peer.take();
+                    return bytes.endsWith("##");
+                },
+                5000))
+            return "<timeout>";
+        bytes.chop(2);
+        return bytes;
+    }
+};

@@ -1,0 +1,334 @@
+// Saved games: the line, the dialogs, the bytes on disk and on the wire, and
+// the files and folders that must not leave a half-written file or a
+// half-loaded board.
+
+#include "board/frmchess.h"
+#include "files/gamefile.h"
+#include "linkfixture.h"
+#include "platform/colors.h"
+#include "testkit.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+const QByteArray OpeningLine = "fhgjighfeeeeeeeedndndndnndndndnddndndndnndndndndooooooooprqtsqrp";
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// A line that differs from the opening position on every row.
+QByteArray sampleLine()
+{
+    QByteArray line;
+    const QByteArray letters = "defghijklnopqrstuv";
+    for (int i = 0; i < 64; ++i) line += letters[(i * 7) % letters.size()];
+    return line;
+}
+
+// Whether a board shows what a line says. An empty square keeps the colour
+// of its last piece, so only its code is compared.
+bool showsLine(Tavlo& app, const QByteArray& line)
+{
+    const auto squares = gamefile::readBoard(line);
+    if (!squares) return false;
+    const auto board = testkit::boardOf(app);
+    for (int i = 0; i < 64; ++i) {
+        const gamefile::Square& s = squares->at(i);
+        if (board[i].first != s.code) return false;
+        if (s.code != 0 && board[i].second != (s.white ? 1 : 0)) return false;
+    }
+    return true;
+}
+
+// Caps the size of any file this process writes, as a full disk would.
+struct FileSizeLimit {
+    rlimit old{};
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit lim = old;
+        lim.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lim);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old); }
+};
+} // namespace
+
+class tst_SavedGame : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void lineOfTheOpeningPosition();
+    void readBoard_data();
+    void readBoard();
+    void saveDialogAndExampleFile();
+    void cancelledDialogsTouchNothing();
+    void openSendsTheWholeLine_data();
+    void openSendsTheWholeLine();
+    void openThatIsRefused_data();
+    void openThatIsRefused();
+    void saveThatFailsKeepsTheOldFile_data();
+    void saveThatFailsKeepsTheOldFile();
+    void roundTripBetweenTwoCopies();
+
+private:
+    std::unique_ptr<QTemporaryDir> tmp;
+    std::unique_ptr<RawLinked> link;
+    QString path(const QString& name) const { return tmp->filePath(name); }
+};
+
+void tst_SavedGame::init()
+{
+    tmp = std::make_unique<QTemporaryDir>();
+    QVERIFY(tmp->isValid());
+    link = std::make_unique<RawLinked>();
+    QVERIFY(link->start());
+}
+
+void tst_SavedGame::cleanup()
+{
+    link.reset();
+    tmp.reset();
+}
+
+void tst_SavedGame::lineOfTheOpeningPosition()
+{
+    QCOMPARE(gamefile::boardLine(*link->chess), OpeningLine);
+    QCOMPARE(gamefile::letterFor(0, false), 'd');
+    QCOMPARE(gamefile::letterFor(8, true), 'v');
+}
+
+void tst_SavedGame::readBoard_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("opening") << OpeningLine << true;
+    QTest::newRow("every letter") << QByteArray("defghijklnopqrstuv").repeated(4).left(64) << true;
+    QTest::newRow("longer than 64") << OpeningLine + "xyz\x01\xff" << true;
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("63 letters") << OpeningLine.left(63) << false;
+    QTest::newRow("m (code 9)") << QByteArray(64, 'm') << false;
+    QTest::newRow("w (code 19)") << OpeningLine.left(63) + "w" << false;
+    QTest::newRow("c (below d)") << "c" + OpeningLine.mid(1) << false;
+    QTest::newRow("upper case") << "F" + OpeningLine.mid(1) << false;
+    QTest::newRow("NUL") << OpeningLine.left(10) + QByteArray(1, '\0') + OpeningLine.mid(11) << false;
+    QTest::newRow("byte 0xe4") << OpeningLine.left(5) + "\xe4" + OpeningLine.mid(6) << false;
+}
+
+void tst_SavedGame::readBoard()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(bool, accepted);
+    QString why;
+    const auto squares = gamefile::readBoard(line, &why);
+    QCOMPARE(squares.has_value(), accepted);
+    if (!accepted) {
+        QVERIFY(!why.isEmpty());
+        return;
+    }
+    QCOMPARE(squares->size(), 64);
+    for (int i = 0; i < 64; ++i)
+        QCOMPARE(gamefile::letterFor(squares->at(i).code, squares->at(i).white), line[i]);
+    QCOMPARE(gamefile::firstLine(line + "\r\nsecond\r\n"), line);
+}
+
+void tst_SavedGame::saveDialogAndExampleFile()
+{
+    const QString file = path("opening.tvl");
+    link->rec.file = file;
+    link->chess->mnuSaveGame_Click();
+
+    QCOMPARE(link->rec.dialogs.size(), 1);
+    const FileDialogRequest& rq = link->rec.dialogs.first();
+    QVERIFY(rq.save);
+    QCOMPARE(rq.title, QString("Save Game as"));
+    QCOMPARE(rq.filter, QString("Tavlo Game (*.tvl)|*.tvl"));
+    QCOMPARE(rq.flags, 0x200006);
+    QCOMPARE(rq.initDir, QCoreApplication::applicationDirPath());
+
+    QCOMPARE(readAll(file), OpeningLine + "\r\n");
+    QVERIFY(link->rec.boxes.isEmpty());
+    QCOMPARE(link->sentSoFar(), QByteArray()); // saving sends nothing
+
+    // A name without the extension is written as typed.
+    link->rec.file = path("plain");
+    link->chess->mnuSaveGame_Click();
+    QCOMPARE(readAll(path("plain")), OpeningLine + "\r\n");
+}
+
+void tst_SavedGame::cancelledDialogsTouchNothing()
+{
+    link->rec.file.reset();
+    const auto before = testkit::boardOf(*link->app);
+    link->chess->mnuSaveGame_Click();
+    link->chess->mnuOpenGame_Click();
+    QCOMPARE(link->rec.dialogs.size(), 2);
+    QCOMPARE(link->rec.dialogs.at(1).title, QString("Open Game"));
+    QCOMPARE(link->rec.dialogs.at(1).flags, 0x200004);
+    QVERIFY(!link->rec.dialogs.at(1).save);
+    QCOMPARE(testkit::boardOf(*link->app), before);
+    QVERIFY(link->rec.boxes.isEmpty());
+    QVERIFY(QDir(tmp->path()).entryList(QDir::Files).isEmpty());
+    QCOMPARE(link->sentSoFar(), QByteArray());
+}
+
+void tst_SavedGame::openSendsTheWholeLine_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("64 letters") << sampleLine() + "\r\n" << sampleLine();
+    QTest::newRow("70 characters") << sampleLine() + "abc123\r\n" << sampleLine() + "abc123";
+    QTest::newRow("second line ignored") << sampleLine() + "\r\n" + OpeningLine + "\r\n" << sampleLine();
+    QTest::newRow("no line end") << sampleLine() << sampleLine();
+}
+
+void tst_SavedGame::openSendsTheWholeLine()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QByteArray, line);
+    const QString file = path("game.tvl");
+    writeFile(file, content);
+    link->rec.file = file;
+    link->chess->mnuOpenGame_Click();
+
+    QVERIFY(link->rec.boxes.isEmpty());
+    QVERIFY(showsLine(*link->app, line));
+    QCOMPARE(link->sentSoFar(), "1__" + line);
+}
+
+void tst_SavedGame::openThatIsRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content"); // empty name: no such file
+    QTest::newRow("missing file") << "missing.tvl" << QByteArray();
+    QTest::newRow("empty file") << "empty.tvl" << QByteArray("");
+    QTest::newRow("short line") << "short.tvl" << sampleLine().left(40) + "\r\n" + sampleLine() + "\r\n";
+    QTest::newRow("unknown letter") << "letter.tvl" << sampleLine().left(63) + "m\r\n";
+    QTest::newRow("folder") << "" << QByteArray();
+}
+
+void tst_SavedGame::openThatIsRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    const QString file = name.isEmpty() ? tmp->path() : path(name);
+    if (!name.isEmpty() && name != "missing.tvl") writeFile(file, content);
+
+    // Squares that a partial load would have changed first.
+    const auto before = testkit::boardOf(*link->app);
+    const QImage square0 = link->chess->squ[0]->image();
+    link->rec.file = file;
+    link->chess->mnuOpenGame_Click();
+
+    QCOMPARE(testkit::boardOf(*link->app), before);
+    QCOMPARE(link->chess->squ[0]->image(), square0);
+    QCOMPARE(link->sentSoFar(), QByteArray());
+    QCOMPARE(link->rec.boxes.size(), 1);
+    QCOMPARE(link->rec.boxes.first().title, QString("Oops"));
+    QVERIFY2(link->rec.boxes.first().prompt.contains(QDir::toNativeSeparators(file)),
+             qPrintable(link->rec.boxes.first().prompt));
+}
+
+void tst_SavedGame::saveThatFailsKeepsTheOldFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("missing folder") << "missing folder";
+    QTest::newRow("folder is a file") << "folder is a file";
+    QTest::newRow("read-only folder") << "read-only folder";
+    QTest::newRow("disk full") << "disk full";
+}
+
+void tst_SavedGame::saveThatFailsKeepsTheOldFile()
+{
+    QFETCH(QString, kind);
+    const QByteArray old = sampleLine() + "\r\n";
+    QString file;
+    std::unique_ptr<FileSizeLimit> limit;
+    if (kind == "missing folder") {
+        file = path("nowhere/game.tvl");
+    } else if (kind == "folder is a file") {
+        writeFile(path("plainfile"), "x");
+        file = path("plainfile/game.tvl");
+    } else if (kind == "read-only folder") {
+        if (geteuid() == 0) QSKIP("the superuser writes into read-only folders");
+        QVERIFY(QDir(tmp->path()).mkdir("ro"));
+        file = path("ro/game.tvl");
+        writeFile(file, old);
+        QFile::setPermissions(path("ro"), QFile::ReadOwner | QFile::ExeOwner);
+    } else {
+        file = path("game.tvl");
+        writeFile(file, old);
+        limit = std::make_unique<FileSizeLimit>(20);
+    }
+
+    link->rec.file = file;
+    link->chess->mnuSaveGame_Click();
+    limit.reset();
+    QFile::setPermissions(path("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QCOMPARE(link->rec.boxes.size(), 1);
+    QCOMPARE(link->rec.boxes.first().title, QString("Oops"));
+    QVERIFY2(link->rec.boxes.first().prompt.contains(QDir::toNativeSeparators(file)),
+             qPrintable(link->rec.boxes.first().prompt));
+    if (QFile::exists(file)) QCOMPARE(readAll(file), old);
+    // No temporary file is left beside it either.
+    const QStringList left = QDir(QFileInfo(file).path()).entryList(QDir::Files);
+    QVERIFY2(left.size() <= 1, qPrintable(left.join(' ')));
+}
+
+void tst_SavedGame::roundTripBetweenTwoCopies()
+{
+    auto pair = testkit::connectPair();
+    QVERIFY(pair);
+    frmChess& h = *pair->h().Chess.get();
+    frmChess& g = *pair->g().Chess.get();
+
+    // A position neither side had: a few pieces moved, changed and removed.
+    h.squ[52]->Tag = "0";
+    h.drawmove(52, 0);
+    h.squ[36]->Tag = "1";
+    h.drawmove(36, colors::White);
+    h.squ[3]->Tag = "8";
+    h.drawmove(3, colors::White);
+    h.squ[20]->Tag = "7";
+    h.drawmove(20, colors::Black);
+
+    const QString file = path("round.tvl");
+    pair->hostRec.file = file;
+    h.mnuSaveGame_Click();
+    const QByteArray saved = readAll(file);
+    QCOMPARE(saved.size(), 66);
+    QVERIFY(saved.endsWith("\r\n"));
+
+    // Both boards elsewhere, then the guest opens the host's file.
+    h.mnuNewCheckers_Click();
+    QTRY_VERIFY(showsLine(pair->g(), gamefile::boardLine(h)));
+    pair->guestRec.file = file;
+    g.mnuOpenGame_Click();
+    QVERIFY(pair->guestRec.boxes.isEmpty());
+
+    QVERIFY(showsLine(pair->g(), saved.left(64)));
+    QTRY_VERIFY(showsLine(pair->h(), saved.left(64)));
+}
+
+QTEST_MAIN(tst_SavedGame)
+#include "tst_savedgame.moc"
