@@ -1,0 +1,136 @@
+// Leaving a game: the player who goes is asked nothing, the one who stays is
+// offered the save, and a failed save does not lose the game.
+
+#include "board/frmchess.h"
+#include "files/gamefile.h"
+#include "files/linkfixture.h"
+#include "testkit.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class tst_Leaving : public QObject {
+    Q_OBJECT
+private slots:
+    void theLeaverIsAskedNothing_data();
+    void theLeaverIsAskedNothing();
+    void answersToTheSaveOffer_data();
+    void answersToTheSaveOffer();
+};
+
+void tst_Leaving::theLeaverIsAskedNothing_data()
+{
+    QTest::addColumn<bool>("hostLeaves");
+    QTest::addColumn<bool>("byQuit"); // else by closing the main window
+    QTest::newRow("host quits") << true << true;
+    QTest::newRow("guest quits") << false << true;
+    QTest::newRow("host closes the window") << true << false;
+    QTest::newRow("guest closes the window") << false << false;
+}
+
+void tst_Leaving::theLeaverIsAskedNothing()
+{
+    QFETCH(bool, hostLeaves);
+    QFETCH(bool, byQuit);
+    auto pair = testkit::connectPair(QStringLiteral("Hank"), QStringLiteral("Gus"));
+    QVERIFY(pair);
+    Tavlo& leaver = hostLeaves ? pair->h() : pair->g();
+    testkit::Recorder& leaverRec = hostLeaves ? pair->hostRec : pair->guestRec;
+    testkit::Recorder& stayerRec = hostLeaves ? pair->guestRec : pair->hostRec;
+    stayerRec.answer = msgbox::No;
+
+    if (byQuit)
+        leaver.Chess.get()->mnuQuit_Click();
+    else
+        leaver.Chess.get()->close();
+
+    QVERIFY(leaverRec.ended);
+    QVERIFY(leaverRec.boxes.isEmpty());
+    QVERIFY(leaverRec.dialogs.isEmpty());
+    QVERIFY(!leaver.Control.loaded() && !leaver.ToolWindow.loaded() && !leaver.Coords.loaded());
+
+    QTRY_VERIFY(stayerRec.ended);
+    QCOMPARE(stayerRec.boxes.size(), 1);
+    const MsgBoxRequest& box = stayerRec.boxes.first();
+    QCOMPARE(box.prompt, QString(hostLeaves ? "Hank" : "Gus") + " has left. Do you want to save the game?");
+    QCOMPARE(box.title, QString("Tavlo"));
+    QCOMPARE(box.style, msgbox::YesNo | msgbox::Exclamation);
+    QVERIFY(stayerRec.dialogs.isEmpty()); // No: ended without a dialog
+}
+
+void tst_Leaving::answersToTheSaveOffer_data()
+{
+    QTest::addColumn<int>("answer");
+    // What the save dialog answers each time: a file name, "bad" for a
+    // folder that does not exist, empty for Cancel.
+    QTest::addColumn<QStringList>("choices");
+    QTest::addColumn<int>("oopsBoxes");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("No") << int(msgbox::No) << QStringList{} << 0 << false;
+    QTest::newRow("Yes, then Cancel") << int(msgbox::Yes) << QStringList{""} << 0 << false;
+    QTest::newRow("Yes, then a file") << int(msgbox::Yes) << QStringList{"left.tvl"} << 0 << true;
+    QTest::newRow("Yes, a failing folder, then a file")
+        << int(msgbox::Yes) << QStringList{"bad", "left.tvl"} << 1 << true;
+    QTest::newRow("Yes, a failing folder, then Cancel") << int(msgbox::Yes) << QStringList{"bad", ""} << 1 << false;
+}
+
+void tst_Leaving::answersToTheSaveOffer()
+{
+    QFETCH(int, answer);
+    QFETCH(QStringList, choices);
+    QFETCH(int, oopsBoxes);
+    QFETCH(bool, saved);
+    QTemporaryDir dir;
+    RawLinked link;
+    QVERIFY(link.start());
+    QVERIFY(link.knowsPeer());
+
+    // A position of its own, saved once through the menu for comparison.
+    link.chess->mnuClear_Click();
+    link.chess->squ[27]->Tag = "6";
+    link.chess->drawmove(27, 0xFFFFFF);
+    link.rec.file = dir.filePath("menu.tvl");
+    link.chess->mnuSaveGame_Click();
+    QFile menuFile(dir.filePath("menu.tvl"));
+    QVERIFY(menuFile.open(QIODevice::ReadOnly));
+    const QByteArray menuBytes = menuFile.readAll();
+    QCOMPARE(menuBytes.size(), 66);
+    link.rec.dialogs.clear();
+
+    link.rec.answer = answer;
+    QStringList left = choices;
+    link.app->ui.answerFile = [&](const FileDialogRequest& rq) -> std::optional<QString> {
+        link.rec.dialogs.append(rq);
+        if (left.isEmpty()) return std::nullopt;
+        const QString next = left.takeFirst();
+        if (next.isEmpty()) return std::nullopt;
+        return next == "bad" ? dir.filePath("nowhere/left.tvl") : dir.filePath(next);
+    };
+
+    link.peer.socket()->close();
+    QTRY_VERIFY(link.rec.ended);
+
+    QCOMPARE(link.rec.boxes.size(), 1 + oopsBoxes);
+    QCOMPARE(link.rec.boxes.first().title, QString("Tavlo"));
+    QCOMPARE(link.rec.boxes.first().prompt, QString("Hank has left. Do you want to save the game?"));
+    for (int k = 1; k <= oopsBoxes; ++k) QCOMPARE(link.rec.boxes.at(k).title, QString("Oops"));
+    QCOMPARE(link.rec.dialogs.size(), choices.size());
+    for (const FileDialogRequest& rq : link.rec.dialogs) {
+        QVERIFY(rq.save);
+        QCOMPARE(rq.title, QString("Save Game as"));
+        QCOMPARE(rq.filter, QString("Tavlo Game (*.tvl)|*.tvl"));
+        QCOMPARE(rq.flags, 0x200006);
+    }
+
+    QFile leftFile(dir.filePath("left.tvl"));
+    QCOMPARE(leftFile.exists(), saved);
+    if (saved) {
+        QVERIFY(leftFile.open(QIODevice::ReadOnly));
+        QCOMPARE(leftFile.readAll(), menuBytes);
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), saved ? 2 : 1);
+}
+
+QTEST_MAIN(tst_Leaving)
+#include "tst_leaving.moc"
