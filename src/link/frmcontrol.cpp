@@ -5,6 +5,7 @@
 #include "link/wire.h"
 #include "moves/frmtoolwindow.h"
 #include "platform/twips.h"
+#include "startup/frmsplash.h"
 #include "startup/tavlo.h"
 
 #include <QGuiApplication>
@@ -49,6 +50,10 @@ void frmControl::Form_Load()
         Role = w->rdoGuest->isChecked() ? QStringLiteral("client") : QStringLiteral("server");
     }
     app_.Welcome.unload();
+    // Normally gone already, when the welcome window was activated; where
+    // the window manager never activated it, the splash must not linger or
+    // its timer would bring the welcome window back.
+    app_.Splash.unload();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect r = frameGeometry();
         r.moveCenter(screen->availableGeometry().center());

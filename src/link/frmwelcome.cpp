@@ -7,6 +7,7 @@
 
 #include <versioninfo.h>
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -119,4 +120,10 @@ bool frmWelcome::eventFilter(QObject* watched, QEvent* event)
         if (watched == txtHost) QTimer::singleShot(0, this, &frmWelcome::txtHost_GotFocus);
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void frmWelcome::closeEvent(QCloseEvent* e)
+{
+    e->accept();
+    app_.End();
 }

@@ -41,6 +41,8 @@ protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void reject() override {} // Esc does nothing here
+    // Closing the window before a game has begun leaves nothing else open.
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void setOuterHeight(int twipsHeight);

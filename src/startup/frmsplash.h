@@ -1,6 +1,9 @@
 #pragma once
-// The splash window shown while the program starts. (Not built yet.)
+// The splash window shown while the program starts: the title picture for
+// five seconds, or until it is clicked, then the welcome window.
 
+#include <QImage>
+#include <QTimer>
 #include <QWidget>
 
 class Tavlo;
@@ -8,9 +11,25 @@ class Tavlo;
 class frmSplash : public QWidget {
     Q_OBJECT
 public:
-    explicit frmSplash(Tavlo& app) : app_(app) {}
-    void Form_Load() {}
+    explicit frmSplash(Tavlo& app);
+
+    QTimer tmrTrigger;
+
+    void Form_Load();
+    void Form_click();
+    void tmrTrigger_Timer();
+
+    // The title picture, 300 x 200 pixels: the program's name above a
+    // checkerboard seen in perspective.
+    static QImage TitlePicture();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
 
 private:
+    void openWelcome();
+
     Tavlo& app_;
+    QImage picture_;
 };

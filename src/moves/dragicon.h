@@ -1,0 +1,18 @@
+#pragma once
+// The pointer shown while a piece is dragged: a white pointing hand with a
+// cyan cuff, 32 x 32 pixels, drawn in a handful of plain colours so that it
+// looks the same on every screen.
+
+#include <QCursor>
+#include <QImage>
+
+namespace dragicon {
+
+constexpr int Size = 32;
+
+// The picture itself, transparent around the hand.
+QImage picture();
+// The picture as a pointer whose hot spot is the tip of the finger.
+QCursor cursor();
+
+} // namespace dragicon
