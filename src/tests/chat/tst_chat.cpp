@@ -1,0 +1,211 @@
+// The chat over loopback: lines on both sides, "/clear", the announcement
+// words typed as chat, and the peer's text shown exactly as it was typed.
+
+#include "board/frmchess.h"
+#include "chat/waveplayer.h"
+#include "link/frmcontrol.h"
+#include "moves/frmtoolwindow.h"
+#include "testkit.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+// Types a line into the chat entry and presses Enter, as a player does.
+void say(frmChess& c, const QString& line)
+{
+    c.txtIn->setFocus();
+    c.txtIn->setText(line);
+    QTest::keyClick(c.txtIn, Qt::Key_Return);
+}
+} // namespace
+
+class tst_Chat : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void lineOnBothSides();
+    void emptyEntryDoesNothing();
+    void clearEmptiesOnlyTheOwnLog_data();
+    void clearEmptiesOnlyTheOwnLog();
+    void wordsTypedAsChat_data();
+    void wordsTypedAsChat();
+    void keysClick();
+    void logHandsTheFocusOn();
+    void peerTextShowsLiterally();
+
+private:
+    std::unique_ptr<testkit::Pair> pair;
+    frmChess* hc = nullptr;
+    frmChess* gc = nullptr;
+};
+
+void tst_Chat::initTestCase()
+{
+    // No sound server for this test, whatever the desktop runs.
+    qputenv("PULSE_SERVER", "unix:/nonexistent/tavlo-no-sound");
+}
+
+void tst_Chat::init()
+{
+    pair = testkit::connectPair();
+    QVERIFY(pair);
+    hc = pair->h().Chess.get();
+    gc = pair->g().Chess.get();
+}
+
+void tst_Chat::cleanup() { pair.reset(); }
+
+void tst_Chat::lineOnBothSides()
+{
+    QSignalSpy hostSounds(&WavePlayer::of(pair->h()), &WavePlayer::Requested);
+    QSignalSpy guestSounds(&WavePlayer::of(pair->g()), &WavePlayer::Requested);
+    say(*hc, "<Gus>  1234 hello");
+    QCOMPARE(hc->txtOut->Text(), QString("\r\n<Hank>  <Gus>  1234 hello"));
+    QCOMPARE(hc->txtIn->text(), QString());
+    QCOMPARE(hostSounds.takeLast().at(0).toInt(), 108);
+    QTRY_COMPARE(gc->txtOut->Text(), QString("\r\n<Hank>  <Gus>  1234 hello"));
+    QTRY_COMPARE(guestSounds.size(), 1);
+    QCOMPARE(guestSounds.at(0).at(0).toInt(), 108);
+
+    say(*gc, "me");
+    QTRY_COMPARE(hc->txtOut->Text(), QString("\r\n<Hank>  <Gus>  1234 hello\r\n<Gus>  me"));
+    QCOMPARE(gc->txtOut->Text(), hc->txtOut->Text());
+    // "me" as chat is chat, not a turn claim.
+    QVERIFY(pair->h().ToolWindow.get()->lblNick->font().bold());
+}
+
+void tst_Chat::emptyEntryDoesNothing()
+{
+    QSignalSpy sounds(&WavePlayer::of(pair->h()), &WavePlayer::Requested);
+    hc->txtIn->clear();
+    hc->cmdDefault_Click();
+    QCOMPARE(hc->txtOut->Text(), QString());
+    QCOMPARE(sounds.size(), 0);
+    // Nothing went out: the next line arrives alone.
+    say(*hc, "x");
+    QTRY_COMPARE(gc->txtOut->Text(), QString("\r\n<Hank>  x"));
+}
+
+void tst_Chat::clearEmptiesOnlyTheOwnLog_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("lower") << "/clear";
+    QTest::newRow("upper") << "/CLEAR";
+    QTest::newRow("mixed") << "/cLeAr";
+}
+
+void tst_Chat::clearEmptiesOnlyTheOwnLog()
+{
+    QFETCH(QString, command);
+    say(*hc, "one");
+    QTRY_COMPARE(gc->txtOut->Text(), QString("\r\n<Hank>  one"));
+    QSignalSpy sounds(&WavePlayer::of(pair->h()), &WavePlayer::Requested);
+    say(*hc, command);
+    QCOMPARE(hc->txtOut->Text(), QString());
+    QCOMPARE(hc->txtIn->text(), QString());
+    QCOMPARE(sounds.size(), 1);
+    QCOMPARE(sounds.at(0).at(0).toInt(), 108);
+    // The next line again starts behind a blank first line.
+    say(*hc, "two");
+    QCOMPARE(hc->txtOut->Text(), QString("\r\n<Hank>  two"));
+    // The peer got "two" and nothing for the command.
+    QTRY_COMPARE(gc->txtOut->Text(), QString("\r\n<Hank>  one\r\n<Hank>  two"));
+
+    // With a leading blank or more words it is chat.
+    say(*hc, " /clear");
+    say(*hc, "/clear all");
+    QCOMPARE(hc->txtOut->Text(), QString("\r\n<Hank>  two\r\n<Hank>   /clear\r\n<Hank>  /clear all"));
+}
+
+void tst_Chat::wordsTypedAsChat_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("box"); // empty: arrives as chat
+    QTest::newRow("check") << "check" << "Check!";
+    QTest::newRow("cmate") << "cmate" << "Checkmate!";
+    QTest::newRow("smate") << "smate" << "Stalemate!";
+    QTest::newRow("yours") << "yours" << "Wake up!";
+    QTest::newRow("iwin") << "iwin" << "Hank wins!";
+    QTest::newRow("trailing blank") << "check " << "";
+    QTest::newRow("capital") << "Check" << "";
+}
+
+void tst_Chat::wordsTypedAsChat()
+{
+    QFETCH(QString, word);
+    QFETCH(QString, box);
+    say(*hc, word);
+    // The sender logs it like any line.
+    QCOMPARE(hc->txtOut->Text(), "\r\n<Hank>  " + word);
+    if (box.isEmpty()) {
+        QTRY_COMPARE(gc->txtOut->Text(), "\r\n<Hank>  " + word);
+        QCOMPARE(pair->guestRec.boxes.size(), 0);
+    } else {
+        QTRY_COMPARE(pair->guestRec.boxes.size(), 1);
+        QCOMPARE(pair->guestRec.boxes.at(0).prompt, box);
+        QCOMPARE(pair->guestRec.boxes.at(0).title, QString("Message"));
+        QCOMPARE(gc->txtOut->Text(), QString());
+    }
+}
+
+void tst_Chat::keysClick()
+{
+    QSignalSpy sounds(&WavePlayer::of(pair->h()), &WavePlayer::Requested);
+    hc->txtIn->setFocus();
+    QTest::keyClicks(hc->txtIn, "ab");
+    QTest::keyClick(hc->txtIn, Qt::Key_Backspace);
+    // Every key but Enter clicks, and still takes its effect.
+    QCOMPARE(hc->txtIn->text(), QString("a"));
+    QCOMPARE(sounds.size(), 3);
+    for (const auto& s : sounds) QCOMPARE(s.at(0).toInt(), 109);
+
+    // With the sounds off the chat is silent.
+    hc->mnuPlaySounds->trigger();
+    QVERIFY(!hc->mnuPlaySounds->isChecked());
+    sounds.clear();
+    QTest::keyClicks(hc->txtIn, "cd");
+    QTest::keyClick(hc->txtIn, Qt::Key_Return);
+    QCOMPARE(sounds.size(), 0);
+    QCOMPARE(hc->txtOut->Text(), QString("\r\n<Hank>  acd"));
+}
+
+void tst_Chat::logHandsTheFocusOn()
+{
+    hc->show();
+    QVERIFY(QTest::qWaitForWindowExposed(hc));
+    hc->activateWindow();
+    hc->txtIn->setText("unfinished");
+    hc->txtOut->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), hc->txtIn);
+    QCOMPARE(hc->txtIn->selectedText(), QString("unfinished"));
+    QCOMPARE(hc->txtIn->selectionStart(), 0);
+}
+
+void tst_Chat::peerTextShowsLiterally()
+{
+    cleanup();
+    const QString html = "<b>Gus</b><img src=\"/dev/zero\">";
+    pair = testkit::connectPair("Hank", html);
+    QVERIFY(pair);
+    hc = pair->h().Chess.get();
+    gc = pair->g().Chess.get();
+    frmToolWindow& ht = *pair->h().ToolWindow.get();
+    frmToolWindow& gt = *pair->g().ToolWindow.get();
+    QCOMPARE(ht.lblOpNick->text(), html);
+    QCOMPARE(gt.lblNick->text(), html);
+    for (QLabel* l : {ht.lblOpNick, gt.lblNick, gt.lbl3D[0], gt.lbl3D[1]}) QCOMPARE(l->textFormat(), Qt::PlainText);
+
+    say(*gc, "<i>hi</i> &amp;");
+    QTRY_COMPARE(hc->txtOut->Text(), "\r\n<" + html + ">  <i>hi</i> &amp;");
+    QVERIFY(hc->txtOut->toPlainText().contains("<i>hi</i> &amp;"));
+
+    gc->mnuIWin_Click();
+    QTRY_COMPARE(pair->hostRec.boxes.size(), 1);
+    QCOMPARE(pair->hostRec.boxes.at(0).prompt, html + " wins!");
+}
+
+QTEST_MAIN(tst_Chat)
+#include "tst_chat.moc"
