@@ -1,0 +1,271 @@
+// Bringing the link up: the welcome window's checks and states, the host
+// taking one guest only, the guest's failed connection, and first contact.
+
+#include "board/frmchess.h"
+#include "link/frmcontrol.h"
+#include "link/frmwelcome.h"
+#include "moves/frmtoolwindow.h"
+#include "platform/twips.h"
+#include "testkit.h"
+
+#include <QtTest>
+
+class tst_Connection : public QObject {
+    Q_OBJECT
+private slots:
+    void welcomeLayout();
+    void oopsBoxes_data();
+    void oopsBoxes();
+    void states_data();
+    void states();
+    void hostIgnoresHostField();
+    void closingWelcomeEndsProgram();
+    void firstContactOnHost();
+    void secondGuestRefused();
+    void refusedConnectionShowsFailure();
+    void twoCopiesMeet();
+};
+
+void tst_Connection::welcomeLayout()
+{
+    Tavlo app;
+    testkit::Recorder rec;
+    testkit::attach(app, rec);
+    frmWelcome& w = app.Welcome.load();
+    w.show();
+    QCOMPARE(w.windowTitle(), QStringLiteral("Tavlo"));
+    QCOMPARE(w.txtNick->text(), QStringLiteral("Me"));
+    QCOMPARE(w.txtHost->text(), QString());
+    QCOMPARE(w.Frame1->title(), QStringLiteral("I am the:"));
+    QCOMPARE(w.lblCopy->text(), QStringLiteral("Build #185"));
+    QCOMPARE(w.Frame1->geometry(), twips::rect(120, 120, 2415, 855));
+    QCOMPARE(w.rdoGuest->pos(), twips::point(1320, 360));
+    // At least as wide as laid out, wider where the caption needs it, inside the frame.
+    QVERIFY(w.rdoGuest->width() >= twips::px(735));
+    QVERIFY(w.rdoGuest->geometry().right() < w.Frame1->width());
+    QCOMPARE(w.txtNick->geometry(), twips::rect(720, 1200, 1815, 285));
+    QCOMPARE(w.txtHost->geometry(), twips::rect(720, 1680, 1815, 285));
+    QCOMPARE(w.cmdGo->geometry(), twips::rect(2655, 210, 1155, 420));
+    QVERIFY(w.cmdGo->isDefault());
+    // Tab order: host, guest, nick, host address, go.
+    auto nextStop = [](QWidget* from) {
+        QWidget* n = from->nextInFocusChain();
+        while (!(n->focusPolicy() & Qt::TabFocus)) n = n->nextInFocusChain();
+        return n;
+    };
+    QCOMPARE(nextStop(w.rdoHost), static_cast<QWidget*>(w.rdoGuest));
+    QCOMPARE(nextStop(w.rdoGuest), static_cast<QWidget*>(w.txtNick));
+    QCOMPARE(nextStop(w.txtNick), static_cast<QWidget*>(w.txtHost));
+    QCOMPARE(nextStop(w.txtHost), static_cast<QWidget*>(w.cmdGo));
+    // Focus selects the whole text.
+    w.txtHost->setText(QStringLiteral("10.0.0.1"));
+    w.txtNick->setFocus();
+    w.txtHost->setFocus();
+    QTRY_COMPARE(w.txtHost->selectedText(), QStringLiteral("10.0.0.1"));
+    w.grab().save(QDir::temp().filePath(QStringLiteral("tavlo-welcome.png")));
+}
+
+void tst_Connection::oopsBoxes_data()
+{
+    QTest::addColumn<bool>("asHost");
+    QTest::addColumn<QString>("nick");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<bool>("focusOnNick");
+    QTest::newRow("guest, both empty") << false << "" << "" << "Please enter your nickname" << true;
+    QTest::newRow("guest, no nick") << false << "" << "127.0.0.1" << "Please enter your nickname" << true;
+    QTest::newRow("guest, no address") << false << "Ann" << "" << "Please enter host IP" << false;
+    QTest::newRow("host, no nick") << true << "" << "" << "Please enter your nickname" << true;
+}
+
+void tst_Connection::oopsBoxes()
+{
+    QFETCH(bool, asHost);
+    QFETCH(QString, nick);
+    QFETCH(QString, address);
+    QFETCH(QString, prompt);
+    QFETCH(bool, focusOnNick);
+
+    Tavlo app(0);
+    testkit::Recorder rec;
+    testkit::attach(app, rec);
+    frmWelcome& w = app.Welcome.load();
+    w.show();
+    if (asHost) {
+        w.rdoHost->setChecked(true);
+        w.rdoHost_Click();
+    }
+    w.txtNick->setText(nick);
+    w.txtHost->setText(address);
+    w.cmdGo->setFocus();
+    QTest::mouseClick(w.cmdGo, Qt::LeftButton);
+
+    QCOMPARE(rec.boxes.size(), 1);
+    QCOMPARE(rec.boxes[0].prompt, prompt);
+    QCOMPARE(rec.boxes[0].title, QStringLiteral("Oops"));
+    QCOMPARE(rec.boxes[0].style, int(msgbox::Critical));
+    QCOMPARE(w.focusWidget(), static_cast<QWidget*>(focusOnNick ? w.txtNick : w.txtHost));
+    // The window stays; nothing connects.
+    QVERIFY(!app.Control.loaded());
+    QVERIFY(app.Welcome.loaded() && w.isVisible());
+}
+
+void tst_Connection::states_data()
+{
+    QTest::addColumn<bool>("asHost");
+    QTest::addColumn<int>("outerHeight");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("guest") << false << 2505 << "Connect";
+    QTest::newRow("host") << true << 2040 << "Listen";
+}
+
+void tst_Connection::states()
+{
+    QFETCH(bool, asHost);
+    QFETCH(int, outerHeight);
+    QFETCH(QString, caption);
+    Tavlo app;
+    testkit::Recorder rec;
+    testkit::attach(app, rec);
+    frmWelcome& w = app.Welcome.load();
+    w.show();
+    // Back and forth, so that each state is reached from the other.
+    QTest::mouseClick(asHost ? w.rdoGuest : w.rdoHost, Qt::LeftButton);
+    QTest::mouseClick(asHost ? w.rdoHost : w.rdoGuest, Qt::LeftButton);
+    QCOMPARE(w.cmdGo->text(), caption);
+    QCOMPARE(w.txtHost->isEnabled(), !asHost);
+    // Outer heights less the 375 twips of caption and borders.
+    QCOMPARE(w.height(), twips::px(outerHeight - 375));
+    // The host's window ends above the address row.
+    QCOMPARE(w.txtHost->geometry().bottom() < w.height(), !asHost);
+}
+
+void tst_Connection::hostIgnoresHostField()
+{
+    Tavlo app(0);
+    testkit::Recorder rec;
+    testkit::attach(app, rec);
+    frmWelcome& w = app.Welcome.load();
+    w.txtHost->setText(QStringLiteral("no such host, ignored"));
+    w.txtNick->setText(QStringLiteral("  "));
+    w.rdoHost->setChecked(true);
+    w.rdoHost_Click();
+    w.cmdGo_Click();
+    QCOMPARE(rec.boxes.size(), 0);
+    QVERIFY(app.Control.loaded());
+    frmControl& c = *app.Control.get();
+    QCOMPARE(c.Role, QStringLiteral("server"));
+    QCOMPARE(c.Nick, QStringLiteral("  ")); // blanks pass as typed
+    QCOMPARE(c.windowTitle(), QStringLiteral("Hosting game"));
+    QCOMPARE(c.lblStat->text(), "Waiting for guest to connect to " + c.tcp.LocalIP() + " . . .");
+    QVERIFY(c.tcp.isListening());
+    QVERIFY(c.isVisible());
+    // The connection window's load unloads the welcome window.
+    QTRY_VERIFY(!app.Welcome.loaded());
+    c.grab().save(QDir::temp().filePath(QStringLiteral("tavlo-hosting.png")));
+}
+
+void tst_Connection::closingWelcomeEndsProgram()
+{
+    Tavlo app;
+    testkit::Recorder rec;
+    testkit::attach(app, rec);
+    frmWelcome& w = app.Welcome.load();
+    w.show();
+    QTest::keyClick(&w, Qt::Key_Escape); // no cancel button: Esc does nothing
+    QVERIFY(!rec.ended);
+    w.close();
+    QVERIFY(rec.ended);
+}
+
+void tst_Connection::firstContactOnHost()
+{
+    Tavlo app(0);
+    testkit::Recorder rec;
+    testkit::attach(app, rec);
+    testkit::host(app, QStringLiteral("Hank"));
+    testkit::RawPeer guest;
+    QVERIFY(guest.connectTo(testkit::listeningPort(app)));
+    frmControl& c = *app.Control.get();
+    QTRY_VERIFY(!c.tcp.isListening());
+    // Connected, but the main window waits for the guest's first message.
+    QVERIFY(!app.Chess.loaded());
+    QVERIFY(c.isEnabled());
+    QCOMPARE(guest.take(), QByteArray());
+
+    guest.send("2Gus");
+    QTRY_VERIFY(app.Chess.loaded() && app.Chess.get()->isVisible());
+    QVERIFY(guest.waitFor(5));
+    QCOMPARE(guest.take(), QByteArray("2Hank"));
+    frmChess& chess = *app.Chess.get();
+    QTRY_COMPARE(chess.OpNick, QStringLiteral("Gus"));
+    QCOMPARE(chess.MyNick, QStringLiteral("Hank"));
+    QVERIFY(!c.isEnabled());
+    QVERIFY(!c.isVisible());
+    QVERIFY(app.Control.loaded()); // it keeps the socket
+    // The host moves first.
+    QVERIFY(app.ToolWindow.get()->lblNick->font().bold());
+}
+
+void tst_Connection::secondGuestRefused()
+{
+    Tavlo app(0);
+    testkit::Recorder rec;
+    testkit::attach(app, rec);
+    testkit::host(app, QStringLiteral("Hank"));
+    const quint16 port = testkit::listeningPort(app);
+    testkit::RawPeer first, second;
+    QVERIFY(first.connectTo(port));
+    QTRY_VERIFY(!app.Control.get()->tcp.isListening());
+    QVERIFY(!second.connectTo(port));
+    // The first guest still plays.
+    first.send("2Gus");
+    QTRY_VERIFY(app.Chess.loaded());
+    QVERIFY(first.waitFor(5));
+    QCOMPARE(first.take(), QByteArray("2Hank"));
+}
+
+void tst_Connection::refusedConnectionShowsFailure()
+{
+    // A port that nobody listens on.
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost));
+    const quint16 port = probe.serverPort();
+    probe.close();
+
+    Tavlo app(port);
+    testkit::Recorder rec;
+    testkit::attach(app, rec);
+    testkit::join(app, QStringLiteral("Gus"));
+    frmControl& c = *app.Control.get();
+    QCOMPARE(c.windowTitle(), QStringLiteral("Connecting"));
+    QCOMPARE(c.Role, QStringLiteral("client"));
+    QTRY_VERIFY(c.lblStat->text() != QStringLiteral("Connecting to host computer . . ."));
+    QVERIFY2(c.lblStat->text().startsWith(QStringLiteral("Could not connect to host computer: ")),
+             qPrintable(c.lblStat->text()));
+    QVERIFY2(c.lblStat->text().contains(QStringLiteral("refused"), Qt::CaseInsensitive), qPrintable(c.lblStat->text()));
+    QVERIFY(!app.Chess.loaded());
+    c.grab().save(QDir::temp().filePath(QStringLiteral("tavlo-refused.png")));
+    // Esc is the Cancel button, and it ends the program.
+    QVERIFY(!rec.ended);
+    QTest::keyClick(&c, Qt::Key_Escape);
+    QVERIFY(rec.ended);
+}
+
+void tst_Connection::twoCopiesMeet()
+{
+    auto pair = testkit::connectPair(QStringLiteral("Hank"), QStringLiteral("Gus"));
+    QVERIFY(pair);
+    for (auto [app, mine, theirs] : {std::tuple{&pair->h(), "Hank", "Gus"}, std::tuple{&pair->g(), "Gus", "Hank"}}) {
+        frmToolWindow& t = *app->ToolWindow.get();
+        QCOMPARE(app->Chess.get()->MyNick, QString::fromLatin1(mine));
+        QCOMPARE(t.lblNick->text(), QString::fromLatin1(mine));
+        QCOMPARE(t.lblOpNick->text(), QString::fromLatin1(theirs));
+        QVERIFY(!app->Control.get()->isVisible());
+    }
+    QVERIFY(pair->h().ToolWindow.get()->lblNick->font().bold());
+    QVERIFY(!pair->g().ToolWindow.get()->lblNick->font().bold());
+}
+
+QTEST_MAIN(tst_Connection)
+#include "tst_connection.moc"

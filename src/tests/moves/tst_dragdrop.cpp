@@ -1,0 +1,265 @@
+// Moving pieces with the mouse between two copies over loopback: the drag
+// with its landing mark and pointer, the drop on both boards, promotion, the
+// refused drop, the turn toggle and the caption.
+
+#include "board/frmchess.h"
+#include "chat/waveplayer.h"
+#include "link/frmcontrol.h"
+#include "moves/dragicon.h"
+#include "moves/frmtoolwindow.h"
+#include "platform/colors.h"
+#include "testkit.h"
+
+#include <QtTest>
+
+namespace {
+
+QPoint middle(QWidget* w) { return w->rect().center(); }
+
+// The pieces alone: an empty square that showed the landing mark keeps
+// colour 0 on the mover's side only.
+QList<int> codesOf(Tavlo& app)
+{
+    QList<int> codes;
+    for (const auto& sq : testkit::boardOf(app)) codes << sq.first;
+    return codes;
+}
+
+// The pointer moving over a widget with no button held.
+void hoverOver(QWidget* w)
+{
+    QMouseEvent me(QEvent::MouseMove, middle(w), w->mapToGlobal(middle(w)), Qt::NoButton, Qt::NoButton, {});
+    QApplication::sendEvent(w, &me);
+}
+
+bool myTurn(Tavlo& app) { return app.ToolWindow.get()->lblNick->font().bold(); }
+
+// Counts the reads a copy makes from its peer.
+struct Ears {
+    int count = 0;
+    explicit Ears(Tavlo& app)
+    {
+        Winsock& tcp = app.Control.get()->tcp;
+        QObject::connect(&tcp, &Winsock::DataArrival, &tcp, [this] { ++count; });
+    }
+};
+
+} // namespace
+
+class tst_DragDrop : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void dragMovesPieceOnBothBoards();
+    void whitePawnCrownedOnTopRow();
+    void dropOnOccupiedSquareSendsNothing();
+    void emptySquareDragged();
+    void middleButtonTogglesTurn();
+    void captionFollowsPointer_data();
+    void captionFollowsPointer();
+    void dragIcon();
+
+private:
+    std::unique_ptr<testkit::Pair> pair;
+    frmChess* hc = nullptr;
+    frmChess* gc = nullptr;
+};
+
+void tst_DragDrop::init()
+{
+    pair = testkit::connectPair(QStringLiteral("Hank"), QStringLiteral("Gus"));
+    QVERIFY(pair);
+    hc = pair->h().Chess.get();
+    gc = pair->g().Chess.get();
+    // The guest applies what it reads at once; sounds would only slow it down.
+    hc->mnuPlaySounds->setChecked(false);
+    gc->mnuPlaySounds->setChecked(false);
+}
+
+void tst_DragDrop::cleanup()
+{
+    QVERIFY(!QGuiApplication::overrideCursor());
+    pair.reset();
+}
+
+void tst_DragDrop::dragMovesPieceOnBothBoards()
+{
+    frmChess& c = *hc;
+    const QColor back44 = c.squ[44]->BackColor();
+    QCOMPARE(c.squ[44]->ForeColor, colors::White); // a dark square starts white
+
+    QTest::mousePress(c.squ[52], Qt::LeftButton, {}, middle(c.squ[52]));
+    // The pointer is our hand while the piece travels.
+    QVERIFY(QGuiApplication::overrideCursor());
+    QCOMPARE(QGuiApplication::overrideCursor()->pixmap().size(), QSize(32, 32));
+
+    QTest::mouseMove(c.squ[44], middle(c.squ[44]));
+    // The landing mark on the empty square under the pointer: a band in the
+    // piece's colour, cut by a cross in the square's colour, a dot in the middle.
+    QCOMPARE(c.squ[44]->pixelAt(390, 150), QColor(Qt::white));
+    QCOMPARE(c.squ[44]->pixelAt(390, 640), QColor(Qt::white));
+    QCOMPARE(c.squ[44]->pixelAt(390, 390), QColor(Qt::white));
+    QCOMPARE(c.squ[44]->pixelAt(200, 200), back44);
+    QCOMPARE(c.squ[44]->pixelAt(60, 390), back44);
+    c.squ[44]->grab().save(QDir::temp().filePath(QStringLiteral("tavlo-landing-mark.png")));
+    // It leaves the empty square black, whatever colour it had.
+    QCOMPARE(c.squ[44]->ForeColor, colors::Black);
+
+    QTest::mouseMove(c.squ[60], middle(c.squ[60])); // occupied: no mark anywhere
+    QCOMPARE(c.squ[44]->pixelAt(390, 150), back44);
+    QTest::mouseMove(c.squ[36], middle(c.squ[36]));
+    QCOMPARE(c.squ[36]->pixelAt(390, 150), QColor(Qt::white));
+    QCOMPARE(c.squ[44]->pixelAt(390, 150), back44);
+    c.grab().save(QDir::temp().filePath(QStringLiteral("tavlo-dragging.png")));
+    QTest::mouseRelease(c.squ[36], Qt::LeftButton, {}, middle(c.squ[36]));
+    QVERIFY(!QGuiApplication::overrideCursor());
+
+    QCOMPARE(c.codeOf(52), 0);
+    QCOMPARE(c.codeOf(36), 1);
+    QCOMPARE(c.colorOf(36), 1);
+    QCOMPARE(c.LastFrom, 52);
+    QCOMPARE(c.LastTo, 36);
+    QCOMPARE(c.focusWidget(), static_cast<QWidget*>(c.txtIn));
+    QVERIFY(!myTurn(pair->h()));
+    const QListWidget* hist = pair->h().ToolWindow.get()->lstHist;
+    QCOMPARE(hist->item(hist->count() - 1)->text(), QStringLiteral("Hank: E7 - E5 (white pawn)"));
+
+    QTRY_COMPARE(gc->codeOf(36), 1);
+    QCOMPARE(gc->codeOf(52), 0);
+    QCOMPARE(codesOf(pair->g()), codesOf(pair->h()));
+    QVERIFY(myTurn(pair->g()));
+    const QListWidget* ghist = pair->g().ToolWindow.get()->lstHist;
+    QCOMPARE(ghist->item(ghist->count() - 1)->text(), QStringLiteral("Hank: E7 - E5 (white pawn)"));
+}
+
+void tst_DragDrop::whitePawnCrownedOnTopRow()
+{
+    // Room on the top row, on both boards alike.
+    hc->emptySquare(3);
+    gc->emptySquare(3);
+    QTest::mousePress(hc->squ[51], Qt::LeftButton, {}, middle(hc->squ[51]));
+    for (int sq : {43, 35, 27, 19, 11, 3}) QTest::mouseMove(hc->squ[sq], middle(hc->squ[sq]));
+    QTest::mouseRelease(hc->squ[3], Qt::LeftButton, {}, middle(hc->squ[3]));
+    QCOMPARE(hc->codeOf(3), 6);
+    QCOMPARE(hc->colorOf(3), 1);
+    QTRY_COMPARE(gc->codeOf(3), 6);
+    QCOMPARE(gc->colorOf(3), 1);
+    QCOMPARE(gc->codeOf(51), 0);
+    // The line names what arrived: the pawn.
+    const QListWidget* ghist = pair->g().ToolWindow.get()->lstHist;
+    QCOMPARE(ghist->item(ghist->count() - 1)->text(), QStringLiteral("Hank: D7 - D1 (white pawn)"));
+}
+
+void tst_DragDrop::dropOnOccupiedSquareSendsNothing()
+{
+    Ears ears(pair->g());
+    QList<int> sounds;
+    hc->mnuPlaySounds->setChecked(true);
+    connect(&WavePlayer::of(pair->h()), &WavePlayer::Requested, this, [&](int id) { sounds << id; });
+    const auto before = testkit::boardOf(pair->h());
+
+    for (int target : {60, 52}) { // another piece, and the square it came from
+        QTest::mousePress(hc->squ[52], Qt::LeftButton, {}, middle(hc->squ[52]));
+        QTest::mouseMove(hc->squ[target], middle(hc->squ[target]));
+        QTest::mouseRelease(hc->squ[target], Qt::LeftButton, {}, middle(hc->squ[target]));
+    }
+    // Dropped beside the board, on the chat log.
+    QTest::mousePress(hc->squ[52], Qt::LeftButton, {}, middle(hc->squ[52]));
+    QTest::mouseMove(hc->txtOut, middle(hc->txtOut));
+    QTest::mouseRelease(hc->txtOut, Qt::LeftButton, {}, middle(hc->txtOut));
+
+    QCOMPARE(testkit::boardOf(pair->h()), before);
+    QVERIFY(myTurn(pair->h()));
+    QCOMPARE(sounds, QList<int>{});
+    // The next thing the guest hears is the turn handed over, and nothing before it.
+    hc->TurnToggle();
+    QTRY_VERIFY(myTurn(pair->g()));
+    QCOMPARE(ears.count, 1);
+    QCOMPARE(testkit::boardOf(pair->g()), before);
+}
+
+void tst_DragDrop::emptySquareDragged()
+{
+    const QColor back44 = hc->squ[44]->BackColor();
+    QTest::mousePress(hc->squ[36], Qt::LeftButton, {}, middle(hc->squ[36]));
+    QTest::mouseMove(hc->squ[44], middle(hc->squ[44]));
+    QCOMPARE(hc->squ[44]->pixelAt(390, 150), back44); // no mark for nothing
+    QTest::mouseRelease(hc->squ[44], Qt::LeftButton, {}, middle(hc->squ[44]));
+    QCOMPARE(hc->LastFrom, 36);
+    QCOMPARE(hc->LastTo, 44);
+    // Still a move: it is sent and passes the turn.
+    QVERIFY(!myTurn(pair->h()));
+    QTRY_VERIFY(myTurn(pair->g()));
+    QCOMPARE(gc->LastFrom, 36);
+    QCOMPARE(gc->LastTo, 44);
+    QCOMPARE(codesOf(pair->g()), codesOf(pair->h()));
+}
+
+void tst_DragDrop::middleButtonTogglesTurn()
+{
+    QVERIFY(myTurn(pair->h()));
+    QTest::mouseClick(hc->squ[20], Qt::MiddleButton, {}, middle(hc->squ[20]));
+    QVERIFY(!myTurn(pair->h()));
+    QTRY_VERIFY(myTurn(pair->g()));
+    // The window's own background toggles too.
+    QTest::mouseClick(hc->client(), Qt::MiddleButton, {}, QPoint(2, 2));
+    QVERIFY(myTurn(pair->h()));
+    QTRY_VERIFY(!myTurn(pair->g()));
+    // From the guest's side as well.
+    QTest::mouseClick(gc->squ[0], Qt::MiddleButton, {}, middle(gc->squ[0]));
+    QVERIFY(myTurn(pair->g()));
+    QTRY_VERIFY(!myTurn(pair->h()));
+}
+
+void tst_DragDrop::captionFollowsPointer_data()
+{
+    QTest::addColumn<int>("square");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("top left") << 0 << "A1";
+    QTest::newRow("top right") << 7 << "H1";
+    QTest::newRow("second row") << 8 << "A2";
+    QTest::newRow("empty square") << 35 << "D5";
+    QTest::newRow("bottom right") << 63 << "H8";
+}
+
+void tst_DragDrop::captionFollowsPointer()
+{
+    QFETCH(int, square);
+    QFETCH(QString, name);
+    hc->MyNick = QStringLiteral("Ha[*]nk");
+    hoverOver(hc->squ[square]);
+    QCOMPARE(hc->windowHandle()->title(), "Tavlo - Ha[*]nk (" + name + ")");
+    // Not while a piece is dragged.
+    QTest::mousePress(hc->squ[square], Qt::LeftButton, {}, middle(hc->squ[square]));
+    const QString during = hc->windowTitle();
+    QTest::mouseMove(hc->squ[27], middle(hc->squ[27]));
+    QCOMPARE(hc->windowTitle(), during);
+    QTest::mouseRelease(hc->squ[27], Qt::LeftButton, {}, middle(hc->squ[27]));
+}
+
+void tst_DragDrop::dragIcon()
+{
+    const QImage img = dragicon::picture();
+    QCOMPARE(img.size(), QSize(32, 32));
+    img.scaled(256, 256).save(QDir::temp().filePath(QStringLiteral("tavlo-dragicon.png")));
+    int white = 0, cyan = 0, other = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (c.alpha() == 0) continue;
+            if (c == QColor(255, 255, 255)) ++white;
+            else if (c == QColor(0, 255, 255)) ++cyan;
+            else if (c != QColor(0, 0, 0)) ++other;
+        }
+    QVERIFY(white > 100);
+    QVERIFY(cyan > 30);
+    QCOMPARE(other, 0); // only plain colours
+    // The hot spot is the finger tip, at the top of the hand.
+    const QPoint hot = dragicon::cursor().hotSpot();
+    QVERIFY(img.pixelColor(hot).alpha() > 0 || img.pixelColor(hot + QPoint(0, 1)).alpha() > 0);
+    QVERIFY(hot.y() < 4);
+}
+
+QTEST_MAIN(tst_DragDrop)
+#include "tst_dragdrop.moc"
