@@ -1,0 +1,100 @@
+// Announcements: what each copy hears, the receiver's box and the switch
+// that hides it, and where the keyboard focus ends.
+
+#include "board/frmchess.h"
+#include "chat/waveplayer.h"
+#include "testkit.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+class tst_Announce : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void soundsAndBoxes_data();
+    void soundsAndBoxes();
+    void noBoxWhileMessagesAreRefused();
+
+private:
+    std::unique_ptr<testkit::Pair> pair;
+};
+
+using Handler = void (frmChess::*)();
+Q_DECLARE_METATYPE(Handler)
+
+void tst_Announce::initTestCase() { qputenv("PULSE_SERVER", "unix:/nonexistent/tavlo-no-sound"); }
+
+void tst_Announce::init()
+{
+    pair = testkit::connectPair("Hank", "Me");
+    QVERIFY(pair);
+}
+
+void tst_Announce::cleanup() { pair.reset(); }
+
+void tst_Announce::soundsAndBoxes_data()
+{
+    QTest::addColumn<Handler>("handler");
+    QTest::addColumn<int>("senderSound"); // 0: none
+    QTest::addColumn<int>("receiverSound");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("check") << &frmChess::mnuCheck_Click << 104 << 104 << "Check!";
+    QTest::newRow("checkmate") << &frmChess::mnuCheckMate_Click << 104 << 105 << "Checkmate!";
+    QTest::newRow("stalemate") << &frmChess::mnuStaleMate_Click << 105 << 105 << "Stalemate!";
+    QTest::newRow("wake up") << &frmChess::mnuWakeUp_Click << 0 << 107 << "Wake up!";
+    QTest::newRow("I win") << &frmChess::mnuIWin_Click << 106 << 106 << "Me wins!";
+}
+
+void tst_Announce::soundsAndBoxes()
+{
+    QFETCH(Handler, handler);
+    QFETCH(int, senderSound);
+    QFETCH(int, receiverSound);
+    QFETCH(QString, box);
+    frmChess& sender = *pair->g().Chess.get();
+    frmChess& receiver = *pair->h().Chess.get();
+    sender.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sender));
+    sender.activateWindow();
+    sender.squ[0]->setFocus(); // the focus somewhere else first
+    QSignalSpy sent(&WavePlayer::of(pair->g()), &WavePlayer::Requested);
+    QSignalSpy heard(&WavePlayer::of(pair->h()), &WavePlayer::Requested);
+
+    (sender.*handler)();
+    QTRY_COMPARE(pair->hostRec.boxes.size(), 1);
+    const MsgBoxRequest& b = pair->hostRec.boxes.at(0);
+    QCOMPARE(b.prompt, box);
+    QCOMPARE(b.title, QString("Message"));
+    QCOMPARE(b.style, int(msgbox::OKOnly));
+    QCOMPARE(heard.size(), 1);
+    QCOMPARE(heard.at(0).at(0).toInt(), receiverSound);
+    QCOMPARE(sent.size(), senderSound ? 1 : 0);
+    if (senderSound) QCOMPARE(sent.at(0).at(0).toInt(), senderSound);
+    QTRY_COMPARE(QApplication::focusWidget(), sender.txtIn);
+    // Nothing is logged on either side.
+    QCOMPARE(sender.txtOut->Text(), QString());
+    QCOMPARE(receiver.txtOut->Text(), QString());
+}
+
+void tst_Announce::noBoxWhileMessagesAreRefused()
+{
+    frmChess& receiver = *pair->h().Chess.get();
+    receiver.mnuAcceptMessages->trigger(); // as the menu does it
+    QVERIFY(!receiver.mnuAcceptMessages->isChecked());
+    QSignalSpy heard(&WavePlayer::of(pair->h()), &WavePlayer::Requested);
+    pair->g().Chess.get()->mnuCheck_Click();
+    QTRY_COMPARE(heard.size(), 1);
+    QCOMPARE(heard.at(0).at(0).toInt(), 104);
+    QCOMPARE(pair->hostRec.boxes.size(), 0);
+
+    receiver.mnuAcceptMessages_Click();
+    QVERIFY(receiver.mnuAcceptMessages->isChecked());
+    pair->g().Chess.get()->mnuCheck_Click();
+    QTRY_COMPARE(pair->hostRec.boxes.size(), 1);
+}
+
+QTEST_MAIN(tst_Announce)
+#include "tst_announce.moc"
