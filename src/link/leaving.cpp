@@ -29,22 +29,20 @@ void frmChess::Disconnect()
     app_.End();
 }
 
-void frmChess::mnuQuit_Click()
+// Quitting and closing the main window go the same way: the link is closed
+// first, so that the peer hears of it at once, and the player is asked
+// nothing. Every other window of ours is hidden or keeps the main window
+// disabled while it is open, so the main window was the last one and the
+// program ends here.
+static void leaveGame(Tavlo& app)
 {
-    closeLink(app_);
-    app_.Control.unload();
-    app_.ToolWindow.unload();
-    app_.Coords.unload();
-    app_.End();
+    closeLink(app);
+    app.Control.unload();
+    app.ToolWindow.unload();
+    app.Coords.unload();
+    app.End();
 }
 
-void frmChess::Form_Unload()
-{
-    closeLink(app_);
-    app_.Control.unload();
-    app_.ToolWindow.unload();
-    app_.Coords.unload();
-    // Every other window of ours is either hidden or keeps this one disabled
-    // while it is open, so this was the last window: the program ends here.
-    app_.End();
-}
+void frmChess::mnuQuit_Click() { leaveGame(app_); }
+
+void frmChess::Form_Unload() { leaveGame(app_); }

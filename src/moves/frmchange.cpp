@@ -6,9 +6,21 @@
 #include "platform/twips.h"
 #include "startup/tavlo.h"
 
+#include <QFont>
+
 namespace {
 constexpr int DialogWidth = 3465;
 constexpr int DialogHeight = 1950;
+
+// The option buttons' indicators are wider here than on the system the
+// layout was drawn for, so a button may reach to its frame's inner edge
+// rather than clip its caption. The two columns of frames end at 1215 and
+// 2415.
+int roomInFrame(int left, int width)
+{
+    const int frameRight = left < 1320 ? 1215 : 2415;
+    return qMax(width, frameRight - left);
+}
 } // namespace
 
 // No title bar and no task bar entry. The dialog has no parent window: the
@@ -18,6 +30,11 @@ frmChange::frmChange(Tavlo& app)
     : QDialog(nullptr, Qt::Tool | Qt::FramelessWindowHint), app_(app)
 {
     setFixedSize(twips::size(DialogWidth, DialogHeight));
+    // The layout was drawn for a small 8-point dialog font; the captions
+    // only fit their buttons in it.
+    QFont small = font();
+    small.setPointSizeF(8);
+    setFont(small);
     // Kept out of sight until the opener moves it next to the pointer.
     move(twips::point(-10000, -10000));
 
@@ -40,14 +57,14 @@ frmChange::frmChange(Tavlo& app)
     for (int k = 1; k <= 8; ++k) {
         const auto& b = pieceButtons[k];
         rdo[k] = new QRadioButton(QString::fromLatin1(b.caption), this);
-        rdo[k]->setGeometry(twips::rect(b.left, b.top, b.width, 255));
+        rdo[k]->setGeometry(twips::rect(b.left, b.top, roomInFrame(b.left, b.width), 255));
         pieces_.addButton(rdo[k], k);
     }
 
     clr[0] = new QRadioButton(QStringLiteral("Black"), Frame3);
-    clr[0]->setGeometry(twips::rect(120, 240, 735, 255));
+    clr[0]->setGeometry(twips::rect(120, 240, roomInFrame(120 + 1320, 735), 255));
     clr[1] = new QRadioButton(QStringLiteral("White"), Frame3);
-    clr[1]->setGeometry(twips::rect(120, 480, 735, 255));
+    clr[1]->setGeometry(twips::rect(120, 480, roomInFrame(120 + 1320, 735), 255));
     colours_.addButton(clr[0], 0);
     colours_.addButton(clr[1], 1);
 
@@ -59,6 +76,9 @@ frmChange::frmChange(Tavlo& app)
     cmdTrash = new QPushButton(QStringLiteral("Trash Piece"), this);
     cmdTrash->setGeometry(twips::rect(2520, 1320, 855, 495));
     for (QPushButton* b : {cmdCancel, cmdTrash}) b->setAutoDefault(false);
+    QFont smaller = cmdTrash->font();
+    smaller.setPointSizeF(7);
+    cmdTrash->setFont(smaller);
 
     connect(cmdOk, &QPushButton::clicked, this, &frmChange::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmChange::cmdCancel_Click);

@@ -6,14 +6,13 @@
 #include "files/gamefile.h"
 #include "linkfixture.h"
 #include "platform/colors.h"
+#include "sizelimit.h"
 #include "testkit.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -56,19 +55,6 @@ bool showsLine(Tavlo& app, const QByteArray& line)
     return true;
 }
 
-// Caps the size of any file this process writes, as a full disk would.
-struct FileSizeLimit {
-    rlimit old{};
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old);
-        rlimit lim = old;
-        lim.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old); }
-};
 } // namespace
 
 class tst_SavedGame : public QObject {

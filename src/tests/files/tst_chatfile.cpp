@@ -1,0 +1,120 @@
+// Saving the chat: the dialog's settings on every use and the bytes written.
+
+#include "board/frmchess.h"
+#include "sizelimit.h"
+#include "testkit.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+
+namespace {
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// A copy on its own, its main window open.
+struct LoneCopy {
+    Tavlo app{0};
+    testkit::Recorder rec;
+    frmChess& chess;
+    LoneCopy() : chess((testkit::attach(app, rec), app.Chess.load())) {}
+};
+
+void say(frmChess& chess, const QString& line)
+{
+    chess.txtIn->setText(line);
+    chess.cmdDefault_Click();
+}
+} // namespace
+
+class tst_ChatFile : public QObject {
+    Q_OBJECT
+private slots:
+    void bothPlayersInLogOrder();
+    void afterClearTheFileIsTwoBytes();
+    void cancelAndFailure();
+};
+
+void tst_ChatFile::bothPlayersInLogOrder()
+{
+    QTemporaryDir dir;
+    auto pair = testkit::connectPair(QStringLiteral("Hank"), QStringLiteral("Gus"));
+    QVERIFY(pair);
+    frmChess& h = *pair->h().Chess.get();
+    frmChess& g = *pair->g().Chess.get();
+
+    say(h, QStringLiteral("hello"));
+    QTRY_VERIFY(g.txtOut->Text().contains("hello"));
+    say(g, QStringLiteral("h\xe9llo <b>back</b>"));
+    QTRY_VERIFY(h.txtOut->Text().contains("back"));
+    say(h, QStringLiteral("bye"));
+
+    const QString file = dir.filePath("chat.txt");
+    pair->hostRec.file = file;
+    h.cd.InitDir = dir.path(); // whatever it was, each use starts in the program's folder
+    h.mnuSaveChat_Click();
+    QCOMPARE(readAll(file), QByteArray("\r\n<Hank>  hello\r\n<Gus>  h\xe9llo <b>back</b>\r\n<Hank>  bye\r\n"));
+
+    QCOMPARE(pair->hostRec.dialogs.size(), 1);
+    const FileDialogRequest& rq = pair->hostRec.dialogs.first();
+    QVERIFY(rq.save);
+    QCOMPARE(rq.title, QString("Save Chat"));
+    QCOMPARE(rq.filter, QString("Text (*.txt)|*.txt"));
+    QCOMPARE(rq.flags, 0x200006);
+    QCOMPARE(rq.initDir, QCoreApplication::applicationDirPath());
+    QVERIFY(pair->hostRec.boxes.isEmpty());
+}
+
+void tst_ChatFile::afterClearTheFileIsTwoBytes()
+{
+    QTemporaryDir dir;
+    LoneCopy copy;
+    copy.chess.out(QStringLiteral("<Hank>  something"));
+    say(copy.chess, QStringLiteral("/clear"));
+    copy.rec.file = dir.filePath("empty.txt");
+    copy.chess.mnuSaveChat_Click();
+    QCOMPARE(readAll(dir.filePath("empty.txt")), QByteArray("\r\n"));
+}
+
+void tst_ChatFile::cancelAndFailure()
+{
+    QTemporaryDir dir;
+    LoneCopy copy;
+    frmChess& chess = copy.chess;
+    testkit::Recorder& rec = copy.rec;
+    chess.out(QStringLiteral("<Hank>  keep me"));
+
+    rec.file.reset();
+    chess.mnuSaveChat_Click();
+    QVERIFY(rec.boxes.isEmpty());
+    QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+
+    // A folder that is not there: told, not reported as saved.
+    rec.file = dir.filePath("nowhere/chat.txt");
+    chess.mnuSaveChat_Click();
+    QCOMPARE(rec.boxes.size(), 1);
+    QCOMPARE(rec.boxes.first().title, QString("Oops"));
+    QVERIFY(rec.boxes.first().prompt.contains(QDir::toNativeSeparators(rec.file.value())));
+
+    // A write that stops short leaves the old transcript as it was.
+    const QString file = dir.filePath("old.txt");
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old transcript\r\n");
+    }
+    rec.file = file;
+    {
+        FileSizeLimit limit(5);
+        chess.mnuSaveChat_Click();
+    }
+    QCOMPARE(rec.boxes.size(), 2);
+    QCOMPARE(readAll(file), QByteArray("old transcript\r\n"));
+}
+
+QTEST_MAIN(tst_ChatFile)
+#include "tst_chatfile.moc"
