@@ -48,7 +48,8 @@ void tst_MainWindow::clientArea()
     QCOMPARE(chess->client()->size(), QSize(448, 539)); // 6720 x 8085 twips
     QCOMPARE(chess->minimumSize(), chess->maximumSize()); // fixed border
     QVERIFY(!(chess->windowFlags() & Qt::WindowMaximizeButtonHint));
-    QCOMPARE(chess->windowTitle(), QString("Tavlo"));
+    // "Tavlo", followed by " - " and the nickname once the tool window has loaded.
+    QCOMPARE(chess->windowTitle(), QString("Tavlo - "));
 }
 
 void tst_MainWindow::squares()
