@@ -1,0 +1,162 @@
+// The built-in sounds really reach a sound server: this test runs its own
+// PulseAudio server with a null sink, plays through PlayResSound and records
+// the sink's monitor. It needs the pulseaudio and parecord programs.
+
+#include "board/frmchess.h"
+#include "chat/waveplayer.h"
+#include "testkit.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+namespace {
+constexpr int Rate = 22050;            // the recording: mono, 16 bits
+constexpr int BytesPerSecond = Rate * 2;
+constexpr int Loud = 800;              // well above the silence of a null sink
+
+QString program(const char* envName, const char* name)
+{
+    const QString given = qEnvironmentVariable(envName);
+    return given.isEmpty() ? QStandardPaths::findExecutable(QString::fromLatin1(name)) : given;
+}
+
+// The first and last sample above Loud from `from` on, in seconds from `from`.
+struct Span {
+    double start = -1, end = -1;
+    double length() const { return end - start; }
+};
+Span loudSpan(const QByteArray& pcm, qsizetype from)
+{
+    Span s;
+    for (qsizetype i = from & ~qsizetype(1); i + 1 < pcm.size(); i += 2) {
+        const int v = qFromLittleEndian<qint16>(pcm.constData() + i);
+        if (qAbs(v) < Loud) continue;
+        const double t = double(i - from) / BytesPerSecond;
+        if (s.start < 0) s.start = t;
+        s.end = t;
+    }
+    return s;
+}
+} // namespace
+
+class tst_RealSound : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void playsTheWholeSound();
+    void aNewSoundCutsTheOldOff();
+
+private:
+    // Waits until `seconds` of recording lie behind `from`.
+    bool recordPast(qsizetype from, double seconds);
+
+    QTemporaryDir dir;
+    QProcess server;
+    QProcess recorder;
+    QByteArray recording;
+    std::unique_ptr<Tavlo> app;
+    testkit::Recorder rec;
+};
+
+void tst_RealSound::initTestCase()
+{
+    const QString pulseaudio = program("TAVLO_PULSEAUDIO", "pulseaudio");
+    if (pulseaudio.isEmpty()) QSKIP("pulseaudio is not installed: the sound output is not tested");
+    const QString parecord = program("TAVLO_PARECORD", "parecord");
+    QVERIFY2(!parecord.isEmpty(), "parecord (pulseaudio-utils) is needed to record the sound");
+    QVERIFY(dir.isValid());
+
+    // A server of our own, reachable only through its socket in our folder.
+    const QString socket = dir.filePath("native");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", dir.path());
+    env.insert("XDG_RUNTIME_DIR", dir.path());
+    env.insert("PULSE_RUNTIME_PATH", dir.filePath("run"));
+    env.insert("PULSE_STATE_PATH", dir.filePath("state"));
+    env.remove("PULSE_SERVER");
+    server.setProcessEnvironment(env);
+    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    server.start(pulseaudio, {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+                              "--log-level=error", "-L",
+                              "module-native-protocol-unix auth-anonymous=1 socket=" + socket, "-L",
+                              "module-null-sink sink_name=tavlo_null"});
+    QVERIFY2(server.waitForStarted(5000), "pulseaudio did not start");
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket), 10000);
+
+    // Everything this process plays goes to that server.
+    qputenv("PULSE_SERVER", ("unix:" + socket).toLocal8Bit());
+
+    recorder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    connect(&recorder, &QProcess::readyReadStandardOutput, this,
+            [this] { recording += recorder.readAllStandardOutput(); });
+    recorder.start(parecord, {"--server=unix:" + socket, "--device=tavlo_null.monitor", "--raw",
+                              "--format=s16le", "--rate=22050", "--channels=1", "--latency-msec=20"});
+    QVERIFY2(recorder.waitForStarted(5000), "parecord did not start");
+    QTRY_VERIFY_WITH_TIMEOUT(recording.size() > BytesPerSecond / 10, 10000);
+}
+
+void tst_RealSound::cleanupTestCase()
+{
+    app.reset();
+    for (QProcess* p : {&recorder, &server}) {
+        if (p->state() == QProcess::NotRunning) continue;
+        p->terminate();
+        if (!p->waitForFinished(5000)) {
+            p->kill();
+            p->waitForFinished(2000);
+        }
+    }
+}
+
+void tst_RealSound::init()
+{
+    app = std::make_unique<Tavlo>(0);
+    testkit::attach(*app, rec);
+    app->Chess.load();
+}
+
+void tst_RealSound::cleanup() { app.reset(); }
+
+bool tst_RealSound::recordPast(qsizetype from, double seconds)
+{
+    const qsizetype want = from + qsizetype(seconds * BytesPerSecond);
+    return QTest::qWaitFor([&] { return recording.size() >= want; }, int(seconds * 1000) + 10000);
+}
+
+void tst_RealSound::playsTheWholeSound()
+{
+    const qsizetype from = recording.size();
+    app->mdl.PlayResSound(104);
+    QVERIFY2(WavePlayer::of(*app).playing() || recording.size() > from, "no sound output was found");
+    QVERIFY(recordPast(from, 3.0));
+    const Span s = loudSpan(recording, from);
+    QVERIFY2(s.start >= 0, "the recording stayed silent");
+    QVERIFY2(qAbs(s.length() - 1.55) < 0.15, qPrintable(QString("heard %1 s").arg(s.length())));
+    QTRY_VERIFY(!WavePlayer::of(*app).playing());
+}
+
+void tst_RealSound::aNewSoundCutsTheOldOff()
+{
+    const qsizetype from = recording.size();
+    app->mdl.PlayResSound(106); // seven and a half seconds of fanfare
+    QVERIFY(QTest::qWaitFor([&] { return loudSpan(recording, from).start >= 0; }, 10000));
+    const double switchAt = double(recording.size() - from) / BytesPerSecond;
+    app->mdl.PlayResSound(104);
+    QVERIFY(recordPast(from, switchAt + 3.5));
+    const Span s = loudSpan(recording, from);
+    // The fanfare stopped: everything heard ends with the check sound.
+    QVERIFY2(s.length() < switchAt + 1.55 + 0.4, qPrintable(QString("heard %1 s, switched at %2 s")
+                                                                 .arg(s.length())
+                                                                 .arg(switchAt)));
+    QVERIFY(s.length() > 1.4);
+}
+
+QTEST_MAIN(tst_RealSound)
+#include "tst_realsound.moc"
