@@ -4,6 +4,7 @@
 #include "board/frmchess.h"
 #include "files/gamefile.h"
 #include "files/linkfixture.h"
+#include "moves/frmchange.h"
 #include "testkit.h"
 
 #include <QFile>
@@ -17,7 +18,25 @@ private slots:
     void theLeaverIsAskedNothing();
     void answersToTheSaveOffer_data();
     void answersToTheSaveOffer();
+    void aWholeGame();
 };
+
+namespace {
+QPoint middleOf(QWidget* w) { return QPoint(w->width() / 2, w->height() / 2); }
+
+void drag(frmChess& chess, int from, int to)
+{
+    QTest::mousePress(chess.squ[from], Qt::LeftButton, {}, middleOf(chess.squ[from]));
+    QTest::mouseMove(chess.squ[to], middleOf(chess.squ[to]));
+    QTest::mouseRelease(chess.squ[to], Qt::LeftButton, {}, middleOf(chess.squ[to]));
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+} // namespace
 
 void tst_Leaving::theLeaverIsAskedNothing_data()
 {
@@ -130,6 +149,58 @@ void tst_Leaving::answersToTheSaveOffer()
         QCOMPARE(leftFile.readAll(), menuBytes);
     }
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), saved ? 2 : 1);
+}
+
+// Moves, a capture through the change dialog, a save, the reopen on the
+// other computer, one player quitting and the other saving the game.
+void tst_Leaving::aWholeGame()
+{
+    QTemporaryDir dir;
+    auto pair = testkit::connectPair(QStringLiteral("Hank"), QStringLiteral("Gus"));
+    QVERIFY(pair);
+    frmChess& h = *pair->h().Chess.get();
+    frmChess& g = *pair->g().Chess.get();
+
+    drag(h, 52, 36);
+    QTRY_COMPARE(g.codeOf(36), 1);
+    drag(g, 11, 27);
+    QTRY_COMPARE(h.codeOf(27), 1);
+
+    // The white pawn takes on 27: the black pawn goes by hand, then the move.
+    QTest::mousePress(h.squ[27], Qt::RightButton, {}, middleOf(h.squ[27]));
+    QVERIFY(pair->h().Change.loaded());
+    pair->h().Change.get()->cmdTrash->click();
+    drag(h, 36, 27);
+    QTRY_COMPARE(g.codeOf(27), 1);
+    QCOMPARE(g.colorOf(27), 1);
+    QCOMPARE(testkit::boardOf(pair->g()), testkit::boardOf(pair->h()));
+
+    const QString saved = dir.filePath("game.tvl");
+    pair->hostRec.file = saved;
+    h.mnuSaveGame->trigger();
+    const QByteArray game = contentOf(saved);
+    QCOMPARE(game.size(), 66);
+
+    // The guest starts afresh, then reopens the host's game.
+    g.mnuNewChess->trigger();
+    QTRY_COMPARE(h.codeOf(52), 1);
+    pair->guestRec.file = saved;
+    g.mnuOpenGame->trigger();
+    QTRY_COMPARE(h.codeOf(52), 0);
+    QCOMPARE(g.codeOf(52), 0);
+    QCOMPARE(g.codeOf(27), 1);
+    QCOMPARE(g.colorOf(27), 1);
+    QCOMPARE(gamefile::boardLine(g).left(20), game.left(20));
+
+    // The guest quits; the host keeps the game.
+    pair->hostRec.answer = msgbox::Yes;
+    pair->hostRec.file = dir.filePath("kept.tvl");
+    const QByteArray expected = gamefile::boardLine(h) + "\r\n";
+    g.mnuQuit->trigger();
+    QVERIFY(pair->guestRec.ended);
+    QTRY_VERIFY(pair->hostRec.ended);
+    QVERIFY(pair->guestRec.boxes.isEmpty());
+    QCOMPARE(contentOf(dir.filePath("kept.tvl")), expected);
 }
 
 QTEST_MAIN(tst_Leaving)
