@@ -1,15 +1,31 @@
 #pragma once
-// The instructions viewer. (Not built yet.)
+// The instructions viewer: a resizable window whose text box shows the
+// instructions file from the current folder. The main and tool windows wait,
+// disabled, until it closes.
 
+#include <QString>
 #include <QWidget>
 
 class Tavlo;
+class TextBox;
 
 class frmInstructions : public QWidget {
     Q_OBJECT
 public:
-    explicit frmInstructions(Tavlo& app) : app_(app) {}
-    void Form_Load() {}
+    explicit frmInstructions(Tavlo& app);
+
+    // The instructions file, looked up by this bare name in the current folder.
+    static QString FileName() { return QStringLiteral("tavlo.txt"); }
+
+    TextBox* textbox = nullptr;
+
+    void Form_Load();
+    void Form_Resize();
+    void Form_Unload();
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     Tavlo& app_;

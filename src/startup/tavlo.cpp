@@ -7,12 +7,16 @@
 #include "moves/frmcoords.h"
 #include "moves/frmshowmove.h"
 #include "moves/frmtoolwindow.h"
+#include "startup/artwork.h"
 #include "startup/frmaboutchess.h"
 #include "startup/frmauthor.h"
 #include "startup/frminstructions.h"
 #include "startup/frmsplash.h"
 
-Tavlo::Tavlo(quint16 listenPort, QObject* parent) : QObject(parent), port(listenPort) {}
+Tavlo::Tavlo(quint16 listenPort, QObject* parent) : QObject(parent), port(listenPort)
+{
+    artwork::SetDesktopIdentity();
+}
 
 Tavlo::~Tavlo()
 {

@@ -1,0 +1,23 @@
+#pragma once
+// Pictures of Tavlo's own making: the program icon every titled window shows
+// and the picture in the about and author windows.
+
+#include <QIcon>
+#include <QImage>
+
+namespace artwork {
+
+// The program icon at 16 x 16 and 32 x 32 pixels (made at build time by our
+// icon generator and carried inside the program).
+QIcon ProgramIcon();
+QImage ProgramIconImage(int size);
+
+// Makes the icon every window's default and names the desktop entry that
+// launches the program, so that a desktop groups the windows under it.
+void SetDesktopIdentity();
+
+// The team emblem standing in for the author's photograph: 95 x 117 pixels,
+// two players, one white and one black, facing each other over a board.
+QImage AuthorPhoto();
+
+} // namespace artwork

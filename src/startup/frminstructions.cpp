@@ -1,0 +1,89 @@
+#include "startup/frminstructions.h"
+
+#include "board/frmchess.h"
+#include "moves/frmtoolwindow.h"
+#include "platform/textbox.h"
+#include "platform/twips.h"
+#include "startup/tavlo.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+constexpr int ClientWidth = 7095;
+constexpr int ClientHeight = 6255;
+} // namespace
+
+// Sizable, with a maximize button but no minimize button; a window of its
+// own in the task bar.
+frmInstructions::frmInstructions(Tavlo& app)
+    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                           Qt::WindowCloseButtonHint),
+      app_(app)
+{
+    setWindowTitle(QStringLiteral("Instructions"));
+    resize(twips::size(ClientWidth, ClientHeight));
+    textbox = new TextBox(this);
+    textbox->setGeometry(twips::rect(0, 0, ClientWidth, ClientHeight));
+    textbox->setReadOnly(true);
+}
+
+void frmInstructions::Form_Load()
+{
+    // Whatever can be read is shown; a file that fails part of the way shows
+    // the lines before the failure. Every line ends in CR LF, the last too.
+    QString text;
+    QFile file(FileName());
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
+        file.close();
+        // A line ends at CR LF, at a lone LF or at a lone CR; a final line
+        // without an end still counts.
+        qsizetype start = 0;
+        const qsizetype n = bytes.size();
+        while (start < n) {
+            qsizetype end = start;
+            while (end < n && bytes[end] != '\r' && bytes[end] != '\n') ++end;
+            text += QString::fromLatin1(bytes.constData() + start, end - start) + QStringLiteral("\r\n");
+            if (end < n && bytes[end] == '\r' && end + 1 < n && bytes[end + 1] == '\n') ++end;
+            start = end + 1;
+        }
+    }
+    textbox->setText(text);
+
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect r(QPoint(), size());
+        r.moveCenter(screen->availableGeometry().center());
+        move(r.topLeft());
+    }
+}
+
+void frmInstructions::Form_Resize()
+{
+    // The text box fills the client area, whatever the window's frame
+    // measures on this desktop, and never goes below zero size.
+    textbox->setGeometry(0, 0, qMax(0, width()), qMax(0, height()));
+}
+
+void frmInstructions::resizeEvent(QResizeEvent*) { Form_Resize(); }
+
+void frmInstructions::Form_Unload()
+{
+    // The main and tool windows may be gone already when the program ends.
+    if (frmChess* chess = app_.Chess.get()) chess->setEnabled(true);
+    if (frmToolWindow* tool = app_.ToolWindow.get()) {
+        tool->setEnabled(true);
+        tool->frmext.setOntop(tool->mnuAlways->isChecked());
+    }
+}
+
+void frmInstructions::closeEvent(QCloseEvent* e)
+{
+    e->accept();
+    Form_Unload();
+    app_.Instructions.unload();
+}

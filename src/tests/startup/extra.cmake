@@ -1,0 +1,15 @@
+# The instructions test reads the shipped instructions both where they are
+# kept and where the build puts them beside the program.
+target_compile_definitions(startup_tst_instructions PRIVATE
+    TAVLO_SOURCE_INSTRUCTIONS="${CMAKE_SOURCE_DIR}/src/startup/tavlo.txt"
+    TAVLO_BUILT_INSTRUCTIONS="${CMAKE_BINARY_DIR}/src/tavlo.txt")
+
+# The desktop install: cmake --install into a fresh prefix, then check the
+# program, its instructions, the menu entry and the icons.
+add_test(NAME startup/install
+    COMMAND ${CMAKE_COMMAND}
+        -DBUILD_DIR=${CMAKE_BINARY_DIR}
+        -DPREFIX=${CMAKE_CURRENT_BINARY_DIR}/install-check
+        -DSOURCE_INSTRUCTIONS=${CMAKE_SOURCE_DIR}/src/startup/tavlo.txt
+        -P ${CMAKE_CURRENT_SOURCE_DIR}/startup/install_check.cmake)
+set_tests_properties(startup/install PROPERTIES TIMEOUT 120)

@@ -1,0 +1,236 @@
+// The instructions viewer: the file from the current folder, line by line
+// with CR LF, the other windows waiting while it is open, the tool window's
+// keep-on-top restored afterwards, and the instructions that ship with Tavlo.
+
+#include "board/frmchess.h"
+#include "moves/frmtoolwindow.h"
+#include "platform/textbox.h"
+#include "platform/twips.h"
+#include "startup/frminstructions.h"
+#include "testkit.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class tst_Instructions : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void nothingOpensWithoutTheFile_data();
+    void nothingOpensWithoutTheFile();
+    void textHoldsEveryLineWithCrLf_data();
+    void textHoldsEveryLineWithCrLf();
+    void otherWindowsWaitAndOnTopFollowsTheMenu_data();
+    void otherWindowsWaitAndOnTopFollowsTheMenu();
+    void windowLayoutAndResize();
+    void closingAfterTheProgramEndedIsHarmless();
+    void shippedInstructions_data();
+    void shippedInstructions();
+
+private:
+    void writeFile(const QByteArray& bytes);
+    std::unique_ptr<Tavlo> app;
+    testkit::Recorder rec;
+    frmChess* chess = nullptr;
+    std::unique_ptr<QTemporaryDir> dir;
+    QString oldCwd;
+};
+
+void tst_Instructions::init()
+{
+    oldCwd = QDir::currentPath();
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+    QVERIFY(QDir::setCurrent(dir->path()));
+    app = std::make_unique<Tavlo>(0);
+    testkit::attach(*app, rec);
+    chess = &app->Chess.load();
+    chess->show();
+}
+
+void tst_Instructions::cleanup()
+{
+    app.reset();
+    QDir::setCurrent(oldCwd);
+    dir.reset();
+}
+
+void tst_Instructions::writeFile(const QByteArray& bytes)
+{
+    QFile f(dir->filePath(QStringLiteral("tavlo.txt")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+void tst_Instructions::nothingOpensWithoutTheFile_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::newRow("no file") << "none";
+    QTest::newRow("only in another folder") << "elsewhere";
+    QTest::newRow("a folder of that name") << "folder";
+}
+
+void tst_Instructions::nothingOpensWithoutTheFile()
+{
+    QFETCH(QString, setup);
+    if (setup == "elsewhere") {
+        QVERIFY(QDir(dir->path()).mkdir("program"));
+        QFile f(dir->filePath("program/tavlo.txt"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Hello\r\n");
+    } else if (setup == "folder") {
+        QVERIFY(QDir(dir->path()).mkdir("tavlo.txt"));
+    }
+    frmToolWindow& tool = app->ToolWindow.load();
+    chess->mnuInstructions->trigger(); // what F1 does
+    QVERIFY(!app->Instructions.loaded());
+    QVERIFY(chess->isEnabled());
+    QVERIFY(tool.isEnabled());
+    QVERIFY(tool.frmext.ontop());
+    QVERIFY(rec.boxes.isEmpty());
+}
+
+void tst_Instructions::textHoldsEveryLineWithCrLf_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("CR LF lines") << QByteArray("First\r\nSecond\r\n") << "First\r\nSecond\r\n";
+    QTest::newRow("last line without an end") << QByteArray("First\r\nSecond") << "First\r\nSecond\r\n";
+    QTest::newRow("bare line feeds") << QByteArray("a\nb\n") << "a\r\nb\r\n";
+    QTest::newRow("bare carriage returns") << QByteArray("a\rb\r") << "a\r\nb\r\n";
+    QTest::newRow("blank lines kept") << QByteArray("a\r\n\r\n\r\nb\r\n") << "a\r\n\r\n\r\nb\r\n";
+    QTest::newRow("empty file") << QByteArray() << "";
+    QTest::newRow("8-bit characters") << QByteArray("Caf\xe9 \xbd\r\n") << QString::fromLatin1("Caf\xe9 \xbd\r\n");
+    QTest::newRow("NUL byte") << QByteArray("a\0b\r\n", 5) << QString::fromLatin1("a\0b\r\n", 5);
+}
+
+void tst_Instructions::textHoldsEveryLineWithCrLf()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, text);
+    writeFile(file);
+    QVERIFY(QTest::qWaitForWindowActive(chess));
+    QTest::keyClick(chess->txtIn, Qt::Key_F1);
+    QVERIFY(app->Instructions.loaded());
+    frmInstructions* ins = app->Instructions.get();
+    QVERIFY(ins->isVisible());
+    QCOMPARE(ins->textbox->Text(), text);
+    QCOMPARE(ins->windowTitle(), QString("Instructions"));
+
+    // The text is read anew each time the window opens.
+    ins->close();
+    QVERIFY(!app->Instructions.loaded());
+    writeFile("Changed\r\n");
+    chess->mnuInstructions_Click();
+    QCOMPARE(app->Instructions.get()->textbox->Text(), QString("Changed\r\n"));
+}
+
+void tst_Instructions::otherWindowsWaitAndOnTopFollowsTheMenu_data()
+{
+    QTest::addColumn<bool>("always");
+    QTest::newRow("always on top checked") << true;
+    QTest::newRow("always on top unchecked") << false;
+}
+
+void tst_Instructions::otherWindowsWaitAndOnTopFollowsTheMenu()
+{
+    QFETCH(bool, always);
+    writeFile("Hello\r\n");
+    frmToolWindow& tool = app->ToolWindow.load();
+    tool.mnuAlways->setChecked(always);
+
+    chess->mnuInstructions_Click();
+    frmInstructions* ins = app->Instructions.get();
+    QVERIFY(ins);
+    QVERIFY(!chess->isEnabled());
+    QVERIFY(!tool.isEnabled());
+    QVERIFY(!tool.frmext.ontop());
+    QVERIFY(!tool.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // The board, the menus and the chat entry wait with the window.
+    QVERIFY(!chess->squ[12]->isEnabled());
+    QVERIFY(!chess->txtIn->isEnabled());
+
+    ins->close();
+    QVERIFY(!app->Instructions.loaded());
+    QVERIFY(chess->isEnabled());
+    QVERIFY(tool.isEnabled());
+    QCOMPARE(tool.frmext.ontop(), always);
+    QCOMPARE(tool.windowFlags().testFlag(Qt::WindowStaysOnTopHint), always);
+}
+
+void tst_Instructions::windowLayoutAndResize()
+{
+    writeFile("Hello\r\n");
+    chess->mnuInstructions_Click();
+    frmInstructions* ins = app->Instructions.get();
+    QVERIFY(QTest::qWaitForWindowExposed(ins));
+    QCOMPARE(ins->size(), twips::size(7095, 6255));
+    QCOMPARE(ins->textbox->geometry(), QRect(QPoint(0, 0), twips::size(7095, 6255)));
+    const Qt::WindowFlags f = ins->windowFlags();
+    QVERIFY(f.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(!f.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(ins->windowIcon().availableSizes().contains(QSize(16, 16)));
+    QVERIFY(ins->textbox->isReadOnly());
+    QCOMPARE(ins->textbox->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+
+    for (const QSize s : {QSize(640, 300), QSize(1, 1), QSize(200, 700)}) {
+        ins->resize(s);
+        QTRY_COMPARE(ins->textbox->geometry(), QRect(QPoint(0, 0), ins->size()));
+    }
+    ins->showMaximized();
+    QTRY_COMPARE(ins->textbox->geometry(), QRect(QPoint(0, 0), ins->size()));
+}
+
+void tst_Instructions::closingAfterTheProgramEndedIsHarmless()
+{
+    writeFile("Hello\r\n");
+    chess->mnuInstructions_Click();
+    QVERIFY(app->Instructions.loaded());
+    app->End();
+    QVERIFY(rec.ended);
+    QVERIFY(!app->Instructions.loaded());
+    QVERIFY(!app->Chess.loaded());
+}
+
+void tst_Instructions::shippedInstructions_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("source") << QStringLiteral(TAVLO_SOURCE_INSTRUCTIONS);
+    QTest::newRow("beside the built program") << QStringLiteral(TAVLO_BUILT_INSTRUCTIONS);
+}
+
+void tst_Instructions::shippedInstructions()
+{
+    QFETCH(QString, path);
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(path));
+    const QByteArray bytes = f.readAll();
+    QVERIFY(bytes.endsWith("\r\n"));
+    // Every line ends in CR LF; no stray CR or LF, nothing outside plain ASCII.
+    QCOMPARE(bytes.count("\r\n"), bytes.count('\n'));
+    QCOMPARE(bytes.count("\r\n"), bytes.count('\r'));
+    for (char c : bytes) QVERIFY(c == '\r' || c == '\n' || (c >= 32 && c < 127));
+
+    // It tells what every shortcut of the board window does.
+    const QString text = QString::fromLatin1(bytes);
+    for (QAction* a : chess->findChildren<QAction*>()) {
+        if (a->shortcut().isEmpty()) continue;
+        const QString key = a->shortcut().toString(QKeySequence::PortableText);
+        QVERIFY2(text.contains(key), qPrintable(key));
+    }
+    for (const char* topic : {"Host", "Guest", "Listen", "Connect", "Trash Piece", "turn", "/clear",
+                              "Save Game", "Open game", "Always on top", "Accept Messages", "Play Sounds"})
+        QVERIFY2(text.contains(QLatin1String(topic)), topic);
+
+    // Opened from the current folder, it shows exactly its own lines.
+    writeFile(bytes);
+    chess->mnuInstructions_Click();
+    QCOMPARE(app->Instructions.get()->textbox->Text(), text);
+}
+
+QTEST_MAIN(tst_Instructions)
+#include "tst_instructions.moc"
