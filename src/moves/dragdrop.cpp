@@ -58,7 +58,8 @@ bool frmChess::dragEvent(QEvent* event)
         // held, which needs move events without one.
         for (PictureBox* sq : squ) sq->setMouseTracking(true);
         return false;
-    case QEvent::MouseButtonPress: {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: { // the second press of a double click drags too
         auto* me = static_cast<QMouseEvent*>(event);
         if (dragSource_ >= 0) return true; // other buttons wait for the drop
         if (me->button() != Qt::LeftButton) return false;
@@ -95,8 +96,7 @@ bool frmChess::dragEvent(QEvent* event)
         }
         return true;
     }
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick: {
+    case QEvent::MouseButtonRelease: {
         if (dragSource_ < 0) return false;
         auto* me = static_cast<QMouseEvent*>(event);
         if (me->button() != Qt::LeftButton) return true;

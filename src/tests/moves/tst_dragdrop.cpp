@@ -55,6 +55,7 @@ private slots:
     void whitePawnCrownedOnTopRow();
     void dropOnOccupiedSquareSendsNothing();
     void emptySquareDragged();
+    void doubleClickThenDrag();
     void middleButtonTogglesTurn();
     void captionFollowsPointer_data();
     void captionFollowsPointer();
@@ -194,6 +195,19 @@ void tst_DragDrop::emptySquareDragged()
     QCOMPARE(gc->LastFrom, 36);
     QCOMPARE(gc->LastTo, 44);
     QCOMPARE(codesOf(pair->g()), codesOf(pair->h()));
+}
+
+void tst_DragDrop::doubleClickThenDrag()
+{
+    // A double click is a refused drop on the square itself, then a new drag.
+    QTest::mousePress(hc->squ[52], Qt::LeftButton, {}, middle(hc->squ[52]));
+    QTest::mouseRelease(hc->squ[52], Qt::LeftButton, {}, middle(hc->squ[52]));
+    QTest::mouseDClick(hc->squ[52], Qt::LeftButton, {}, middle(hc->squ[52]));
+    QTest::mouseMove(hc->squ[44], middle(hc->squ[44]));
+    QTest::mouseRelease(hc->squ[44], Qt::LeftButton, {}, middle(hc->squ[44]));
+    QCOMPARE(hc->codeOf(44), 1);
+    QTRY_COMPARE(gc->codeOf(44), 1);
+    QCOMPARE(gc->codeOf(52), 0);
 }
 
 void tst_DragDrop::middleButtonTogglesTurn()
