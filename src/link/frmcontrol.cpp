@@ -37,7 +37,7 @@ frmControl::frmControl(Tavlo& app)
 
     tailTimer_.setSingleShot(true);
     tailTimer_.setInterval(MessageFramer::GraceMs);
-    connect(&tailTimer_, &QTimer::timeout, this, [this] { dispatch(framer_.flush()); });
+    connect(&tailTimer_, &QTimer::timeout, this, &frmControl::FlushHeld);
 }
 
 void frmControl::Form_Load()
@@ -117,6 +117,11 @@ void frmControl::tcp_DataArrival(qint64)
     if (isEnabled()) firstContact(); // the host hears its guest for the first time
     QByteArray data;
     tcp.GetData(data);
+    DataArrived(data);
+}
+
+void frmControl::DataArrived(const QByteArray& data)
+{
     if (data.isEmpty()) return;
     const QList<QByteArray> messages = framer_.feed(data);
     if (framer_.holding())
@@ -124,6 +129,12 @@ void frmControl::tcp_DataArrival(qint64)
     else
         tailTimer_.stop();
     dispatch(messages);
+}
+
+void frmControl::FlushHeld()
+{
+    tailTimer_.stop();
+    dispatch(framer_.flush());
 }
 
 void frmControl::dispatch(const QList<QByteArray>& messages)

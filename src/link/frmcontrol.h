@@ -37,6 +37,10 @@ public:
     void tcp_DataArrival(qint64 bytesTotal);
     void tcp_Close();
 
+    // Takes one read's bytes apart into messages and applies them in order.
+    void DataArrived(const QByteArray& data);
+    // Applies what is held back as it stands, once nothing more came in time.
+    void FlushHeld();
     // Applies one whole message: a turn text or a coded message.
     void ApplyMessage(const QByteArray& message);
 

@@ -8,7 +8,7 @@ using Messages = QList<QByteArray>;
 
 namespace {
 
-const QByteArray board64 = "fhgjighfeeeeeeeednddndndndndndnddndndndnndndndndoooooooooprqtsqrp";
+const QByteArray board64 = "fhgjighf" "eeeeeeee" "dndndndn" "ndndndnd" "dndndndn" "ndndndnd" "oooooooo" "prqtsqrp";
 
 // Every message a correct peer sends, and whether it runs to the end of its read.
 struct Sample {

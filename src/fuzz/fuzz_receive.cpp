@@ -1,0 +1,57 @@
+// The whole receive path of a real copy: the bytes of one read handed to the
+// connection window, with the main and tool windows loaded on the offscreen
+// platform, sounds off and every box answered at once. Whatever arrives, the
+// board holds only piece codes 0 to 8 in black or white.
+
+#include "board/frmchess.h"
+#include "link/frmcontrol.h"
+#include "link/frmwelcome.h"
+#include "moves/frmtoolwindow.h"
+#include "startup/tavlo.h"
+
+#include <QAction>
+#include <QApplication>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+Tavlo* app = nullptr;
+}
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_LOGGING_RULES", "*.warning=false");
+    // Never destroyed: the copy lives as long as the process.
+    new QApplication(*argc, *argv);
+    app = new Tavlo(0);
+    app->ui.answerBox = [](const MsgBoxRequest&) { return int(msgbox::OK); };
+    app->ui.answerFile = [](const FileDialogRequest&) { return std::optional<QString>(); };
+    app->ui.onEnd = [] {};
+    frmWelcome& w = app->Welcome.load();
+    w.txtNick->setText("Fuzz");
+    w.rdoHost->setChecked(true);
+    w.cmdGo_Click();
+    frmChess& chess = app->Chess.load();
+    chess.mnuPlaySounds->setChecked(false);
+    chess.OpNick = "Peer";
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    frmControl& control = *app->Control.get();
+    control.DataArrived(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    control.FlushHeld();
+    frmChess& chess = *app->Chess.get();
+    for (int i = 0; i < 64; ++i) {
+        const int code = chess.codeOf(i);
+        const long colour = chess.squ[i]->ForeColor;
+        if (code < 0 || code > 8 || (colour != 0 && colour != 0xFFFFFF)) std::abort();
+    }
+    // Keep the logs from growing over millions of inputs.
+    chess.txtOut->setText(QString());
+    app->ToolWindow->lstHist->clear();
+    return 0;
+}
