@@ -32,7 +32,7 @@ for fuzzer in "$root"/build-fuzz/src/fuzz/fuzz_*; do
     cp -r "$root/src/fuzz/corpus/${name#fuzz_}/." "$corpus/" 2>/dev/null || true
     echo "-- $name for ${seconds}s"
     QT_QPA_PLATFORM=offscreen LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0" \
-        "$fuzzer" -max_total_time="$seconds" -print_final_stats=1 "$corpus" 2>&1 | tail -n 4
+        "$fuzzer" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$corpus/" "$corpus" 2>&1 | tail -n 4
     rm -rf "$corpus"
 done
 echo "all stages passed"
