@@ -31,8 +31,15 @@ for fuzzer in "$root"/build-fuzz/src/fuzz/fuzz_*; do
     corpus=$(mktemp -d)
     cp -r "$root/src/fuzz/corpus/${name#fuzz_}/." "$corpus/" 2>/dev/null || true
     echo "-- $name for ${seconds}s"
-    QT_QPA_PLATFORM=offscreen LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0" \
-        "$fuzzer" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$corpus/" "$corpus" 2>&1 | tail -n 4
+    log="$corpus/fuzz.log"
+    if ! QT_QPA_PLATFORM=offscreen LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0" \
+        "$fuzzer" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$corpus/" \
+        "$corpus" > "$log" 2>&1; then
+        tail -n 60 "$log"
+        echo "$name failed; its input is kept in $corpus"
+        exit 1
+    fi
+    grep -E '^Done|exec_per_sec' "$log" || true
     rm -rf "$corpus"
 done
 echo "all stages passed"
