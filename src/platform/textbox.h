@@ -25,5 +25,8 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
 
 private:
+    static QString shown(const QString& text, int& run);
+
     QString text_;
+    int shownRun_ = 0; // characters in the last line as shown
 };

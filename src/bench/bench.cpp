@@ -1,0 +1,390 @@
+// Tavlo's benchmarks, each against its target:
+//   move latency     a local drop on one copy until the piece stands on the
+//                    other copy's board (two copies over loopback in this
+//                    process), against the same five bytes between two raw
+//                    sockets of this process: medians and their ratio (<= 2)
+//   receive          moves applied per second from a peer (>= 10,000/s) and
+//                    board loads applied per second (>= 1,000/s), sounds off
+//   start-up         a real tavlo process from its start to the first paint
+//                    of its splash (median <= 150 ms); needs an X server
+//   memory           peak resident size of a copy in a game (<= 60 MB)
+//   idle             CPU used by a copy in a game over 10 s while only its
+//                    clock runs (<= 0.5 %)
+// The last three run real processes on the X server of DISPLAY; the `bench`
+// target starts one with xvfb-run. Run with --help for the options.
+
+#include "board/frmchess.h"
+#include "link/frmcontrol.h"
+#include "moves/frmtoolwindow.h"
+#include "platform/winsock.h"
+#include "testkit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QListWidget>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <vector>
+
+#include <signal.h>
+#include <unistd.h>
+
+namespace {
+
+qint64 nowNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return qint64(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Runs events without pause until `done` holds; false after `ms`.
+bool spinUntil(const std::function<bool()>& done, int ms = 10000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    return true;
+}
+
+int missed = 0;
+
+void report(const char* what, double value, const char* unit, const char* op, double target, const QString& note = {})
+{
+    const bool ok = QByteArray(op) == "<=" ? value <= target : value >= target;
+    if (!ok) ++missed;
+    std::printf("%-34s %12.3f %-8s target %s %g  %s%s\n", what, value, unit, op, target, ok ? "met" : "MISSED",
+                note.isEmpty() ? "" : qPrintable("  (" + note + ")"));
+    std::fflush(stdout);
+}
+
+void soundsOff(Tavlo& app) { app.Chess->mnuPlaySounds->setChecked(false); }
+
+// ---- move latency -----------------------------------------------------
+
+void moveLatency(int rounds)
+{
+    auto pair = testkit::connectPair();
+    if (!pair) {
+        std::printf("move latency: the two copies did not meet\n");
+        ++missed;
+        return;
+    }
+    soundsOff(pair->h());
+    soundsOff(pair->g());
+    frmChess& mine = *pair->h().Chess.get();
+    frmChess& theirs = *pair->g().Chess.get();
+
+    // The piece stands once the other copy's data-arrival handling has
+    // returned: this connection runs right after the copy's own. Painting
+    // the screen follows later, as for the raw sockets below.
+    qint64 arrived = 0;
+    QObject::connect(&pair->g().Control->tcp, &Winsock::DataArrival, [&] {
+        if (theirs.codeOf(36) != theirs.codeOf(52)) arrived = nowNs();
+    });
+    std::vector<double> copyUs, dropUs;
+    for (int i = 0; i < rounds; ++i) {
+        // The e-pawn back and forth; a new game now and then keeps the
+        // history as short as in a real game.
+        if (i % 100 == 0 && i) {
+            mine.mnuNewChess_Click();
+            spinUntil([&] { return theirs.codeOf(36) == 0 && theirs.codeOf(52) == 1; });
+        }
+        const int from = i % 2 ? 36 : 52;
+        const int to = i % 2 ? 52 : 36;
+        arrived = 0;
+        const qint64 t0 = nowNs();
+        mine.squ_DragDrop(to, from, {});
+        dropUs.push_back((nowNs() - t0) / 1000.0);
+        if (!spinUntil([&] { return arrived && theirs.codeOf(to) == 1 && theirs.codeOf(from) == 0; })) {
+            std::printf("move latency: a move did not arrive\n");
+            ++missed;
+            return;
+        }
+        copyUs.push_back((arrived - t0) / 1000.0);
+    }
+    pair.reset();
+
+    // The floor: the same bytes between two raw sockets on the same loop.
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    QTcpSocket a;
+    a.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    a.waitForConnected(5000);
+    spinUntil([&] { return server.hasPendingConnections(); });
+    QTcpSocket* b = server.nextPendingConnection();
+    a.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    b->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    std::vector<double> rawUs;
+    qint64 read = 0;
+    QByteArray got;
+    QObject::connect(b, &QTcpSocket::readyRead, [&] {
+        got += b->readAll();
+        if (got.size() >= 5) read = nowNs();
+    });
+    for (int i = 0; i < rounds; ++i) {
+        read = 0;
+        got.clear();
+        const qint64 t0 = nowNs();
+        a.write(i % 2 ? "13652" : "15236");
+        a.flush();
+        spinUntil([&] { return read != 0; });
+        rawUs.push_back((read - t0) / 1000.0);
+    }
+    const double c = median(copyUs), r = median(rawUs);
+    std::printf("move latency, copy to copy (median) %9.1f us over %d moves\n", c, rounds);
+    std::printf("  of which the local drop handler   %9.1f us\n", median(dropUs));
+    std::printf("move latency, raw sockets (median)  %9.1f us\n", r);
+    report("move latency ratio", c / r, "x", "<=", 2.0);
+}
+
+// ---- receive throughput ------------------------------------------------
+
+struct HostWithPeer {
+    testkit::Recorder rec;
+    std::unique_ptr<Tavlo> app;
+    testkit::RawPeer peer;
+    bool start()
+    {
+        app = std::make_unique<Tavlo>(0);
+        testkit::attach(*app, rec);
+        testkit::host(*app, QStringLiteral("Hank"));
+        if (!peer.connectTo(testkit::listeningPort(*app))) return false;
+        peer.send("2Raw");
+        if (!spinUntil([&] { return app->Chess.loaded() && app->Chess.get()->OpNick == QLatin1String("Raw"); }))
+            return false;
+        soundsOff(*app);
+        return true;
+    }
+};
+
+// Moves sent as one stream, as a peer that plays fast would; the time runs
+// until the last one stands on the board.
+double movesPerSecond(HostWithPeer& h, int count, int capMs, int* applied)
+{
+    frmChess& chess = *h.app->Chess.get();
+    h.peer.send("1new");
+    spinUntil([&] { return h.app->ToolWindow->lstHist->count() == 0 && chess.codeOf(36) == 0; });
+    QByteArray stream;
+    for (int i = 0; i < count; ++i) stream += i % 2 ? "13652" : "15236";
+    stream += "15335"; // a last move that only stands once all before it have
+    QListWidget* hist = h.app->ToolWindow->lstHist;
+    const qint64 t0 = nowNs();
+    h.peer.send(stream);
+    const bool done = spinUntil([&] { return chess.codeOf(35) == 1; }, capMs);
+    const double s = (nowNs() - t0) / 1e9;
+    *applied = done ? count + 1 : hist->count();
+    return *applied / s;
+}
+
+void receiveThroughput()
+{
+    HostWithPeer h;
+    if (!h.start()) {
+        std::printf("receive: the copy did not start a game\n");
+        ++missed;
+        return;
+    }
+    int applied = 0;
+    const double short1k = movesPerSecond(h, 1000, 30000, &applied);
+    report("moves applied/s (1,000, fresh game)", short1k, "moves/s", ">=", 10000);
+    const double long10k = movesPerSecond(h, 10000, 30000, &applied);
+    report("moves applied/s (10,000 in a row)", long10k, "moves/s", ">=", 10000,
+           applied < 10001 ? QStringLiteral("only %1 applied in 30 s").arg(applied) : QString());
+
+    // Board loads each arrive as a read of their own (they run to the end of
+    // the read); they are applied here straight from the dispatcher.
+    frmChess& chess = *h.app->Chess.get();
+    const QString chessLine = QStringLiteral("__fhgjighfeeeeeeeedndndndnndndndnddndndndnndndndndoooooooopqrtsqrp");
+    const QString checkersLine = QStringLiteral("__dkdkdkdkkdkdkdkddkdkdkdkdndndndnndndndndnunununuunununununununu");
+    const int loads = 2000;
+    const qint64 t0 = nowNs();
+    for (int i = 0; i < loads; ++i) chess.Receive(i % 2 ? checkersLine : chessLine, 1);
+    QCoreApplication::processEvents();
+    const double perS = loads / ((nowNs() - t0) / 1e9);
+    report("board loads applied/s", perS, "loads/s", ">=", 1000);
+}
+
+// ---- real processes ----------------------------------------------------
+
+QProcessEnvironment onTheDisplay()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    return env;
+}
+
+void startUp(const QString& program, const QString& probe, int runs)
+{
+    QTemporaryDir dir;
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        const QString note = dir.filePath(QStringLiteral("paint%1").arg(i));
+        QProcessEnvironment env = onTheDisplay();
+        env.insert(QStringLiteral("LD_PRELOAD"), probe);
+        env.insert(QStringLiteral("TAVLO_PAINT_PROBE"), note);
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(dir.path());
+        p.setProgram(program);
+        const qint64 t0 = nowNs();
+        p.start();
+        QFile f(note);
+        const bool painted = spinUntil([&] { return f.exists() && f.size() > 0; }, 5000);
+        p.kill();
+        p.waitForFinished(3000);
+        if (!painted) {
+            std::printf("start-up: run %d painted nothing within 5 s\n", i);
+            continue;
+        }
+        f.open(QIODevice::ReadOnly);
+        ms.push_back((f.readAll().trimmed().toLongLong() - t0) / 1e6);
+    }
+    if (ms.empty()) {
+        ++missed;
+        return;
+    }
+    std::sort(ms.begin(), ms.end());
+    report("start-up to first splash paint", median(ms), "ms", "<=", 150,
+           QStringLiteral("median of %1, %2 to %3 ms").arg(ms.size()).arg(ms.front(), 0, 'f', 1).arg(ms.back(), 0, 'f', 1));
+}
+
+qint64 statusKb(qint64 pid, const char* field)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(field)) return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// User plus system CPU time of a process, in clock ticks.
+qint64 cpuTicks(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray s = f.readAll();
+    // Fields after the command name, which is in parentheses.
+    const QList<QByteArray> rest = s.mid(s.lastIndexOf(')') + 2).split(' ');
+    return rest.value(11).toLongLong() + rest.value(12).toLongLong(); // utime, stime
+}
+
+void inAGame(const QString& self, int idleSeconds)
+{
+    // A copy of its own, in its own process on the display, hosting; we
+    // are its guest and play a little.
+    QProcess p;
+    p.setProcessEnvironment(onTheDisplay());
+    p.setProgram(self);
+    p.setArguments({QStringLiteral("--copy")});
+    p.start();
+    QByteArray line;
+    spinUntil([&] {
+        line += p.readAllStandardOutput();
+        return line.contains('\n');
+    });
+    const quint16 port = quint16(line.trimmed().mid(5).toUInt());
+    testkit::RawPeer peer;
+    if (!port || !peer.connectTo(port)) {
+        std::printf("game: the copy did not listen\n");
+        ++missed;
+        p.kill();
+        p.waitForFinished();
+        return;
+    }
+    peer.send("2Raw");
+    spinUntil([&] { return peer.received().size() >= 5; });
+    // Forty moves, a chat line and an announcement, each its own read.
+    for (int i = 0; i < 40; ++i) {
+        peer.send(i % 2 ? "13652" : "15236");
+        QTest::qWait(30);
+    }
+    peer.send("0Nice move, Hank.");
+    QTest::qWait(300);
+    const qint64 pid = p.processId();
+    const qint64 t0 = cpuTicks(pid);
+    QElapsedTimer wall;
+    wall.start();
+    QTest::qWait(idleSeconds * 1000);
+    const double cpu = 100.0 * (cpuTicks(pid) - t0) / double(sysconf(_SC_CLK_TCK)) / (wall.elapsed() / 1000.0);
+    const double peakMb = statusKb(pid, "VmHWM:") / 1024.0;
+    p.kill();
+    p.waitForFinished(3000);
+    report("peak resident size in a game", peakMb, "MB", "<=", 60);
+    report("idle CPU, clock running", cpu, "%", "<=", 0.5, QStringLiteral("over %1 s").arg(idleSeconds));
+}
+
+// The --copy mode: one copy hosting on a free port, as a player would run it.
+int runCopy()
+{
+    static testkit::Recorder rec;
+    auto app = std::make_unique<Tavlo>(0);
+    testkit::attach(*app, rec);
+    testkit::host(*app, QStringLiteral("Hank"));
+    std::printf("PORT %u\n", unsigned(testkit::listeningPort(*app)));
+    std::fflush(stdout);
+    return QApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    auto value = [&](const char* name) {
+        const int i = args.indexOf(QLatin1String(name));
+        return i >= 0 && i + 1 < args.size() ? args.at(i + 1) : QString();
+    };
+    if (args.contains(QLatin1String("--help"))) {
+        std::printf("tavlo_bench [--program PATH-TO-tavlo --probe PATH-TO-libtavlo_paintprobe.so] "
+                    "[--rounds N] [--runs N] [--idle SECONDS] [--only latency|receive|startup|game]\n"
+                    "Without --program and --probe, or without DISPLAY, only the in-process figures are taken.\n");
+        return 0;
+    }
+    const bool copy = args.contains(QLatin1String("--copy"));
+    const bool display = qEnvironmentVariableIsSet("DISPLAY");
+    if (!copy) qputenv("QT_QPA_PLATFORM", "offscreen"); // the in-process figures need no screen
+    qputenv("QT_LOGGING_RULES", "qt.multimedia*=false");
+    QApplication qapp(argc, argv);
+    if (copy) return runCopy();
+
+    const int rounds = value("--rounds").isEmpty() ? 1000 : value("--rounds").toInt();
+    const int runs = value("--runs").isEmpty() ? 15 : value("--runs").toInt();
+    const int idle = value("--idle").isEmpty() ? 10 : value("--idle").toInt();
+
+    const QString only = value("--only");
+    auto wanted = [&](const char* name) { return only.isEmpty() || only == QLatin1String(name); };
+    if (wanted("latency")) moveLatency(rounds);
+    if (wanted("receive")) receiveThroughput();
+    const QString program = value("--program"), probe = value("--probe");
+    if (display && !program.isEmpty() && !probe.isEmpty()) {
+        if (wanted("startup")) startUp(program, probe, runs);
+        if (wanted("game")) inAGame(QCoreApplication::applicationFilePath(), idle);
+    } else {
+        std::printf("start-up, memory and idle CPU skipped: they need DISPLAY, --program and --probe\n");
+    }
+    std::printf(missed ? "%d target(s) missed\n" : "all targets met\n", missed);
+    return 0;
+}

@@ -1,0 +1,290 @@
+// A hostile or broken peer: floods of messages, one enormous chat line, and
+// a connection that dies in the middle of a message. The copy must keep
+// applying what a correct peer sends, keep its memory in proportion, and end
+// a game whose peer vanished with the save offer, not a hang.
+
+#include "board/frmchess.h"
+#include "link/frmcontrol.h"
+#include "moves/frmtoolwindow.h"
+#include "platform/winsock.h"
+#include "testkit.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+
+namespace {
+
+// Resident size of this process in kB, now and at its peak.
+qint64 statusKb(const char* field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(field)) return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// How long the event loop went without running a 10 ms timer while `busy`
+// held: what a person clicking in the meantime would wait for.
+class StallMeter {
+public:
+    StallMeter()
+    {
+        tick_.setInterval(10);
+        QObject::connect(&tick_, &QTimer::timeout, [this] {
+            worst_ = qMax(worst_, since_.restart());
+        });
+        since_.start();
+        tick_.start();
+    }
+    qint64 worstMs() const { return qMax(worst_, since_.elapsed()); }
+
+private:
+    QTimer tick_;
+    QElapsedTimer since_;
+    qint64 worst_ = 0;
+};
+
+// The messages of one flood, each to be handed to the socket on its own.
+QList<QByteArray> floodOf(const QString& kind, int count)
+{
+    QList<QByteArray> out;
+    out.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        if (kind == QLatin1String("moves"))
+            out.append(i % 2 ? QByteArray("13652") : QByteArray("15236")); // the e-pawn back and forth
+        else if (kind == QLatin1String("turns"))
+            out.append(i % 2 ? QByteArray("you") : QByteArray("me"));
+        else if (kind == QLatin1String("chat"))
+            out.append("0line " + QByteArray::number(i));
+        else if (kind == QLatin1String("unknown codes"))
+            out.append("9" + QByteArray::number(i));
+    }
+    return out;
+}
+
+} // namespace
+
+class tst_Flood : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void floodStaysResponsive_data();
+    void floodStaysResponsive();
+    void hugeChatLine();
+    void peerVanishesMidMessage_data();
+    void peerVanishesMidMessage();
+
+private:
+    // A hosting copy with sounds off whose guest is `peer`.
+    void startGame();
+    // Waits until the copy has read every byte the peer sent, and returns
+    // how long that took.
+    qint64 msUntilTakenIn();
+    // Sends a correct move and returns how long it took to stand on the
+    // board. Sent only once the flood is read: a move sent behind chat in
+    // the same read is, by the protocol, more of that chat.
+    qint64 msUntilFollowingMoveStands();
+
+    std::unique_ptr<Tavlo> app;
+    testkit::Recorder rec;
+    std::unique_ptr<testkit::RawPeer> peer;
+};
+
+void tst_Flood::init()
+{
+    rec = {};
+    app = std::make_unique<Tavlo>(0);
+    testkit::attach(*app, rec);
+    peer = std::make_unique<testkit::RawPeer>();
+}
+
+void tst_Flood::cleanup()
+{
+    peer.reset();
+    app.reset();
+}
+
+void tst_Flood::startGame()
+{
+    testkit::host(*app, QStringLiteral("Hank"));
+    QVERIFY(peer->connectTo(testkit::listeningPort(*app)));
+    peer->send("2Raw");
+    QVERIFY(peer->waitFor(5));
+    QCOMPARE(peer->take(), QByteArray("2Hank"));
+    QTRY_COMPARE(app->Chess->OpNick, QStringLiteral("Raw"));
+    app->Chess->mnuPlaySounds->setChecked(false);
+}
+
+qint64 tst_Flood::msUntilTakenIn()
+{
+    QElapsedTimer t;
+    t.start();
+    QTcpSocket* s = peer->socket();
+    Winsock& copy = app->Control->tcp;
+    auto* copySocket = copy.findChild<QTcpSocket*>();
+    if (!copySocket) return -1;
+    const bool done = QTest::qWaitFor(
+        [&] {
+            // Nothing left with the sender, in the receiver's kernel queue,
+            // or in the copy's own buffer.
+            int unsent = 0, unread = 0;
+            if (::ioctl(int(s->socketDescriptor()), SIOCOUTQ, &unsent) != 0) return false;
+            if (::ioctl(int(copySocket->socketDescriptor()), SIOCINQ, &unread) != 0) return false;
+            return s->bytesToWrite() == 0 && unsent == 0 && unread == 0 && copy.BytesReceived() == 0;
+        },
+        120000);
+    return done ? t.elapsed() : -1;
+}
+
+qint64 tst_Flood::msUntilFollowingMoveStands()
+{
+    frmChess& chess = app->Chess.load();
+    const int before = chess.codeOf(35);
+    if (before != 0) return -1;
+    // The white pawn on 53 to the empty square 35.
+    QElapsedTimer t;
+    t.start();
+    peer->send("15335");
+    if (!QTest::qWaitFor([&] { return chess.codeOf(35) == 1 && chess.codeOf(53) == 0; }, 20000)) return -1;
+    return t.elapsed();
+}
+
+void tst_Flood::floodStaysResponsive_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("100000 moves") << "moves";
+    QTest::newRow("100000 turn texts") << "turns";
+    QTest::newRow("100000 chat lines") << "chat";
+    QTest::newRow("100000 unknown codes") << "unknown codes";
+}
+
+void tst_Flood::floodStaysResponsive()
+{
+    QFETCH(QString, kind);
+    startGame();
+    const QList<QByteArray> flood = floodOf(kind, 100000);
+    const qint64 rssBefore = statusKb("VmRSS:");
+
+    StallMeter stalls;
+    QElapsedTimer t;
+    t.start();
+    for (const QByteArray& m : flood) peer->send(m);
+    const qint64 sendMs = t.elapsed();
+    const qint64 readMs = msUntilTakenIn();
+    const qint64 worstStall = stalls.worstMs();
+    const qint64 followMs = msUntilFollowingMoveStands();
+    const qint64 growthKb = statusKb("VmRSS:") - rssBefore;
+    qInfo("%s: sent in %lld ms, read after %lld ms more, longest stall %lld ms, following move stood after %lld ms, "
+          "RSS +%lld kB",
+          qPrintable(kind), sendMs, readMs, worstStall, followMs, growthKb);
+    QVERIFY2(readMs >= 0, "the copy did not read the flood within two minutes");
+
+    QVERIFY2(followMs >= 0, "the move after the flood never reached the board");
+    QVERIFY2(followMs <= 1000, qPrintable(QStringLiteral("the move after the flood took %1 ms").arg(followMs)));
+    QVERIFY(!rec.ended);
+    QVERIFY(rec.boxes.isEmpty());
+    // The flood itself is under 1.2 MB; what the copy keeps of it (history
+    // lines, chat) may cost more than the bytes, but not without bound.
+    QVERIFY2(growthKb < 150 * 1024, qPrintable(QStringLiteral("memory grew by %1 kB").arg(growthKb)));
+    if (kind == QLatin1String("moves")) {
+        // An even number of moves left the e-pawn at home; the board is whole.
+        QCOMPARE(app->Chess->codeOf(52), 1);
+        QCOMPARE(app->Chess->codeOf(36), 0);
+    }
+}
+
+void tst_Flood::hugeChatLine()
+{
+    startGame();
+    const int size = 10 * 1000 * 1000;
+    QByteArray line(size + 1, 'x');
+    line[0] = '0';
+    const qint64 rssBefore = statusKb("VmRSS:");
+
+    StallMeter stalls;
+    QElapsedTimer t;
+    t.start();
+    peer->send(line);
+    line.clear();
+    const qint64 readMs = msUntilTakenIn();
+    const qint64 worstStall = stalls.worstMs();
+    const qint64 followMs = msUntilFollowingMoveStands();
+    const qint64 growthKb = statusKb("VmRSS:") - rssBefore;
+    const qsizetype logChars = app->Chess->txtOut->Text().size();
+    qInfo("10 MB chat line: read after %lld ms, longest stall %lld ms, following move stood after %lld ms, "
+          "RSS +%lld kB, log %lld characters",
+          readMs, worstStall, followMs, growthKb, qlonglong(logChars));
+    QVERIFY2(readMs >= 0, "the copy did not read the line within two minutes");
+
+    QVERIFY2(followMs >= 0, "the move after the long line never reached the board");
+    QVERIFY2(followMs <= 1000, qPrintable(QStringLiteral("the move after the long line took %1 ms").arg(followMs)));
+    QVERIFY(!rec.ended);
+    // Every byte of the line reached the log, in however many pieces the
+    // reads cut it.
+    QVERIFY(logChars >= size);
+    // A read that goes on with the line starts with a letter, which is read
+    // as code 0 and dropped like any code digit: one letter per extra read.
+    const QString log = app->Chess->txtOut->Text();
+    const qsizetype pieces = log.count(QStringLiteral("<Raw>  "));
+    QCOMPARE(log.count(QLatin1Char('x')), size - (pieces - 1));
+    // The socket never holds more than its limit; the log keeps the text
+    // (as UTF-16, once in the box's text and once in its document).
+    QVERIFY2(growthKb < 200 * 1024, qPrintable(QStringLiteral("memory grew by %1 kB").arg(growthKb)));
+}
+
+void tst_Flood::peerVanishesMidMessage_data()
+{
+    QTest::addColumn<QByteArray>("partial");
+    QTest::addColumn<bool>("reset");
+    QTest::newRow("reset inside a move") << QByteArray("152") << true;
+    QTest::newRow("reset inside a change") << QByteArray("40316777") << true;
+    QTest::newRow("reset inside a board load") << QByteArray("1__fhgjighfeeeeeeee") << true;
+    QTest::newRow("reset after half a chat line") << QByteArray("0hello, I am lea") << true;
+    QTest::newRow("orderly close inside a move") << QByteArray("1523") << false;
+}
+
+void tst_Flood::peerVanishesMidMessage()
+{
+    QFETCH(QByteArray, partial);
+    QFETCH(bool, reset);
+    startGame();
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("left.tvl"));
+    rec.answer = msgbox::Yes;
+    rec.file = path;
+
+    peer->send(partial);
+    QTcpSocket* s = peer->socket();
+    if (reset) {
+        // Linger 0: closing sends a reset instead of an orderly goodbye.
+        const linger now{1, 0};
+        QVERIFY(::setsockopt(int(s->socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now) == 0);
+        s->abort();
+    } else {
+        s->disconnectFromHost();
+    }
+
+    QTRY_VERIFY_WITH_TIMEOUT(rec.ended, 5000);
+    QCOMPARE(rec.boxes.size(), 1);
+    QCOMPARE(rec.boxes.first().title, QStringLiteral("Tavlo"));
+    QCOMPARE(rec.boxes.first().prompt, QStringLiteral("Raw has left. Do you want to save the game?"));
+    QCOMPARE(rec.dialogs.size(), 1);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray saved = f.readAll();
+    QCOMPARE(saved.size(), 66);
+    QVERIFY(saved.endsWith("\r\n"));
+}
+
+QTEST_MAIN(tst_Flood)
+#include "tst_flood.moc"
