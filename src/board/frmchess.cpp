@@ -4,17 +4,16 @@
 #include "moves/frmcoords.h"
 #include "moves/frmtoolwindow.h"
 #include "platform/colors.h"
+#include "platform/placement.h"
 #include "platform/syscolors.h"
 #include "platform/twips.h"
 #include "startup/tavlo.h"
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 
 namespace {
 constexpr int ClientWidth = 6720;
@@ -170,12 +169,7 @@ void frmChess::Form_Load()
     OpenSave.InitDir = QCoreApplication::applicationDirPath();
     onesec.start();
 
-    // Opens centred on the screen.
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect r = frameGeometry();
-        r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
-    }
+    placement::centreOnScreen(this);
 }
 
 void frmChess::Form_Activate()
@@ -201,8 +195,11 @@ void frmChess::Form_Activate()
 void frmChess::Form_GotFocus()
 {
     if (!app_.ToolWindow.loaded()) return;
+    // Lifts the tool window above other windows, then leaves its keep-on-top
+    // as the player chose it. Raising it does the lifting without switching
+    // the flag on and off, which would hide and re-show the window.
     frmToolWindow& tool = *app_.ToolWindow.get();
-    tool.frmext.setOntop(true);
+    tool.raise();
     tool.frmext.setOntop(tool.mnuAlways->isChecked());
 }
 

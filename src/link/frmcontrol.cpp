@@ -4,12 +4,11 @@
 #include "link/frmwelcome.h"
 #include "link/wire.h"
 #include "moves/frmtoolwindow.h"
+#include "platform/placement.h"
 #include "platform/twips.h"
 #include "startup/frmsplash.h"
 #include "startup/tavlo.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 
 frmControl::frmControl(Tavlo& app)
     : QDialog(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint), app_(app)
@@ -54,11 +53,7 @@ void frmControl::Form_Load()
     // the window manager never activated it, the splash must not linger or
     // its timer would bring the welcome window back.
     app_.Splash.unload();
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect r = frameGeometry();
-        r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
-    }
+    placement::centreOnScreen(this);
     if (Role == QLatin1String("client"))
         GoClient();
     else

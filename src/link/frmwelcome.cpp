@@ -1,6 +1,7 @@
 #include "link/frmwelcome.h"
 
 #include "link/frmcontrol.h"
+#include "platform/placement.h"
 #include "platform/twips.h"
 #include "startup/frmsplash.h"
 #include "startup/tavlo.h"
@@ -9,8 +10,6 @@
 
 #include <QCloseEvent>
 #include <QEvent>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -69,11 +68,7 @@ void frmWelcome::Form_Load()
     rdoGuest->setChecked(true);
     rdoGuest_Click();
     lblCopy->setText("Build #" + QString::number(versioninfo::Revision));
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect r(QPoint(), size());
-        r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
-    }
+    placement::centreOnScreen(this);
 }
 
 void frmWelcome::Form_Activate() { app_.Splash.unload(); }

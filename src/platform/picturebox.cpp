@@ -154,5 +154,6 @@ void PictureBox::mouseReleaseEvent(QMouseEvent* e)
     const bool wasPressed = pressed_;
     pressed_ = false;
     emit MouseUp(e->button(), e->modifiers(), toTwips(e->position()));
-    if (wasPressed && rect().contains(e->position().toPoint())) emit Click();
+    // A click is the left button's, as on any other control.
+    if (wasPressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit Click();
 }

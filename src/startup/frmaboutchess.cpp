@@ -3,6 +3,7 @@
 #include "board/frmchess.h"
 #include "moves/frmtoolwindow.h"
 #include "platform/picturebox.h"
+#include "platform/placement.h"
 #include "platform/syscolors.h"
 #include "platform/twips.h"
 #include "startup/artwork.h"
@@ -14,8 +15,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QWindow>
 
 namespace {
@@ -143,11 +142,7 @@ void frmAboutChess::Form_Load()
         chess->winId();
         windowHandle()->setTransientParent(chess->windowHandle());
     }
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect r(QPoint(), frameGeometry().size());
-        r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
-    }
+    placement::centreOnScreen(this);
 }
 
 void frmAboutChess::Form_Activate()

@@ -2,6 +2,7 @@
 
 #include "board/frmchess.h"
 #include "moves/frmtoolwindow.h"
+#include "platform/placement.h"
 #include "platform/textbox.h"
 #include "platform/twips.h"
 #include "startup/tavlo.h"
@@ -10,8 +11,6 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QScreen>
 
 namespace {
 constexpr int ClientWidth = 7095;
@@ -55,11 +54,7 @@ void frmInstructions::Form_Load()
     }
     textbox->setText(text);
 
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect r(QPoint(), size());
-        r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
-    }
+    placement::centreOnScreen(this);
 }
 
 void frmInstructions::Form_Resize()

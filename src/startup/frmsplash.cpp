@@ -2,19 +2,18 @@
 
 #include "link/frmcontrol.h"
 #include "link/frmwelcome.h"
+#include "platform/placement.h"
 #include "platform/twips.h"
 #include "startup/tavlo.h"
 
 #include <versioninfo.h>
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
-#include <QScreen>
 
 namespace {
 constexpr int PictureWidth = 300;
@@ -119,11 +118,7 @@ void frmSplash::Form_Load()
                                                 .arg(versioninfo::Minor)
                                                 .arg(versioninfo::Revision));
     picture_ = TitlePicture();
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect r(QPoint(), size());
-        r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
-    }
+    placement::centreOnScreen(this);
     tmrTrigger.start();
 }
 
