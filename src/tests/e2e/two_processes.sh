@@ -1,0 +1,184 @@
+#!/usr/bin/env bash
+# Two real tavlo processes on a virtual X server, played as two people
+# would: the mouse and the keyboard through xdotool, what is on the screen
+# through screenshots and window titles. One hosts, the other joins
+# 127.0.0.1; a pawn dragged on the host's board must show on the guest's, a
+# chat line typed on the host must show in the guest's log, and when the host
+# quits the guest is offered the save, answered Yes and a typed file name,
+# which writes the 66-byte game file.
+#
+#   two_processes.sh PATH-TO-tavlo
+set -uo pipefail
+
+tavlo=$(readlink -f "${1:?usage: two_processes.sh PATH-TO-tavlo}")
+
+if [ -z "${TAVLO_E2E_XVFB:-}" ]; then
+    export TAVLO_E2E_XVFB=1
+    exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
+fi
+unset QT_QPA_PLATFORM
+export QT_LOGGING_RULES="qt.multimedia*=false"
+
+if ss -Htln 'sport = :2948' | grep -q .; then
+    echo "FAIL: port 2948 is busy; the end-to-end test needs it free (another Tavlo host running?)"
+    exit 1
+fi
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+    for p in "${pids[@]}"; do wait "$p" 2>/dev/null; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    [ -n "${TAVLO_E2E_KEEP:-}" ] && cp "$work"/*.png "$TAVLO_E2E_KEEP"/ 2>/dev/null
+    exit 1
+}
+step() { echo "-- $*"; }
+
+# Runs "$@" until it succeeds, for at most $1 seconds.
+within() {
+    local seconds=$1
+    shift
+    local until=$((SECONDS + seconds))
+    until "$@" >/dev/null 2>&1; do
+        [ $SECONDS -ge $until ] && return 1
+        sleep 0.05 # a poll interval, not a wait for something to happen
+    done
+}
+
+# The first visible window of a process whose title matches.
+window_of() { xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -n1; }
+has_window() { [ -n "$(window_of "$1" "$2")" ]; }
+visible_any() { [ -n "$(xdotool search --all --onlyvisible --pid "$1" '' 2>/dev/null | head -n1)" ]; }
+gone() { ! kill -0 "$1" 2>/dev/null; }
+
+click_at() { # window x y
+    xdotool mousemove --window "$1" "$2" "$3" click 1
+}
+type_into() { # window x y text: click the field, select it all, type
+    click_at "$1" "$2" "$3"
+    xdotool windowfocus --sync "$1" key ctrl+a type --delay 20 "$4"
+}
+shot() { import -window "$1" "$work/$2.png"; }
+# Number of pixels that differ between two crops (geometry WxH+X+Y each).
+differ() { # a.png geomA b.png geomB
+    convert "$work/$1.png" -crop "$2" +repage "$work/crop-a.png"
+    convert "$work/$3.png" -crop "$4" +repage "$work/crop-b.png"
+    compare -metric AE "$work/crop-a.png" "$work/crop-b.png" null: 2>&1 | cut -d' ' -f1
+}
+
+started=""
+start_copy() { # nick, role (host or guest); the process id goes to $started
+    (cd "$work" && exec "$tavlo" >"$work/$2.log" 2>&1) &
+    local pid=$!
+    pids+=("$pid")
+    started=$pid
+    within 10 visible_any "$pid" || fail "$2: no splash appeared"
+    local splash
+    splash=$(xdotool search --all --onlyvisible --pid "$pid" '' | head -n1)
+    click_at "$splash" 150 100
+    within 10 has_window "$pid" '^Tavlo$' || fail "$2: no welcome window after clicking the splash"
+    local w
+    w=$(window_of "$pid" '^Tavlo$')
+    # Welcome window in pixels: Host (48,40), Guest (120,40), Nick field
+    # (108,89), Host field (108,121), Connect/Listen (215,28).
+    if [ "$2" = host ]; then
+        click_at "$w" 48 40
+    else
+        click_at "$w" 120 40
+        type_into "$w" 108 121 127.0.0.1
+    fi
+    type_into "$w" 108 89 "$1"
+    click_at "$w" 215 28
+}
+
+step "host starts"
+start_copy Hank host
+hpid=$started
+within 10 has_window "$hpid" '^Hosting game$' || fail "host: no 'Hosting game' window"
+within 5 sh -c "ss -Htln 'sport = :2948' | grep -q ." || fail "host: not listening on 2948"
+
+step "guest joins 127.0.0.1"
+start_copy Gus guest
+gpid=$started
+within 15 has_window "$hpid" '^Tavlo - Hank' || fail "host: no main window 'Tavlo - Hank'"
+within 15 has_window "$gpid" '^Tavlo - Gus' || fail "guest: no main window 'Tavlo - Gus'"
+hw=$(window_of "$hpid" '^Tavlo - Hank')
+gw=$(window_of "$gpid" '^Tavlo - Gus')
+# Both open in the middle of the screen, one over the other: set them apart,
+# clear of the tool windows, as a person would before playing.
+xdotool windowmove --sync "$hw" 0 0 windowraise "$hw"
+xdotool windowmove --sync "$gw" 1400 0 windowraise "$gw"
+
+# The board's top left in the main window, below the menu bar: found from
+# the window's height, since the client area is 448 x 539 pixels.
+eval "$(xdotool getwindowgeometry --shell "$gw")"
+top=$((HEIGHT - 539))
+square() { # index -> "x y" of its centre
+    echo "$(( ($1 % 8) * 56 + 28 )) $(( top + ($1 / 8) * 56 + 28 ))"
+}
+crop() { echo "50x50+$(( ($1 % 8) * 56 + 3 ))+$(( top + ($1 / 8) * 56 + 3 ))"; }
+log_area="440x60+2+$((top + 450))"
+
+step "host drags the e-pawn from square 52 to 36"
+# The guest's board as it stands, once two shots agree (a window that has
+# just been moved may still be repainting).
+settled() {
+    shot "$gw" guest-before
+    shot "$gw" guest-check
+    [ "$(differ guest-before 448x558+0+0 guest-check 448x558+0+0)" -eq 0 ] &&
+        [ "$(differ guest-before "$(crop 52)" guest-before "$(crop 36)")" -gt 50 ]
+}
+within 5 settled || fail "the guest's board does not show the starting position"
+read -r fx fy <<<"$(square 52)"
+read -r tx ty <<<"$(square 36)"
+xdotool mousemove --window "$hw" "$fx" "$fy" mousedown 1
+for i in 1 2 3 4 5 6; do
+    xdotool mousemove --window "$hw" "$fx" $((fy - i * (fy - ty) / 6))
+done
+xdotool mouseup 1
+moved() {
+    shot "$gw" guest-after
+    [ "$(differ guest-after "$(crop 36)" guest-before "$(crop 52)")" -lt 20 ] &&
+        [ "$(differ guest-after "$(crop 52)" guest-before "$(crop 36)")" -lt 20 ]
+}
+within 5 moved || fail "the pawn moved on the host does not show moved on the guest's board"
+
+step "host types a chat line"
+xdotool windowfocus --sync "$hw"
+xdotool type --delay 20 "hello from Hank"
+xdotool key Return
+chatted() {
+    shot "$gw" guest-chat
+    # A line of text has appeared in the guest's log, which was empty.
+    [ "$(differ guest-chat "$log_area" guest-before "$log_area")" -gt 50 ]
+}
+within 5 chatted || fail "the chat line typed on the host does not show in the guest's log"
+
+step "host quits with Game > Quit"
+count_windows() { xdotool search --all --onlyvisible --pid "$1" '' 2>/dev/null | wc -l; }
+before=$(count_windows "$hpid")
+menu_open() { [ "$(count_windows "$hpid")" -gt "$before" ]; }
+xdotool windowfocus --sync "$hw" key alt+g
+within 5 menu_open || fail "host: the Game menu did not open"
+xdotool key q
+within 10 gone "$hpid" || fail "host: still running after Game > Quit"
+
+step "guest is offered the save and answers Yes"
+within 10 has_window "$gpid" '^Tavlo$' || fail "guest: no 'Tavlo' box after the host left"
+box=$(window_of "$gpid" '^Tavlo$')
+xdotool windowfocus --sync "$box" key Return
+within 10 has_window "$gpid" '^Save Game as$' || fail "guest: no 'Save Game as' dialog"
+dialog=$(window_of "$gpid" '^Save Game as$')
+xdotool windowfocus --sync "$dialog" type --delay 20 "$work/left.tvl"
+xdotool key Return
+within 10 gone "$gpid" || fail "guest: still running after saving"
+[ -f "$work/left.tvl" ] || fail "no saved game was written"
+size=$(stat -c %s "$work/left.tvl")
+[ "$size" -eq 66 ] || fail "the saved game has $size bytes, not 66"
+echo "PASS: two processes played, chatted and saved ($(head -c 64 "$work/left.tvl"))"
