@@ -31,28 +31,31 @@ frmInstructions::frmInstructions(Tavlo& app)
     textbox->setReadOnly(true);
 }
 
+QString frmInstructions::TextOf(const QByteArray& bytes)
+{
+    // A line ends at CR LF, at a lone LF or at a lone CR; a final line
+    // without an end still counts. Every line is shown ended by CR LF.
+    QString text;
+    qsizetype start = 0;
+    const qsizetype n = bytes.size();
+    while (start < n) {
+        qsizetype end = start;
+        while (end < n && bytes[end] != '\r' && bytes[end] != '\n') ++end;
+        text += QString::fromLatin1(bytes.constData() + start, end - start) + QStringLiteral("\r\n");
+        if (end < n && bytes[end] == '\r' && end + 1 < n && bytes[end + 1] == '\n') ++end;
+        start = end + 1;
+    }
+    return text;
+}
+
 void frmInstructions::Form_Load()
 {
-    // Whatever can be read is shown; a file that fails part of the way shows
-    // the lines before the failure. Every line ends in CR LF, the last too.
-    QString text;
+    // Whatever can be read is shown; a file that cannot be opened shows an
+    // empty window.
     QFile file(FileName());
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.readAll();
-        file.close();
-        // A line ends at CR LF, at a lone LF or at a lone CR; a final line
-        // without an end still counts.
-        qsizetype start = 0;
-        const qsizetype n = bytes.size();
-        while (start < n) {
-            qsizetype end = start;
-            while (end < n && bytes[end] != '\r' && bytes[end] != '\n') ++end;
-            text += QString::fromLatin1(bytes.constData() + start, end - start) + QStringLiteral("\r\n");
-            if (end < n && bytes[end] == '\r' && end + 1 < n && bytes[end + 1] == '\n') ++end;
-            start = end + 1;
-        }
-    }
-    textbox->setText(text);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    file.close();
+    textbox->setText(TextOf(bytes));
 
     placement::centreOnScreen(this);
 }

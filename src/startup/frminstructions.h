@@ -17,6 +17,9 @@ public:
     // The instructions file, looked up by this bare name in the current folder.
     static QString FileName() { return QStringLiteral("tavlo.txt"); }
 
+    // The text box's text for the file's bytes: every line ended by CR LF.
+    static QString TextOf(const QByteArray& bytes);
+
     TextBox* textbox = nullptr;
 
     void Form_Load();
