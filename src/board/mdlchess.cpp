@@ -8,7 +8,6 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QListWidget>
 
 QString mdlChess::SquareName(int index)
 {
@@ -61,10 +60,7 @@ void mdlChess::ToggleChecked(QAction* item) { item->setChecked(!item->isChecked(
 void mdlChess::AddHistLine(const QString& line)
 {
     if (!app_.ToolWindow.loaded()) return;
-    QListWidget* list = app_.ToolWindow.get()->lstHist;
-    list->addItem(line);
-    list->setCurrentRow(list->count() - 1);
-    list->scrollToItem(list->currentItem());
+    app_.ToolWindow.get()->AppendHistory(line);
     // While a dialog of ours has the main window disabled, the focus stays
     // with that dialog.
     frmChess* chess = app_.Chess.get();

@@ -50,6 +50,10 @@ public:
     void lblVS_MouseDown(Qt::MouseButton button, QPoint pos);
     void mnuAlways_Click();
 
+    // Appends a line to lstHist and selects it; the list scrolls to it on the
+    // next turn of the event loop.
+    void AppendHistory(const QString& line);
+
     // The typeface the window's labels use: Tahoma, or the desktop's
     // sans-serif where Tahoma is not installed.
     static QFont labelFont(double pointSize, bool bold);
@@ -68,4 +72,5 @@ private:
     static void setBold(QLabel* label, bool bold);
 
     Tavlo& app_;
+    bool scrollPending_ = false;
 };
