@@ -77,9 +77,8 @@ void WavePlayer::play(const QByteArray& image)
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull()) return;
 
-    image_ = image;
     buffer_ = new QBuffer(this);
-    buffer_->setData(image_.mid(wave->dataOffset, wave->dataSize));
+    buffer_->setData(image.mid(wave->dataOffset, wave->dataSize));
     buffer_->open(QIODevice::ReadOnly);
     sink_ = new QAudioSink(device, wave->format, this);
     connect(sink_, &QAudioSink::stateChanged, this, [this](QAudio::State state) {
@@ -97,7 +96,6 @@ void WavePlayer::finished()
     QBuffer* buffer = buffer_;
     sink_ = nullptr;
     buffer_ = nullptr;
-    image_.clear();
     if (sink) {
         sink->disconnect(this);
         sink->stop();
@@ -116,7 +114,6 @@ void WavePlayer::stop()
     }
     delete buffer_;
     buffer_ = nullptr;
-    image_.clear();
 }
 
 bool WavePlayer::playing() const { return sink_ && sink_->state() == QAudio::ActiveState; }

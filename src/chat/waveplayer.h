@@ -54,6 +54,6 @@ private:
     void finished();
 
     QAudioSink* sink_ = nullptr;
+    // Holds the samples of the sound playing until it ends or is replaced.
     QBuffer* buffer_ = nullptr;
-    QByteArray image_;
 };
