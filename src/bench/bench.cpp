@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QProcess>
 #include <QTcpServer>
@@ -179,22 +180,27 @@ struct HostWithPeer {
     }
 };
 
-// Moves sent as one stream, as a peer that plays fast would; the time runs
-// until the last one stands on the board.
+// Moves sent as a peer that plays fast would, in reads of 500 moves; the
+// time runs until the last one has its history line. A time cap ends a run
+// that has become too slow to finish.
 double movesPerSecond(HostWithPeer& h, int count, int capMs, int* applied)
 {
     frmChess& chess = *h.app->Chess.get();
-    h.peer.send("1new");
-    spinUntil([&] { return h.app->ToolWindow->lstHist->count() == 0 && chess.codeOf(36) == 0; });
-    QByteArray stream;
-    for (int i = 0; i < count; ++i) stream += i % 2 ? "13652" : "15236";
-    stream += "15335"; // a last move that only stands once all before it have
     QListWidget* hist = h.app->ToolWindow->lstHist;
+    h.peer.send("1new");
+    spinUntil([&] { return hist->count() == 0 && chess.codeOf(36) == 0; });
+    QElapsedTimer cap;
+    cap.start();
     const qint64 t0 = nowNs();
-    h.peer.send(stream);
-    const bool done = spinUntil([&] { return chess.codeOf(35) == 1; }, capMs);
+    int sent = 0;
+    while (sent < count && cap.elapsed() < capMs) {
+        QByteArray chunk;
+        for (int i = 0; i < 500 && sent < count; ++i, ++sent) chunk += sent % 2 ? "13652" : "15236";
+        h.peer.send(chunk);
+        spinUntil([&] { return hist->count() >= sent; }, int(qMax<qint64>(1, capMs - cap.elapsed())));
+    }
     const double s = (nowNs() - t0) / 1e9;
-    *applied = done ? count + 1 : hist->count();
+    *applied = hist->count();
     return *applied / s;
 }
 
@@ -211,13 +217,17 @@ void receiveThroughput()
     report("moves applied/s (1,000, fresh game)", short1k, "moves/s", ">=", 10000);
     const double long10k = movesPerSecond(h, 10000, 30000, &applied);
     report("moves applied/s (10,000 in a row)", long10k, "moves/s", ">=", 10000,
-           applied < 10001 ? QStringLiteral("only %1 applied in 30 s").arg(applied) : QString());
+           applied < 10000 ? QStringLiteral("only %1 applied in 30 s").arg(applied) : QString());
 
     // Board loads each arrive as a read of their own (they run to the end of
     // the read); they are applied here straight from the dispatcher.
     frmChess& chess = *h.app->Chess.get();
     const QString chessLine = QStringLiteral("__fhgjighfeeeeeeeedndndndnndndndnddndndndnndndndndoooooooopqrtsqrp");
-    const QString checkersLine = QStringLiteral("__dkdkdkdkkdkdkdkddkdkdkdkdndndndnndndndndnunununuunununununununu");
+    QString checkersLine = QStringLiteral("__");
+    for (int i = 0; i < 64; ++i) {
+        const bool dark = (i / 8 + i % 8) % 2;
+        checkersLine += QLatin1Char(!dark ? 'd' : i < 24 ? 'k' : i >= 40 ? 'u' : 'n');
+    }
     const int loads = 2000;
     const qint64 t0 = nowNs();
     for (int i = 0; i < loads; ++i) chess.Receive(i % 2 ? checkersLine : chessLine, 1);
@@ -242,22 +252,22 @@ void startUp(const QString& program, const QString& probe, int runs)
     for (int i = 0; i < runs; ++i) {
         const QString note = dir.filePath(QStringLiteral("paint%1").arg(i));
         QProcessEnvironment env = onTheDisplay();
-        env.insert(QStringLiteral("LD_PRELOAD"), probe);
+        env.insert(QStringLiteral("LD_PRELOAD"), QFileInfo(probe).absoluteFilePath());
         env.insert(QStringLiteral("TAVLO_PAINT_PROBE"), note);
         QProcess p;
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(dir.path());
-        p.setProgram(program);
+        p.setProgram(QFileInfo(program).absoluteFilePath());
         const qint64 t0 = nowNs();
         p.start();
-        QFile f(note);
-        const bool painted = spinUntil([&] { return f.exists() && f.size() > 0; }, 5000);
+        const bool painted = spinUntil([&] { return QFileInfo(note).size() > 0; }, 5000);
         p.kill();
         p.waitForFinished(3000);
         if (!painted) {
             std::printf("start-up: run %d painted nothing within 5 s\n", i);
             continue;
         }
+        QFile f(note);
         f.open(QIODevice::ReadOnly);
         ms.push_back((f.readAll().trimmed().toLongLong() - t0) / 1e6);
     }

@@ -29,10 +29,15 @@ void noteFirstPaint()
     }
 }
 
+// The X libraries come in with the platform plugin, loaded privately, where
+// RTLD_NEXT does not look: ask the library that is already loaded.
 template <class F>
-F next(const char* name)
+F next(const char* library, const char* name)
 {
-    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+    void* sym = nullptr;
+    if (void* handle = dlopen(library, RTLD_NOW | RTLD_NOLOAD)) sym = dlsym(handle, name);
+    if (!sym) sym = dlsym(RTLD_NEXT, name);
+    return reinterpret_cast<F>(sym);
 }
 
 } // namespace
@@ -50,7 +55,7 @@ xcb_void_cookie_t xcb_shm_put_image(xcb_connection_t* c, uint32_t drawable, uint
                                     uint8_t send_event, uint32_t shmseg, uint32_t offset)
 {
     using Fn = decltype(&xcb_shm_put_image);
-    static Fn real = next<Fn>("xcb_shm_put_image");
+    static Fn real = next<Fn>("libxcb-shm.so.0", "xcb_shm_put_image");
     noteFirstPaint();
     return real(c, drawable, gc, total_width, total_height, src_x, src_y, src_width, src_height, dst_x, dst_y, depth,
                 format, send_event, shmseg, offset);
@@ -61,9 +66,19 @@ xcb_void_cookie_t xcb_put_image(xcb_connection_t* c, uint8_t format, uint32_t dr
                                 uint32_t data_len, const uint8_t* data)
 {
     using Fn = decltype(&xcb_put_image);
-    static Fn real = next<Fn>("xcb_put_image");
+    static Fn real = next<Fn>("libxcb.so.1", "xcb_put_image");
     noteFirstPaint();
     return real(c, format, drawable, gc, width, height, dst_x, dst_y, left_pad, depth, data_len, data);
+}
+
+// With shared-memory pixmaps the image reaches the window by a copy.
+xcb_void_cookie_t xcb_copy_area(xcb_connection_t* c, uint32_t src, uint32_t dst, uint32_t gc, int16_t src_x,
+                                int16_t src_y, int16_t dst_x, int16_t dst_y, uint16_t width, uint16_t height)
+{
+    using Fn = decltype(&xcb_copy_area);
+    static Fn real = next<Fn>("libxcb.so.1", "xcb_copy_area");
+    noteFirstPaint();
+    return real(c, src, dst, gc, src_x, src_y, dst_x, dst_y, width, height);
 }
 
 } // extern "C"
