@@ -152,6 +152,8 @@ void frmChess::buildMenus()
 
 void frmChess::Form_Load()
 {
+    // Centred before the tool window loads: it places itself against our edge.
+    placement::centreOnScreen(this);
     PlaceChessPieces();
     cmdDefault->move(twips::px(-10000), cmdDefault->y());
 
@@ -168,8 +170,6 @@ void frmChess::Form_Load()
 
     OpenSave.InitDir = QCoreApplication::applicationDirPath();
     onesec.start();
-
-    placement::centreOnScreen(this);
 }
 
 void frmChess::Form_Activate()
