@@ -3,6 +3,8 @@
 #include "platform/colors.h"
 #include "platform/picturebox.h"
 
+#include <QHash>
+
 namespace glyphs {
 namespace {
 
@@ -28,11 +30,8 @@ void cone(PictureBox& sq, double dx)
     sq.Sweep(bottom(1), top(1), bottom(300), top(300), sq.ForeColor);
 }
 
-} // namespace
-
-void Pawn(PictureBox& sq, int c)
+void PawnStrokes(PictureBox& sq, int)
 {
-    start(sq, 1, c);
     sq.Circle(390, 220, 80);
     sq.DrawWidth = 3;
     sq.Line(180, 630, 585, 630);
@@ -44,9 +43,8 @@ void Pawn(PictureBox& sq, int c)
     sq.Line(350, 300, 270, 630);
 }
 
-void castle(PictureBox& sq, int c)
+void castleStrokes(PictureBox& sq, int)
 {
-    start(sq, 2, c);
     sq.DrawWidth = 15;
     sq.Line(390, 280, 390, 540);
     sq.DrawWidth = 1;
@@ -56,9 +54,8 @@ void castle(PictureBox& sq, int c)
     sq.DrawWidth = 1;
 }
 
-void bishop(PictureBox& sq, int c)
+void bishopStrokes(PictureBox& sq, int c)
 {
-    start(sq, 3, c);
     cone(sq, 0);
     sq.Circle(405, 250, 115);
     sq.ForeColor = background(sq);
@@ -66,9 +63,8 @@ void bishop(PictureBox& sq, int c)
     sq.ForeColor = pieceColor(c);
 }
 
-void knight(PictureBox& sq, int c)
+void knightStrokes(PictureBox& sq, int c)
 {
-    start(sq, 4, c);
     cone(sq, 50);
     sq.Circle(465, 250, 115);
     sq.DrawWidth = 7;
@@ -81,9 +77,8 @@ void knight(PictureBox& sq, int c)
     sq.ForeColor = pieceColor(c);
 }
 
-void king(PictureBox& sq, int c)
+void kingStrokes(PictureBox& sq, int)
 {
-    start(sq, 5, c);
     cone(sq, 0);
     sq.Circle(405, 250, 80);
     sq.DrawWidth = 5;
@@ -92,9 +87,8 @@ void king(PictureBox& sq, int c)
     sq.DrawWidth = 1;
 }
 
-void queen(PictureBox& sq, int c)
+void queenStrokes(PictureBox& sq, int)
 {
-    start(sq, 6, c);
     cone(sq, 0);
     sq.Circle(405, 250, 80);
     sq.DrawWidth = 3;
@@ -104,15 +98,13 @@ void queen(PictureBox& sq, int c)
     sq.DrawWidth = 1;
 }
 
-void checker(PictureBox& sq, int c)
+void checkerStrokes(PictureBox& sq, int)
 {
-    start(sq, 7, c);
     sq.Circle(390, 390, 330);
 }
 
-void checkerking(PictureBox& sq, int c)
+void checkerkingStrokes(PictureBox& sq, int c)
 {
-    start(sq, 8, c);
     sq.Circle(390, 390, 330);
     sq.ForeColor = background(sq);
     sq.DrawWidth = 3;
@@ -120,6 +112,44 @@ void checkerking(PictureBox& sq, int c)
     sq.ForeColor = pieceColor(c);
     sq.DrawWidth = 1;
 }
+
+// Every glyph of a code, colour and square colour looks the same, so each is
+// drawn once and then copied: a board load or a quick run of moves redraws
+// many squares, and painting the strokes costs far more than a copy.
+void draw(PictureBox& sq, int code, int c, void (*strokes)(PictureBox&, int))
+{
+    start(sq, code, c);
+    static QHash<QString, QImage> drawn;
+    const QImage& now = sq.image();
+    const QString key = QStringLiteral("%1 %2 %3 %4x%5 %6")
+                            .arg(code)
+                            .arg(c)
+                            .arg(sq.BackColor().rgb())
+                            .arg(now.width())
+                            .arg(now.height())
+                            .arg(now.devicePixelRatio());
+    const auto found = drawn.constFind(key);
+    if (found != drawn.constEnd()) {
+        sq.setImage(*found);
+        return;
+    }
+    {
+        const PictureBox::Batch batch(sq);
+        strokes(sq, c);
+    }
+    drawn.insert(key, sq.image());
+}
+
+} // namespace
+
+void Pawn(PictureBox& sq, int c) { draw(sq, 1, c, PawnStrokes); }
+void castle(PictureBox& sq, int c) { draw(sq, 2, c, castleStrokes); }
+void bishop(PictureBox& sq, int c) { draw(sq, 3, c, bishopStrokes); }
+void knight(PictureBox& sq, int c) { draw(sq, 4, c, knightStrokes); }
+void king(PictureBox& sq, int c) { draw(sq, 5, c, kingStrokes); }
+void queen(PictureBox& sq, int c) { draw(sq, 6, c, queenStrokes); }
+void checker(PictureBox& sq, int c) { draw(sq, 7, c, checkerStrokes); }
+void checkerking(PictureBox& sq, int c) { draw(sq, 8, c, checkerkingStrokes); }
 
 Glyph forCode(int code)
 {

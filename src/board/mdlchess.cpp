@@ -65,7 +65,9 @@ void mdlChess::AddHistLine(const QString& line)
     // with that dialog.
     frmChess* chess = app_.Chess.get();
     if (chess && chess->isEnabled()) {
-        chess->activateWindow();
-        chess->txtIn->setFocus();
+        // Only what is not so already: raising a window for every line of a
+        // quick run of moves costs more than the moves.
+        if (!chess->isActiveWindow()) chess->activateWindow();
+        if (!chess->txtIn->hasFocus()) chess->txtIn->setFocus();
     }
 }

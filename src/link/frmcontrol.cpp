@@ -9,6 +9,8 @@
 #include "startup/frmsplash.h"
 #include "startup/tavlo.h"
 
+#include <QElapsedTimer>
+
 
 frmControl::frmControl(Tavlo& app)
     : QDialog(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint), app_(app)
@@ -36,7 +38,7 @@ frmControl::frmControl(Tavlo& app)
 
     tailTimer_.setSingleShot(true);
     tailTimer_.setInterval(MessageFramer::GraceMs);
-    connect(&tailTimer_, &QTimer::timeout, this, &frmControl::FlushHeld);
+    connect(&tailTimer_, &QTimer::timeout, this, &frmControl::tailTimeout);
 }
 
 void frmControl::Form_Load()
@@ -110,6 +112,7 @@ void frmControl::tcp_DataArrival(qint64)
 {
     if (app_.ui.ended()) return;
     if (isEnabled()) firstContact(); // the host hears its guest for the first time
+    if (queuedBytes_ > QueueLimit) return; // picked up again once the queue has drained
     QByteArray data;
     tcp.GetData(data);
     DataArrived(data);
@@ -118,12 +121,25 @@ void frmControl::tcp_DataArrival(qint64)
 void frmControl::DataArrived(const QByteArray& data)
 {
     if (data.isEmpty()) return;
-    const QList<QByteArray> messages = framer_.feed(data);
+    dispatch(framer_.feed(data));
+    // Only now: while the messages before it were being applied, the rest of
+    // a held message may have arrived, unread, in the socket.
     if (framer_.holding())
         tailTimer_.start();
     else
         tailTimer_.stop();
-    dispatch(messages);
+}
+
+void frmControl::tailTimeout()
+{
+    // Whatever came meanwhile may complete what is held.
+    QByteArray data;
+    tcp.GetData(data);
+    if (!data.isEmpty()) {
+        DataArrived(data);
+        return;
+    }
+    FlushHeld();
 }
 
 void frmControl::FlushHeld()
@@ -134,14 +150,48 @@ void frmControl::FlushHeld()
 
 void frmControl::dispatch(const QList<QByteArray>& messages)
 {
+    for (const QByteArray& m : messages) queuedBytes_ += m.size();
     queue_ += messages;
     // A sound lets waiting events run, this one among them: what arrives then
     // waits behind the messages already being applied, so that order holds.
-    if (dispatching_) return;
+    if (dispatching_ || resumePending_) return;
+    applyQueued();
+}
+
+namespace {
+bool isTurnText(const QByteArray& m) { return m == "me" || m == "you"; }
+} // namespace
+
+void frmControl::applyQueued()
+{
+    resumePending_ = false;
     dispatching_ = true;
-    while (!queue_.isEmpty() && !app_.ui.ended()) ApplyMessage(queue_.takeFirst());
-    queue_.clear();
+    QElapsedTimer slice;
+    slice.start();
+    while (!queue_.isEmpty() && !app_.ui.ended()) {
+        const QByteArray message = queue_.takeFirst();
+        queuedBytes_ -= message.size();
+        // A turn text only marks whose turn it is; the next one overrides it.
+        if (isTurnText(message) && !queue_.isEmpty() && isTurnText(queue_.constFirst())) continue;
+        ApplyMessage(message);
+        // A flood must not freeze the window: after a while the rest waits
+        // for the next turn of the event loop.
+        if (!queue_.isEmpty() && slice.elapsed() >= SliceMs) {
+            resumePending_ = true;
+            QTimer::singleShot(0, this, &frmControl::applyQueued);
+            break;
+        }
+    }
     dispatching_ = false;
+    if (app_.ui.ended()) {
+        queue_.clear();
+        queuedBytes_ = 0;
+        return;
+    }
+    // Reading stopped while the queue was full; the socket will not say again
+    // that it holds data, so look for ourselves.
+    if (queue_.isEmpty() && tcp.BytesReceived() > 0)
+        QTimer::singleShot(0, this, [this] { tcp_DataArrival(tcp.BytesReceived()); });
 }
 
 void frmControl::ApplyMessage(const QByteArray& message)

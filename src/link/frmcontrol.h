@@ -51,10 +51,20 @@ private:
     void firstContact();
     void tcp_Error(const QString& description);
     void dispatch(const QList<QByteArray>& messages);
+    void applyQueued();
+    void tailTimeout();
+
+    // How long one event may go on applying messages before the others get
+    // their turn, and how much may wait applied-to-be before we stop reading
+    // (the socket then holds the rest, and TCP slows the peer down).
+    static constexpr int SliceMs = 50;
+    static constexpr qint64 QueueLimit = 1 << 20;
 
     Tavlo& app_;
     MessageFramer framer_;
     QTimer tailTimer_;
     QList<QByteArray> queue_;
+    qint64 queuedBytes_ = 0;
     bool dispatching_ = false;
+    bool resumePending_ = false;
 };

@@ -32,8 +32,11 @@ QFont frmToolWindow::labelFont(double pointSize, bool bold)
     return f;
 }
 
+// Both skip a label that already looks so: a peer's flood of turn texts would
+// otherwise lay the labels out again for every one.
 void frmToolWindow::setTextColor(QLabel* label, const QColor& c)
 {
+    if (label->palette().color(QPalette::WindowText) == c) return;
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, c);
     label->setPalette(p);
@@ -41,6 +44,7 @@ void frmToolWindow::setTextColor(QLabel* label, const QColor& c)
 
 void frmToolWindow::setBold(QLabel* label, bool bold)
 {
+    if (label->font().bold() == bold) return;
     QFont f = label->font();
     f.setBold(bold);
     label->setFont(f);

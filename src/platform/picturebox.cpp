@@ -51,22 +51,56 @@ void PictureBox::ensureImage()
 
 void PictureBox::resizeEvent(QResizeEvent*) { ensureImage(); }
 
+PictureBox::Batch::Batch(PictureBox& box) : box_(box)
+{
+    if (box_.batchDepth_++ == 0) {
+        box_.ensureImage();
+        box_.batch_ = new QPainter(&box_.image_);
+    }
+}
+
+PictureBox::Batch::~Batch()
+{
+    if (--box_.batchDepth_ == 0) {
+        delete box_.batch_;
+        box_.batch_ = nullptr;
+    }
+}
+
+template <class Draw>
+void PictureBox::paint(Draw draw)
+{
+    if (batch_) {
+        draw(*batch_);
+    } else {
+        ensureImage();
+        QPainter p(&image_);
+        draw(p);
+    }
+    update();
+}
+
 void PictureBox::Cls()
 {
-    ensureImage();
-    image_.fill(back_);
+    if (batch_) {
+        batch_->setCompositionMode(QPainter::CompositionMode_Source);
+        batch_->fillRect(QRectF(QPointF(0, 0), QSizeF(image_.size()) / image_.devicePixelRatio()), back_);
+        batch_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    } else {
+        ensureImage();
+        image_.fill(back_); // far cheaper than a painter
+    }
     update();
 }
 
 void PictureBox::strokeLine(double x1, double y1, double x2, double y2, long color)
 {
-    ensureImage();
-    QPainter p(&image_);
     QPen pen(colors::toQColor(color), DrawWidth);
     pen.setCapStyle(DrawWidth > 1 ? Qt::RoundCap : Qt::SquareCap);
-    p.setPen(pen);
-    p.drawLine(QPointF(twips::pxF(x1), twips::pxF(y1)), QPointF(twips::pxF(x2), twips::pxF(y2)));
-    update();
+    paint([&](QPainter& p) {
+        p.setPen(pen);
+        p.drawLine(QPointF(twips::pxF(x1), twips::pxF(y1)), QPointF(twips::pxF(x2), twips::pxF(y2)));
+    });
 }
 
 void PictureBox::Line(double x1, double y1, double x2, double y2)
@@ -83,25 +117,31 @@ void PictureBox::Circle(double x, double y, double radius) { Circle(x, y, radius
 
 void PictureBox::Circle(double x, double y, double radius, long color)
 {
-    ensureImage();
-    QPainter p(&image_);
-    p.setPen(QPen(colors::toQColor(color), DrawWidth));
-    p.setBrush(colors::toQColor(FillColor));
     const double r = twips::pxF(radius);
-    p.drawEllipse(QPointF(twips::pxF(x), twips::pxF(y)), r, r);
-    update();
+    paint([&](QPainter& p) {
+        p.setPen(QPen(colors::toQColor(color), DrawWidth));
+        p.setBrush(colors::toQColor(FillColor));
+        p.drawEllipse(QPointF(twips::pxF(x), twips::pxF(y)), r, r);
+    });
 }
 
 void PictureBox::Sweep(QPointF a1, QPointF a2, QPointF b1, QPointF b2, long color)
 {
-    ensureImage();
-    QPainter p(&image_);
     const QColor c = colors::toQColor(color);
-    p.setPen(QPen(c, 1));
-    p.setBrush(c);
     auto px = [](QPointF t) { return QPointF(twips::pxF(t.x()), twips::pxF(t.y())); };
     const QPointF quad[4] = {px(a1), px(a2), px(b2), px(b1)};
-    p.drawPolygon(quad, 4);
+    paint([&](QPainter& p) {
+        p.setPen(QPen(c, 1));
+        p.setBrush(c);
+        p.drawPolygon(quad, 4);
+    });
+}
+
+void PictureBox::setImage(const QImage& picture)
+{
+    ensureImage();
+    if (picture.size() != image_.size() || picture.devicePixelRatio() != image_.devicePixelRatio()) return;
+    image_ = picture;
     update();
 }
 

@@ -6,6 +6,7 @@
 // image when uncovered; nothing is redrawn behind the caller's back.
 
 #include <QImage>
+#include <QPainter>
 #include <QWidget>
 
 class PictureBox : public QWidget {
@@ -43,7 +44,22 @@ public:
     // Puts a picture on the surface, scaled to the drawing area.
     void setPicture(const QImage& picture);
 
+    // Keeps one painter open on the surface while it lives, so that a figure
+    // made of many strokes (a piece) costs one painter instead of one each.
+    class Batch {
+    public:
+        explicit Batch(PictureBox& box);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        PictureBox& box_;
+    };
+
     const QImage& image() const { return image_; }
+    // Shows a picture taken from image() of a surface of the same size.
+    void setImage(const QImage& picture);
     // The colour drawn at a point of the drawing area given in twips.
     QColor pixelAt(double x, double y) const;
 
@@ -67,8 +83,14 @@ private:
     QPoint toTwips(const QPointF& widgetPos) const;
     void strokeLine(double x1, double y1, double x2, double y2, long color);
 
+    // Runs a drawing step with the batch's painter, or with one of its own.
+    template <class Draw>
+    void paint(Draw draw);
+
     Border border_;
     QColor back_;
     QImage image_;
+    QPainter* batch_ = nullptr;
+    int batchDepth_ = 0;
     bool pressed_ = false;
 };

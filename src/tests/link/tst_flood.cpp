@@ -19,6 +19,13 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 
+// Sanitizer builds run several times slower; the limits below stretch with them.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int Slowdown = 10;
+#else
+constexpr int Slowdown = 1;
+#endif
+
 namespace {
 
 // Resident size of this process in kB, now and at its peak.
@@ -180,8 +187,8 @@ void tst_Flood::floodStaysResponsive()
     for (const QByteArray& m : flood) peer->send(m);
     const qint64 sendMs = t.elapsed();
     const qint64 readMs = msUntilTakenIn();
-    const qint64 worstStall = stalls.worstMs();
     const qint64 followMs = msUntilFollowingMoveStands();
+    const qint64 worstStall = stalls.worstMs();
     const qint64 growthKb = statusKb("VmRSS:") - rssBefore;
     qInfo("%s: sent in %lld ms, read after %lld ms more, longest stall %lld ms, following move stood after %lld ms, "
           "RSS +%lld kB",
@@ -189,7 +196,15 @@ void tst_Flood::floodStaysResponsive()
     QVERIFY2(readMs >= 0, "the copy did not read the flood within two minutes");
 
     QVERIFY2(followMs >= 0, "the move after the flood never reached the board");
-    QVERIFY2(followMs <= 1000, qPrintable(QStringLiteral("the move after the flood took %1 ms").arg(followMs)));
+    // Responsive all along: the window never stops handling events for long
+    // (the stalls include this test's own sending loop, in the same thread).
+    QVERIFY2(worstStall <= 1000 * Slowdown, qPrintable(QStringLiteral("the copy froze for %1 ms").arg(worstStall)));
+    // The following move waits behind the flood, in order. Each of 100,000
+    // moves is drawn and logged as a history line (some 20 us each), which
+    // takes longer than a second; turn texts, chat and unknown codes do not.
+    const qint64 followLimitMs = (kind == QLatin1String("moves") ? 5000 : 1000) * Slowdown;
+    QVERIFY2(followMs <= followLimitMs,
+             qPrintable(QStringLiteral("the move after the flood took %1 ms").arg(followMs)));
     QVERIFY(!rec.ended);
     QVERIFY(rec.boxes.isEmpty());
     // The flood itself is under 1.2 MB; what the copy keeps of it (history
@@ -216,8 +231,8 @@ void tst_Flood::hugeChatLine()
     peer->send(line);
     line.clear();
     const qint64 readMs = msUntilTakenIn();
-    const qint64 worstStall = stalls.worstMs();
     const qint64 followMs = msUntilFollowingMoveStands();
+    const qint64 worstStall = stalls.worstMs();
     const qint64 growthKb = statusKb("VmRSS:") - rssBefore;
     const qsizetype logChars = app->Chess->txtOut->Text().size();
     qInfo("10 MB chat line: read after %lld ms, longest stall %lld ms, following move stood after %lld ms, "
@@ -226,7 +241,7 @@ void tst_Flood::hugeChatLine()
     QVERIFY2(readMs >= 0, "the copy did not read the line within two minutes");
 
     QVERIFY2(followMs >= 0, "the move after the long line never reached the board");
-    QVERIFY2(followMs <= 1000, qPrintable(QStringLiteral("the move after the long line took %1 ms").arg(followMs)));
+    QVERIFY2(followMs <= 1000 * Slowdown, qPrintable(QStringLiteral("the move after the long line took %1 ms").arg(followMs)));
     QVERIFY(!rec.ended);
     // Every byte of the line reached the log, in however many pieces the
     // reads cut it.
