@@ -4,6 +4,3 @@
 add_test(NAME e2e/two_processes
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/two_processes.sh $<TARGET_FILE:tavlo>)
 set_tests_properties(e2e/two_processes PROPERTIES TIMEOUT 90 RUN_SERIAL TRUE)
-
-# The benchmarks build with the tests, so that they keep compiling.
-include(${CMAKE_SOURCE_DIR}/src/bench/bench.cmake)
