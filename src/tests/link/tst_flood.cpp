@@ -19,11 +19,14 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 
-// Sanitizer builds run several times slower; the limits below stretch with them.
+// Sanitizer builds run several times slower, and AddressSanitizer holds freed
+// memory back for a while; the limits below stretch with them.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int Slowdown = 10;
+constexpr qint64 HeldBackKb = 768 * 1024;
 #else
 constexpr int Slowdown = 1;
+constexpr qint64 HeldBackKb = 0;
 #endif
 
 namespace {
@@ -161,7 +164,7 @@ qint64 tst_Flood::msUntilFollowingMoveStands()
     QElapsedTimer t;
     t.start();
     peer->send("15335");
-    if (!QTest::qWaitFor([&] { return chess.codeOf(35) == 1 && chess.codeOf(53) == 0; }, 20000)) return -1;
+    if (!QTest::qWaitFor([&] { return chess.codeOf(35) == 1 && chess.codeOf(53) == 0; }, 20000 * Slowdown)) return -1;
     return t.elapsed();
 }
 
@@ -209,7 +212,7 @@ void tst_Flood::floodStaysResponsive()
     QVERIFY(rec.boxes.isEmpty());
     // The flood itself is under 1.2 MB; what the copy keeps of it (history
     // lines, chat) may cost more than the bytes, but not without bound.
-    QVERIFY2(growthKb < 150 * 1024, qPrintable(QStringLiteral("memory grew by %1 kB").arg(growthKb)));
+    QVERIFY2(growthKb < 150 * 1024 + HeldBackKb, qPrintable(QStringLiteral("memory grew by %1 kB").arg(growthKb)));
     if (kind == QLatin1String("moves")) {
         // An even number of moves left the e-pawn at home; the board is whole.
         QCOMPARE(app->Chess->codeOf(52), 1);
@@ -253,7 +256,7 @@ void tst_Flood::hugeChatLine()
     QCOMPARE(log.count(QLatin1Char('x')), size - (pieces - 1));
     // The socket never holds more than its limit; the log keeps the text
     // (as UTF-16, once in the box's text and once in its document).
-    QVERIFY2(growthKb < 200 * 1024, qPrintable(QStringLiteral("memory grew by %1 kB").arg(growthKb)));
+    QVERIFY2(growthKb < 200 * 1024 + HeldBackKb, qPrintable(QStringLiteral("memory grew by %1 kB").arg(growthKb)));
 }
 
 void tst_Flood::peerVanishesMidMessage_data()
