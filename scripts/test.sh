@@ -26,7 +26,7 @@ CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_BUILD_
 cmake --build "$root/build-fuzz" -j"$jobs"
 seconds=${TAVLO_FUZZ_SECONDS:-60}
 for fuzzer in "$root"/build-fuzz/src/fuzz/fuzz_*; do
-    [ -x "$fuzzer" ] || continue
+    [ -f "$fuzzer" ] && [ -x "$fuzzer" ] || continue
     name=$(basename "$fuzzer")
     corpus=$(mktemp -d)
     cp -r "$root/src/fuzz/corpus/${name#fuzz_}/." "$corpus/" 2>/dev/null || true
