@@ -32,8 +32,12 @@ for fuzzer in "$root"/build-fuzz/src/fuzz/fuzz_*; do
     cp -r "$root/src/fuzz/corpus/${name#fuzz_}/." "$corpus/" 2>/dev/null || true
     echo "-- $name for ${seconds}s"
     log="$corpus/fuzz.log"
-    if ! QT_QPA_PLATFORM=offscreen LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0" \
-        "$fuzzer" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$corpus/" \
+    # Leaks are looked for once, when the run ends, rather than after every
+    # input: Qt's caches make the per-input check fire (and scan the whole
+    # heap) on most inputs, which slowed the receive fuzzer sixtyfold.
+    if ! QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
+        LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0" \
+        "$fuzzer" -max_total_time="$seconds" -print_final_stats=1 -detect_leaks=0 -artifact_prefix="$corpus/" \
         "$corpus" > "$log" 2>&1; then
         tail -n 60 "$log"
         echo "$name failed; its input is kept in $corpus"
