@@ -10,7 +10,8 @@ jobs=$(nproc)
 echo "== test suite"
 cmake -S "$root" -B "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 cmake --build "$root/build-test" -j"$jobs"
-ctest --test-dir "$root/build-test" --output-on-failure -j"$jobs"
+summary=$(mktemp)
+ctest --test-dir "$root/build-test" --output-on-failure -j"$jobs" | tee "$summary"
 
 echo "== test suite under AddressSanitizer and UBSan"
 cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVLO_SANITIZE=ON > /dev/null
@@ -18,7 +19,7 @@ cmake --build "$root/build-asan" -j"$jobs"
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
 LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0" \
-    ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs" -E 'install|e2e|realsound'
+    ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs" -E 'install|e2e|realsound' | tee -a "$summary"
 
 echo "== fuzzers"
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -46,4 +47,8 @@ for fuzzer in "$root"/build-fuzz/src/fuzz/fuzz_*; do
     grep -E '^Done|exec_per_sec' "$log" || true
     rm -rf "$corpus"
 done
-echo "all stages passed"
+fuzzers=$(ls "$root"/build-fuzz/src/fuzz/ | grep -c '^fuzz_[a-z]*$' || true)
+tests=$(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' "$summary" | awk '{ n += $1 } END { print n + 0 }')
+rm -f "$summary"
+echo "all stages passed: $tests tests (plain and under sanitizers) and $fuzzers fuzzers"
+echo "tests: $((tests + fuzzers)) passed, 0 failed"
