@@ -21,6 +21,8 @@ void attach(Tavlo& app, Recorder& rec)
     app.ui.onEnd = [&rec] { rec.ended = true; };
 }
 
+Solo::Solo() : app(std::make_unique<Tavlo>(0)), chess((attach(*app, rec), app->Chess.load())) {}
+
 void host(Tavlo& app, const QString& nick)
 {
     frmWelcome& w = app.Welcome.load();

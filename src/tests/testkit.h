@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 
+class frmChess;
+
 namespace testkit {
 
 // Records what a copy showed: boxes (answered with `answer`), file dialogs
@@ -27,6 +29,15 @@ struct Recorder {
 
 // Routes a copy's boxes, dialogs and its end into the recorder.
 void attach(Tavlo& app, Recorder& rec);
+
+// One copy on its own, its boxes and dialogs answered by the recorder and
+// its main window (with the tool window) loaded.
+struct Solo {
+    Solo();
+    Recorder rec;
+    std::unique_ptr<Tavlo> app;
+    frmChess& chess;
+};
 
 // A copy made to listen (host) or connect (guest) through its welcome window.
 // A host with port 0 listens on a free port.

@@ -113,10 +113,8 @@ void tst_Glyphs::drawmove()
     QFETCH(long, foreBefore);
     QFETCH(long, foreAfter);
     QFETCH(bool, drawn);
-    Tavlo app(0);
-    testkit::Recorder rec;
-    testkit::attach(app, rec);
-    frmChess& chess = app.Chess.load();
+    testkit::Solo solo;
+    frmChess& chess = solo.chess;
     const int sq = 59; // the white queen stands here at the start
     chess.squ[sq]->ForeColor = foreBefore;
     chess.squ[sq]->Tag = tag;
@@ -132,10 +130,8 @@ void tst_Glyphs::drawmove()
 
 void tst_Glyphs::check4LeavesTheGapsAlone()
 {
-    Tavlo app(0);
-    testkit::Recorder rec;
-    testkit::attach(app, rec);
-    frmChess& chess = app.Chess.load();
+    testkit::Solo solo;
+    frmChess& chess = solo.chess;
     QImage gaps[4];
     for (int k = 0; k < 4; ++k) gaps[k] = chess.squ[2 * k]->image();
     chess.check4(1, 0);

@@ -29,19 +29,17 @@ private slots:
 
 private:
     QAction* find(const QString& path);
-    std::unique_ptr<Tavlo> app;
-    testkit::Recorder rec;
+    std::unique_ptr<testkit::Solo> solo;
     frmChess* chess = nullptr;
 };
 
 void tst_MainWindow::init()
 {
-    app = std::make_unique<Tavlo>(0);
-    testkit::attach(*app, rec);
-    chess = &app->Chess.load();
+    solo = std::make_unique<testkit::Solo>();
+    chess = &solo->chess;
 }
 
-void tst_MainWindow::cleanup() { app.reset(); }
+void tst_MainWindow::cleanup() { solo.reset(); }
 
 void tst_MainWindow::clientArea()
 {
@@ -187,7 +185,7 @@ void tst_MainWindow::firstActivationOnly()
     QVERIFY(QTest::qWaitForWindowActive(chess));
     QTRY_VERIFY(chess->Activated);
     const QPoint where = chess->pos();
-    frmToolWindow& tool = *app->ToolWindow.get();
+    frmToolWindow& tool = *solo->app->ToolWindow.get();
     // The tool window stands against the main window's right edge.
     QCOMPARE(tool.frameGeometry().left(), chess->frameGeometry().right() + 1);
     QCOMPARE(tool.frameGeometry().top(), chess->frameGeometry().top());

@@ -20,16 +20,14 @@ private slots:
     void squareColoursByParity();
 
 private:
-    std::unique_ptr<Tavlo> app;
-    testkit::Recorder rec;
+    std::unique_ptr<testkit::Solo> solo;
     frmChess* chess = nullptr;
 };
 
 void tst_Names::initTestCase()
 {
-    app = std::make_unique<Tavlo>(0);
-    testkit::attach(*app, rec);
-    chess = &app->Chess.load();
+    solo = std::make_unique<testkit::Solo>();
+    chess = &solo->chess;
 }
 
 void tst_Names::squareName_data()
