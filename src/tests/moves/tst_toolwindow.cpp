@@ -13,6 +13,8 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QMenu>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QWindow>
 #include <QTest>
 
@@ -35,6 +37,7 @@ private slots:
     void clock();
     void nicknameClicksPassTheTurn();
     void playerCannotCloseIt();
+    void closedByWindowManager();
     void nicknameShowsInCaptions_data();
     void nicknameShowsInCaptions();
 
@@ -308,6 +311,36 @@ void tst_ToolWindow::playerCannotCloseIt()
     app->End();
     QVERIFY(rec.ended);
     QVERIFY(!app->ToolWindow.loaded());
+}
+
+// Under a window manager (moves/tst_toolwindow_openbox): its close key on the
+// active tool window asks the window to close, which it refuses.
+void tst_ToolWindow::closedByWindowManager()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("needs an X server with a window manager");
+    const QString xdotool = QStandardPaths::findExecutable("xdotool");
+    QVERIFY2(!xdotool.isEmpty(), "xdotool is needed to press the close key");
+    int closeAsked = 0;
+    struct CloseCounter : QObject {
+        int& n;
+        explicit CloseCounter(int& count) : n(count) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Close) ++n;
+            return false;
+        }
+    } counter(closeAsked);
+    tool->installEventFilter(&counter);
+    tool->show();
+    QVERIFY(QTest::qWaitForWindowExposed(tool));
+    tool->activateWindow();
+    QTRY_VERIFY(tool->isActiveWindow());
+
+    QCOMPARE(QProcess::execute(xdotool, {"key", "alt+F4"}), 0);
+    QTRY_COMPARE(closeAsked, 1);
+    // An accepted close would have hidden it while the event was handled.
+    QVERIFY(tool->isVisible());
+    tool->removeEventFilter(&counter);
 }
 
 void tst_ToolWindow::nicknameShowsInCaptions_data()
