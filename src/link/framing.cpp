@@ -25,8 +25,8 @@ Fit literal(const QByteArray& s, int p, const char* lit, int& len)
     return left >= n ? Fit::Whole : Fit::Prefix;
 }
 
-// One fixed form at position p: every alternative that matches whole, longest
-// first, and whether the buffer ends inside one of them.
+// One fixed form at position p: every alternative that matches whole, in the
+// order they are to be preferred, and whether the buffer ends inside one.
 struct Alternatives {
     int lengths[8];
     int count = 0;
@@ -70,10 +70,10 @@ Alternatives fixedForms(const QByteArray& s, int p)
                       }),
               5);
         break;
-    case '3': // removal: square 0 to 63, unpadded
+    case '3': // removal: square 0 to 63, unpadded; the one-digit square first
+        if (left >= 2 && isDigit(at(1))) a.add(Fit::Whole, 2);
         if (left >= 3 && at(1) >= '1' && at(1) <= '6' && isDigit(at(2)) && (at(1) - '0') * 10 + (at(2) - '0') <= 63)
             a.add(Fit::Whole, 3);
-        if (left >= 2 && isDigit(at(1))) a.add(Fit::Whole, 2);
         if (left == 1) a.prefix = true;
         break;
     case '4': { // change: square pair, piece digit, colour
@@ -127,22 +127,25 @@ MessageFramer::Split MessageFramer::split(const QByteArray& s)
         return out;
     }
     // For each position p, the best reading of the buffer from p on: whole
-    // messages beat an unfinished end, which beats no reading; then the one
-    // whose open-ended message or unfinished end begins latest: "3510118" is
-    // removal 5 and a move, not removal 51 and a chat line "118". Ties go to
-    // the alternative tried first, the longer one. Filled from the end, so
-    // that the walk below can pick the alternative at each step.
+    // messages beat an unfinished end, which beats no reading; whole fixed
+    // forms beat those that end in chat or a nickname, which swallow what
+    // they cover: "36315236" is removal 36 and a move, not removals 36 and
+    // 15 and the nickname "36". Between two of a kind the alternative tried
+    // first wins; only a removal has two (one digit or two), and its shorter
+    // form leaves the next message its code digit: "3500-0" is removal 5 and
+    // the chat "0-0". Filled from the end, so that the walk below can pick
+    // the alternative at each step.
     struct Reading {
         Kind kind = Kind::Unreadable;
-        int reach = -1; // where the open-ended message or the unfinished end begins
-        bool operator>(const Reading& o) const { return kind != o.kind ? kind > o.kind : reach > o.reach; }
+        bool open = false; // whole, but ending in a message that runs to the end
+        bool operator>(const Reading& o) const { return kind != o.kind ? kind > o.kind : o.open && !open; }
     };
     std::vector<Reading> best(size_t(n) + 1);
     std::vector<int> choice(size_t(n) + 1, 0); // the length taken at p; 0: the rest is one piece
-    best[size_t(n)] = {Kind::Whole, n};
+    best[size_t(n)] = {Kind::Whole, false};
     for (int p = n - 1; p >= 0; --p) {
         if (openEnded(s, p)) {
-            best[size_t(p)] = {Kind::Whole, p};
+            best[size_t(p)] = {Kind::Whole, true};
             continue;
         }
         int len = 0;
@@ -155,12 +158,12 @@ MessageFramer::Split MessageFramer::split(const QByteArray& s)
                 best[size_t(p)] = rest;
                 choice[size_t(p)] = len;
             } else {
-                best[size_t(p)] = {Kind::Whole, p};
+                best[size_t(p)] = {Kind::Whole, true};
             }
             continue;
         }
         const Alternatives a = fixedForms(s, p);
-        Reading here = a.prefix || board == Fit::Prefix ? Reading{Kind::Unfinished, p} : Reading{};
+        Reading here = a.prefix || board == Fit::Prefix ? Reading{Kind::Unfinished} : Reading{};
         for (int k = 0; k < a.count; ++k) {
             const Reading& rest = best[size_t(p + a.lengths[k])];
             if (rest > here) {

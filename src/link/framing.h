@@ -16,9 +16,11 @@
 // A read is taken apart only into messages a correct peer sends. Where it
 // can be read as whole messages it is applied at once, with nothing held:
 // every send leaves as its own segment, so "35" is a removal of square 5,
-// not the start of "353". Where several such readings exist, the one that
-// leaves the least to a chat line or nickname wins, then the one whose
-// earlier messages are longer.
+// not the start of "353". Where several such readings exist, one made of
+// fixed forms only beats one that ends in chat or a nickname; then, as only
+// a removal can be read two ways ("350..." is removal 5 then chat, or
+// removal 50), the one-digit square wins, so that the next message keeps
+// its code digit.
 //
 // A read that can only be read as stopping inside a message ("152", a board
 // load short of its 64 letters) is held and put in front of the next read.
