@@ -126,26 +126,38 @@ MessageFramer::Split MessageFramer::split(const QByteArray& s)
         out.kind = Kind::Whole;
         return out;
     }
-    // For each position p, the best reading of the buffer from p on: whole
-    // messages beat an unfinished end, which beats no reading; whole fixed
-    // forms beat those that end in chat or a nickname, which swallow what
-    // they cover: "36315236" is removal 36 and a move, not removals 36 and
-    // 15 and the nickname "36". Between two of a kind the alternative tried
-    // first wins; only a removal has two (one digit or two), and its shorter
-    // form leaves the next message its code digit: "3500-0" is removal 5 and
-    // the chat "0-0". Filled from the end, so that the walk below can pick
-    // the alternative at each step.
+    // For each position p, the best reading of the buffer from p on. Whole
+    // messages beat an unfinished end, which beats no reading. Then, as only
+    // a removal can be read in two ways (one digit or two), and chat or a
+    // nickname may take in whatever follows:
+    //   the fewest messages: "36300-0" is removal 63 and the chat "0-0",
+    //     not removals 36 and 0 and the chat "-0";
+    //   fixed forms only, over an end in chat, over an end in a nickname
+    //     (sent once, first): "3510118" is removal 5 and a move, not removal
+    //     51 and the chat "118";
+    //   the one-digit removal, which leaves the next message its code
+    //     digit: "3500-0" is removal 5 and the chat "0-0".
+    // Filled from the end, so that the walk below can pick the alternative
+    // at each step.
+    enum End { Fixed, Chat, Nickname };
     struct Reading {
         Kind kind = Kind::Unreadable;
-        bool open = false; // whole, but ending in a message that runs to the end
-        bool operator>(const Reading& o) const { return kind != o.kind ? kind > o.kind : o.open && !open; }
+        int count = 0;
+        End end = Fixed;
+        bool operator>(const Reading& o) const
+        {
+            if (kind != o.kind) return kind > o.kind;
+            if (count != o.count) return count < o.count;
+            return end < o.end;
+        }
+        Reading after() const { return {kind, count + 1, end}; }
     };
     std::vector<Reading> best(size_t(n) + 1);
     std::vector<int> choice(size_t(n) + 1, 0); // the length taken at p; 0: the rest is one piece
-    best[size_t(n)] = {Kind::Whole, false};
+    best[size_t(n)] = {Kind::Whole, 0, Fixed};
     for (int p = n - 1; p >= 0; --p) {
         if (openEnded(s, p)) {
-            best[size_t(p)] = {Kind::Whole, true};
+            best[size_t(p)] = {Kind::Whole, 1, s[p] == '2' ? Nickname : Chat};
             continue;
         }
         int len = 0;
@@ -155,18 +167,18 @@ MessageFramer::Split MessageFramer::split(const QByteArray& s)
             // at all; else the load runs to the end of the read.
             const Reading& rest = best[size_t(p + len)];
             if (rest.kind != Kind::Unreadable) {
-                best[size_t(p)] = rest;
+                best[size_t(p)] = rest.after();
                 choice[size_t(p)] = len;
             } else {
-                best[size_t(p)] = {Kind::Whole, true};
+                best[size_t(p)] = {Kind::Whole, 1, Chat};
             }
             continue;
         }
         const Alternatives a = fixedForms(s, p);
-        Reading here = a.prefix || board == Fit::Prefix ? Reading{Kind::Unfinished} : Reading{};
+        Reading here = a.prefix || board == Fit::Prefix ? Reading{Kind::Unfinished, 1, Fixed} : Reading{};
         for (int k = 0; k < a.count; ++k) {
-            const Reading& rest = best[size_t(p + a.lengths[k])];
-            if (rest > here) {
+            const Reading rest = best[size_t(p + a.lengths[k])].after();
+            if (rest.kind != Kind::Unreadable && rest > here) {
                 here = rest;
                 choice[size_t(p)] = a.lengths[k];
             }

@@ -16,11 +16,11 @@
 // A read is taken apart only into messages a correct peer sends. Where it
 // can be read as whole messages it is applied at once, with nothing held:
 // every send leaves as its own segment, so "35" is a removal of square 5,
-// not the start of "353". Where several such readings exist, one made of
-// fixed forms only beats one that ends in chat or a nickname; then, as only
-// a removal can be read two ways ("350..." is removal 5 then chat, or
-// removal 50), the one-digit square wins, so that the next message keeps
-// its code digit.
+// not the start of "353". Where several such readings exist (a removal of
+// one digit or two, chat or a nickname taking in what follows), the one
+// with the fewest messages wins; then one of fixed forms only, over one
+// ending in chat, over one ending in a nickname; then the one-digit removal,
+// which leaves the next message its code digit.
 //
 // A read that can only be read as stopping inside a message ("152", a board
 // load short of its 64 letters) is held and put in front of the next read.

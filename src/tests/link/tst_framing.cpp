@@ -66,6 +66,10 @@ void tst_Framing::cases_data()
                                                                      << Messages{"35", "10118"};
     QTest::newRow("removal 5 then the chat 0-0, not removal 50") << QList<QByteArray>{"3500-0"}
                                                                  << Messages{"35", "00-0"};
+    QTest::newRow("removal 63 then the chat 0-0") << QList<QByteArray>{"36300-0"} << Messages{"363", "00-0"};
+    QTest::newRow("removal 12 then chat, not a nickname") << QList<QByteArray>{"31202Me"} << Messages{"312", "02Me"};
+    QTest::newRow("removal 10 then a move, not chat") << QList<QByteArray>{"31015236"} << Messages{"310", "15236"};
+    QTest::newRow("removal 36 then a move, not a nickname") << QList<QByteArray>{"36315236"} << Messages{"363", "15236"};
     QTest::newRow("two-digit removal then one, read the other way") << QList<QByteArray>{"36335"}
                                                                     << Messages{"36", "335"};
     QTest::newRow("change white then black") << QList<QByteArray>{"40361677721541210"}
