@@ -43,7 +43,7 @@ frmControl::frmControl(Tavlo& app)
     firstWordTimer_.setSingleShot(true);
     connect(&firstWordTimer_, &QTimer::timeout, this, [this] {
         tcp.Close();
-        listenOn(QStringLiteral("A connection sent nothing for %1 seconds and was closed.").arg(firstWordMs / 1000.0));
+        listenOn(QStringLiteral("A connection silent for %1 s was closed.").arg(firstWordMs / 1000.0));
     });
 }
 
@@ -68,10 +68,12 @@ void frmControl::Form_Load()
         GoServer();
 }
 
+QString frmControl::waitingWords() const { return "Waiting for guest to connect to " + tcp.LocalIP() + " . . ."; }
+
 void frmControl::GoServer()
 {
     setWindowTitle(QStringLiteral("Hosting game"));
-    lblStat->setText("Waiting for guest to connect to " + tcp.LocalIP() + " . . .");
+    lblStat->setText(waitingWords());
     tcp.LocalPort = app_.port;
     tcp.Listen();
 }
@@ -102,7 +104,8 @@ void frmControl::listenOn(const QString& why)
 {
     firstWordTimer_.stop();
     tcp.Close();
-    lblStat->setText(why + " Waiting for guest to connect to " + tcp.LocalIP() + " . . .");
+    // The reason on a line of its own, the usual words below it.
+    lblStat->setText(why + '\n' + waitingWords());
     tcp.LocalPort = listenedOn_;
     tcp.Listen();
 }

@@ -63,6 +63,7 @@ private:
     void takeInTheRest();
     // A waiting host drops a connection that was no guest and listens on.
     void listenOn(const QString& why);
+    QString waitingWords() const;
 
     // How long one event may go on applying messages before the others get
     // their turn, and how much may wait applied-to-be before we stop reading

@@ -279,7 +279,7 @@ void tst_Connection::noGuestBeforeTheGuest_data()
     QTest::newRow("a scan that closes") << "close" << closed;
     QTest::newRow("a scan that resets") << "reset" << closed;
     QTest::newRow("a connection that says nothing")
-        << "silence" << QStringLiteral("A connection sent nothing for 0.2 seconds and was closed.");
+        << "silence" << QStringLiteral("A connection silent for 0.2 s was closed.");
 }
 
 // Connections that are no guest (a port scan, a program that never speaks)
@@ -311,7 +311,7 @@ void tst_Connection::noGuestBeforeTheGuest()
             QTRY_COMPARE(s->state(), QAbstractSocket::UnconnectedState); // the host hung up
         }
         QTRY_VERIFY(c.tcp.isListening());
-        QCOMPARE(c.lblStat->text(), status + " Waiting for guest to connect to " + c.tcp.LocalIP() + " . . .");
+        QCOMPARE(c.lblStat->text(), status + "\nWaiting for guest to connect to " + c.tcp.LocalIP() + " . . .");
         QVERIFY(c.isVisible() && c.isEnabled());
         QVERIFY(!app.Chess.loaded());
     }
