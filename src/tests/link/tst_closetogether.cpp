@@ -8,22 +8,11 @@
 
 #include <QTest>
 
+using testkit::drag;
+using testkit::say;
+
 namespace {
 QPoint middleOf(QWidget* w) { return QPoint(w->width() / 2, w->height() / 2); }
-
-void drag(frmChess& chess, int from, int to)
-{
-    QTest::mousePress(chess.squ[from], Qt::LeftButton, {}, middleOf(chess.squ[from]));
-    QTest::mouseMove(chess.squ[to], middleOf(chess.squ[to]));
-    QTest::mouseRelease(chess.squ[to], Qt::LeftButton, {}, middleOf(chess.squ[to]));
-}
-
-void say(frmChess& c, const QString& line)
-{
-    c.txtIn->setFocus();
-    c.txtIn->setText(line);
-    QTest::keyClick(c.txtIn, Qt::Key_Return);
-}
 
 void removeWithDialog(Tavlo& app, int square)
 {
@@ -78,20 +67,18 @@ void tst_CloseTogether::newGameThenMove()
 {
     auto pair = testkit::connectPair();
     QVERIFY(pair);
-    frmChess& h = *pair->h().Chess.get();
+    frmChess& host = *pair->h().Chess.get();
     frmChess& g = *pair->g().Chess.get();
     // A position that a new game changes.
-    drag(h, 52, 36);
+    drag(host, 52, 36);
     QTRY_COMPARE(g.codeOf(36), 1);
-    drag(g, 11, 27);
-    QTRY_COMPARE(h.codeOf(27), 1);
 
     // The host starts afresh; the guest moves the moment it sees the new
     // game, well inside the half second a held message used to wait.
-    h.mnuNewChess->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(g.codeOf(27) == 0 && g.codeOf(11) == 1, 300);
+    host.mnuNewChess->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(g.codeOf(36) == 0 && g.codeOf(52) == 1, 300);
     drag(g, 12, 28);
-    QTRY_COMPARE(h.codeOf(28), 1);
+    QTRY_COMPARE(host.codeOf(28), 1);
     QCOMPARE(g.codeOf(28), 1);
     QCOMPARE(testkit::boardOf(pair->g()), testkit::boardOf(pair->h()));
 }

@@ -26,15 +26,11 @@ private slots:
     void lastMessagesBeforeTheClose();
 };
 
+using testkit::drag;
+
 namespace {
 QPoint middleOf(QWidget* w) { return QPoint(w->width() / 2, w->height() / 2); }
 
-void drag(frmChess& chess, int from, int to)
-{
-    QTest::mousePress(chess.squ[from], Qt::LeftButton, {}, middleOf(chess.squ[from]));
-    QTest::mouseMove(chess.squ[to], middleOf(chess.squ[to]));
-    QTest::mouseRelease(chess.squ[to], Qt::LeftButton, {}, middleOf(chess.squ[to]));
-}
 
 QByteArray contentOf(const QString& path)
 {
