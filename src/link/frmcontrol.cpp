@@ -42,7 +42,6 @@ frmControl::frmControl(Tavlo& app)
 
     firstWordTimer_.setSingleShot(true);
     connect(&firstWordTimer_, &QTimer::timeout, this, [this] {
-        tcp.Close();
         listenOn(QStringLiteral("A connection silent for %1 s was closed.").arg(firstWordMs / 1000.0));
     });
 }
