@@ -10,6 +10,8 @@ namespace gamefile {
 
 char letterFor(int code, bool white) { return char((white ? 110 : 100) + code); }
 
+bool isSquareLetter(char ch) { return (ch >= letterFor(0, false) && ch <= letterFor(8, false)) || (ch >= letterFor(0, true) && ch <= letterFor(8, true)); }
+
 QByteArray boardLine(const frmChess& board)
 {
     QByteArray line;

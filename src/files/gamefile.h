@@ -24,6 +24,8 @@ struct Square {
 
 // The letter for a square holding `code` in the given colour.
 char letterFor(int code, bool white);
+// Whether a character is one of the eighteen square letters ("d" to "l", "n" to "v").
+bool isSquareLetter(char ch);
 
 // The 64-letter line for the board of the given window, without a line end.
 QByteArray boardLine(const frmChess& board);

@@ -1,5 +1,7 @@
 #include "link/framing.h"
 
+#include "files/gamefile.h"
+
 #include <vector>
 
 namespace {
@@ -23,8 +25,8 @@ Fit literal(const QByteArray& s, int p, const char* lit, int& len)
     return left >= n ? Fit::Whole : Fit::Prefix;
 }
 
-// One fixed form at position p: every alternative that matches whole, longest
-// first, and whether the buffer ends inside one of them.
+// One fixed form at position p: every alternative that matches whole, in the
+// order they are to be preferred, and whether the buffer ends inside one.
 struct Alternatives {
     int lengths[8];
     int count = 0;
@@ -68,10 +70,10 @@ Alternatives fixedForms(const QByteArray& s, int p)
                       }),
               5);
         break;
-    case '3': // removal: square 0 to 63, unpadded
+    case '3': // removal: square 0 to 63, unpadded; the one-digit square first
+        if (left >= 2 && isDigit(at(1))) a.add(Fit::Whole, 2);
         if (left >= 3 && at(1) >= '1' && at(1) <= '6' && isDigit(at(2)) && (at(1) - '0') * 10 + (at(2) - '0') <= 63)
             a.add(Fit::Whole, 3);
-        if (left >= 2 && isDigit(at(1))) a.add(Fit::Whole, 2);
         if (left == 1) a.prefix = true;
         break;
     case '4': { // change: square pair, piece digit, colour
@@ -100,89 +102,105 @@ bool openEnded(const QByteArray& s, int p) { return s[p] == '0' || s[p] == '2'; 
 
 constexpr int BoardLetters = 64;
 
-// "1__" at p: Whole when 64 characters follow, Prefix when the buffer ends sooner.
-Fit boardLoad(const QByteArray& s, int p)
+// A board load at p: No, Prefix when the buffer ends before its 64th letter,
+// or Whole with the length of "1__" and the run of square letters.
+Fit boardLoad(const QByteArray& s, int p, int& len)
 {
-    int len = 0;
     const Fit f = literal(s, p, "1__", len);
     if (f != Fit::Whole) return f;
-    return s.size() - (p + 3) >= BoardLetters ? Fit::Whole : Fit::Prefix;
-}
-
-// A whole message that one more character could turn into a longer one.
-bool extendable(const QByteArray& m)
-{
-    return m == "1new" || (m.size() == 2 && m[0] == '3' && m[1] >= '1' && m[1] <= '6');
+    int q = p + 3;
+    while (q < s.size() && gamefile::isSquareLetter(s[q])) ++q;
+    len = q - p;
+    if (len - 3 >= BoardLetters) return Fit::Whole;
+    return q == s.size() ? Fit::Prefix : Fit::No;
 }
 
 } // namespace
 
-MessageFramer::Split MessageFramer::split(const QByteArray& s, bool final)
+MessageFramer::Split MessageFramer::split(const QByteArray& s)
 {
+    using Kind = Split::Kind;
     Split out;
     const int n = int(s.size());
     if (n == 0) {
-        out.parsed = true;
+        out.kind = Kind::Whole;
         return out;
     }
-    // For each position p, the best reading of the buffer from p on. A reading
-    // that ends with whole messages beats one that stops inside a message;
-    // then the one whose fixed forms go on longest wins: "3510118" is removal
-    // 5 and a move, not removal 51 and a chat line "118". Filled from the end,
-    // so that the walk below can pick the alternative at each step.
+    // For each position p, the best reading of the buffer from p on. Whole
+    // messages beat an unfinished end, which beats no reading. Then, as only
+    // a removal can be read in two ways (one digit or two), and chat or a
+    // nickname may take in whatever follows:
+    //   the fewest messages: "36300-0" is removal 63 and the chat "0-0",
+    //     not removals 36 and 0 and the chat "-0";
+    //   fixed forms only, over an end in chat, over an end in a nickname
+    //     (sent once, first): "3510118" is removal 5 and a move, not removal
+    //     51 and the chat "118";
+    //   the one-digit removal, which leaves the next message its code
+    //     digit: "3500-0" is removal 5 and the chat "0-0".
+    // Filled from the end, so that the walk below can pick the alternative
+    // at each step.
+    enum End { Fixed, Chat, Nickname };
     struct Reading {
-        bool whole = false;
-        int reach = -1; // where the open-ended part or the tail begins; -1: no reading
+        Kind kind = Kind::Unreadable;
+        int count = 0;
+        End end = Fixed;
         bool operator>(const Reading& o) const
         {
-            if (reach < 0 || o.reach < 0) return reach > o.reach;
-            return whole != o.whole ? whole : reach > o.reach;
+            if (kind != o.kind) return kind > o.kind;
+            if (count != o.count) return count < o.count;
+            return end < o.end;
         }
+        Reading after() const { return {kind, count + 1, end}; }
     };
     std::vector<Reading> best(size_t(n) + 1);
     std::vector<int> choice(size_t(n) + 1, 0); // the length taken at p; 0: the rest is one piece
-    best[size_t(n)] = {true, n};
+    best[size_t(n)] = {Kind::Whole, 0, Fixed};
     for (int p = n - 1; p >= 0; --p) {
-        const Fit board = boardLoad(s, p);
-        if (openEnded(s, p) || board != Fit::No) {
-            best[size_t(p)] = {board != Fit::Prefix, p};
+        if (openEnded(s, p)) {
+            best[size_t(p)] = {Kind::Whole, 1, s[p] == '2' ? Nickname : Chat};
+            continue;
+        }
+        int len = 0;
+        const Fit board = boardLoad(s, p, len);
+        if (board == Fit::Whole) {
+            // What follows the letters stands on its own where it can be read
+            // at all; else the load runs to the end of the read.
+            const Reading& rest = best[size_t(p + len)];
+            if (rest.kind != Kind::Unreadable) {
+                best[size_t(p)] = rest.after();
+                choice[size_t(p)] = len;
+            } else {
+                best[size_t(p)] = {Kind::Whole, 1, Chat};
+            }
             continue;
         }
         const Alternatives a = fixedForms(s, p);
-        Reading here = a.prefix ? Reading{false, p} : Reading{};
+        Reading here = a.prefix || board == Fit::Prefix ? Reading{Kind::Unfinished, 1, Fixed} : Reading{};
         for (int k = 0; k < a.count; ++k) {
-            const Reading& rest = best[size_t(p + a.lengths[k])];
-            if (rest > here) {
+            const Reading rest = best[size_t(p + a.lengths[k])].after();
+            if (rest.kind != Kind::Unreadable && rest > here) {
                 here = rest;
                 choice[size_t(p)] = a.lengths[k];
             }
         }
         best[size_t(p)] = here;
     }
-    if (best[0].reach < 0) {
+    out.kind = best[0].kind;
+    if (out.kind == Kind::Unreadable) {
         out.messages.append(s);
         return out;
     }
-    out.parsed = true;
-    int p = 0;
-    while (p < n) {
+    for (int p = 0; p < n;) {
         const int take = choice[size_t(p)];
-        if (take == 0) { // the open-ended message, or where the buffer ends inside one
-            if (openEnded(s, p) || boardLoad(s, p) == Fit::Whole)
+        if (take == 0) { // an open-ended message, or the unfinished end
+            if (best[size_t(p)].kind == Kind::Whole)
                 out.messages.append(s.mid(p));
             else
                 out.tail = s.mid(p);
-            p = n;
             break;
         }
         out.messages.append(s.mid(p, take));
         p += take;
-    }
-    if (out.tail.isEmpty() && !out.messages.isEmpty() && p == n && extendable(out.messages.last()))
-        out.tail = out.messages.takeLast();
-    if (final && !out.tail.isEmpty()) {
-        out.messages.append(out.tail);
-        out.tail.clear();
     }
     return out;
 }
@@ -190,22 +208,34 @@ MessageFramer::Split MessageFramer::split(const QByteArray& s, bool final)
 QList<QByteArray> MessageFramer::feed(const QByteArray& read)
 {
     if (read.isEmpty()) return {};
-    QList<QByteArray> result;
-    Split joined = split(tail_ + read, false);
-    if (!tail_.isEmpty() && !joined.parsed) {
-        // What was held does not continue here: it goes on its own, and the
-        // new read is taken by itself.
-        result = split(tail_, true).messages;
-        joined = split(read, false);
+    const QByteArray buffer = held_ + read;
+    Split sp = split(buffer);
+    switch (sp.kind) {
+    case Split::Whole:
+        held_.clear();
+        return sp.messages;
+    case Split::Unfinished:
+        if (buffer.size() <= WholeHoldLimit) {
+            held_ = buffer;
+            return {};
+        }
+        held_ = sp.tail;
+        return sp.messages;
+    case Split::Unreadable:
+        break;
     }
-    result += joined.messages;
-    tail_ = joined.tail;
+    if (held_.isEmpty()) return sp.messages;
+    // What was held does not go on here: it is one message of its own, and
+    // the new read is taken by itself.
+    QList<QByteArray> result = flush();
+    result += feed(read);
     return result;
 }
 
 QList<QByteArray> MessageFramer::flush()
 {
-    const QByteArray held = tail_;
-    tail_.clear();
-    return split(held, true).messages;
+    if (held_.isEmpty()) return {};
+    QList<QByteArray> result{held_};
+    held_.clear();
+    return result;
 }

@@ -39,6 +39,11 @@ frmControl::frmControl(Tavlo& app)
     tailTimer_.setSingleShot(true);
     tailTimer_.setInterval(MessageFramer::GraceMs);
     connect(&tailTimer_, &QTimer::timeout, this, &frmControl::tailTimeout);
+
+    firstWordTimer_.setSingleShot(true);
+    connect(&firstWordTimer_, &QTimer::timeout, this, [this] {
+        listenOn(QStringLiteral("A connection silent for %1 s was closed.").arg(firstWordMs / 1000.0));
+    });
 }
 
 void frmControl::Form_Load()
@@ -62,10 +67,12 @@ void frmControl::Form_Load()
         GoServer();
 }
 
+QString frmControl::waitingWords() const { return "Waiting for guest to connect to " + tcp.LocalIP() + " . . ."; }
+
 void frmControl::GoServer()
 {
     setWindowTitle(QStringLiteral("Hosting game"));
-    lblStat->setText("Waiting for guest to connect to " + tcp.LocalIP() + " . . .");
+    lblStat->setText(waitingWords());
     tcp.LocalPort = app_.port;
     tcp.Listen();
 }
@@ -83,13 +90,28 @@ void frmControl::cmdCancel_Click() { app_.End(); }
 
 void frmControl::tcp_ConnectionRequest(int requestID)
 {
-    // The first guest is taken; from now on nobody listens.
+    // The first guest is taken; from now on nobody listens. Until it speaks
+    // it may still turn out to be no guest at all (a port scan, a stray
+    // program), and it gets a while to do so.
+    listenedOn_ = tcp.ListeningPort();
     tcp.Close();
     tcp.Accept(requestID);
+    firstWordTimer_.start(firstWordMs);
+}
+
+void frmControl::listenOn(const QString& why)
+{
+    firstWordTimer_.stop();
+    tcp.Close();
+    // The reason on a line of its own, the usual words below it.
+    lblStat->setText(why + '\n' + waitingWords());
+    tcp.LocalPort = listenedOn_;
+    tcp.Listen();
 }
 
 void frmControl::firstContact()
 {
+    firstWordTimer_.stop();
     app_.Chess->show();
     app_.mdl.SendRaw("2" + Nick);
     app_.Chess->MyNick = Nick;
@@ -188,6 +210,10 @@ void frmControl::applyQueued()
         queuedBytes_ = 0;
         return;
     }
+    if (queue_.isEmpty() && peerGone_) {
+        app_.Chess->Disconnect();
+        return;
+    }
     // Reading stopped while the queue was full; the socket will not say again
     // that it holds data, so look for ourselves.
     if (queue_.isEmpty() && tcp.BytesReceived() > 0)
@@ -210,4 +236,28 @@ void frmControl::ApplyMessage(const QByteArray& message)
     }
 }
 
-void frmControl::tcp_Close() { app_.Chess->Disconnect(); }
+void frmControl::takeInTheRest()
+{
+    QByteArray data;
+    tcp.GetData(data);
+    if (!data.isEmpty()) dispatch(framer_.feed(data));
+    tailTimer_.stop();
+    dispatch(framer_.flush());
+}
+
+void frmControl::tcp_Close()
+{
+    if (isEnabled() && Role != QLatin1String("client")) {
+        // Closed before a word was said: no guest, and the host waits on.
+        listenOn(QStringLiteral("A connection closed without a word."));
+        return;
+    }
+    if (peerGone_ || app_.ui.ended()) return;
+    // The save offer must show the board as the peer left it: everything it
+    // sent comes first, even when the close is heard inside a sound of one
+    // of its messages.
+    peerGone_ = true;
+    takeInTheRest();
+    if (dispatching_ || resumePending_) return; // the running turn leaves once the queue is done
+    applyQueued();
+}

@@ -44,6 +44,11 @@ public:
     // Applies one whole message: a turn text or a coded message.
     void ApplyMessage(const QByteArray& message);
 
+    // How long a waiting host gives a new connection to say its first word
+    // before it closes it and listens on. Tests shorten it.
+    static constexpr int DefaultFirstWordMs = 10000;
+    int firstWordMs = DefaultFirstWordMs;
+
 protected:
     void reject() override { cmdCancel_Click(); } // Esc
 
@@ -53,6 +58,12 @@ private:
     void dispatch(const QList<QByteArray>& messages);
     void applyQueued();
     void tailTimeout();
+    // Reads what the socket still holds, with no limit, and hands on what
+    // the framer holds: the peer has gone, nothing more will come.
+    void takeInTheRest();
+    // A waiting host drops a connection that was no guest and listens on.
+    void listenOn(const QString& why);
+    QString waitingWords() const;
 
     // How long one event may go on applying messages before the others get
     // their turn, and how much may wait applied-to-be before we stop reading
@@ -63,6 +74,9 @@ private:
     Tavlo& app_;
     MessageFramer framer_;
     QTimer tailTimer_;
+    QTimer firstWordTimer_;
+    quint16 listenedOn_ = 0;
+    bool peerGone_ = false;
     QList<QByteArray> queue_;
     qint64 queuedBytes_ = 0;
     bool dispatching_ = false;

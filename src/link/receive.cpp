@@ -9,6 +9,7 @@
 #include "board/frmchess.h"
 
 #include "board/mdlchess.h"
+#include "files/gamefile.h"
 #include "moves/frmtoolwindow.h"
 #include "startup/tavlo.h"
 
@@ -29,8 +30,7 @@ bool allDigits(const QString& s)
 // A square number of one or two digits, 0 to 63.
 bool isSquare(const QString& s) { return s.size() <= 2 && allDigits(s) && s.toInt() <= 63; }
 
-// The letters a saved board is written in: d to l black, n to v white.
-bool isBoardLetter(QChar ch) { return (ch >= QLatin1Char('d') && ch <= QLatin1Char('l')) || (ch >= QLatin1Char('n') && ch <= QLatin1Char('v')); }
+bool isBoardLetter(QChar ch) { return ch.unicode() < 0x100 && gamefile::isSquareLetter(char(ch.unicode())); }
 
 bool isBoard(const QString& squares)
 {

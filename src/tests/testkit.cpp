@@ -128,6 +128,21 @@ QList<QPair<int, int>> boardOf(Tavlo& app)
     return board;
 }
 
+void drag(frmChess& chess, int from, int to)
+{
+    auto middleOf = [](QWidget* w) { return QPoint(w->width() / 2, w->height() / 2); };
+    QTest::mousePress(chess.squ[from], Qt::LeftButton, {}, middleOf(chess.squ[from]));
+    QTest::mouseMove(chess.squ[to], middleOf(chess.squ[to]));
+    QTest::mouseRelease(chess.squ[to], Qt::LeftButton, {}, middleOf(chess.squ[to]));
+}
+
+void say(frmChess& chess, const QString& line)
+{
+    chess.txtIn->setFocus();
+    chess.txtIn->setText(line);
+    QTest::keyClick(chess.txtIn, Qt::Key_Return);
+}
+
 } // namespace testkit
 
 void testkit::paste(QLineEdit* edit, const QString& text)

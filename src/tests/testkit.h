@@ -89,4 +89,9 @@ void paste(QLineEdit* edit, const QString& text);
 // The board as 64 (code, colour digit) pairs, for before/after comparisons.
 QList<QPair<int, int>> boardOf(Tavlo& app);
 
+// What a player does with the mouse and keyboard: drags the piece on one
+// square to another, and types a chat line and presses Enter.
+void drag(frmChess& chess, int from, int to);
+void say(frmChess& chess, const QString& line);
+
 } // namespace testkit

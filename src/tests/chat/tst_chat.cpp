@@ -11,15 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-namespace {
-// Types a line into the chat entry and presses Enter, as a player does.
-void say(frmChess& c, const QString& line)
-{
-    c.txtIn->setFocus();
-    c.txtIn->setText(line);
-    QTest::keyClick(c.txtIn, Qt::Key_Return);
-}
-} // namespace
+using testkit::say;
 
 class tst_Chat : public QObject {
     Q_OBJECT

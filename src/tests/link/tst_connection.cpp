@@ -10,6 +10,8 @@
 
 #include <QtTest>
 
+#include <sys/socket.h>
+
 class tst_Connection : public QObject {
     Q_OBJECT
 private slots:
@@ -26,6 +28,8 @@ private slots:
     void secondGuestRefused();
     void refusedConnectionShowsFailure();
     void twoCopiesMeet();
+    void noGuestBeforeTheGuest_data();
+    void noGuestBeforeTheGuest();
 };
 
 void tst_Connection::welcomeLayout()
@@ -294,6 +298,64 @@ void tst_Connection::twoCopiesMeet()
     }
     QVERIFY(pair->h().ToolWindow.get()->lblNick->font().bold());
     QVERIFY(!pair->g().ToolWindow.get()->lblNick->font().bold());
+}
+
+void tst_Connection::noGuestBeforeTheGuest_data()
+{
+    QTest::addColumn<QString>("visitor");
+    QTest::addColumn<QString>("status");
+    const QString closed = QStringLiteral("A connection closed without a word.");
+    QTest::newRow("a scan that closes") << "close" << closed;
+    QTest::newRow("a scan that resets") << "reset" << closed;
+    QTest::newRow("a connection that says nothing")
+        << "silence" << QStringLiteral("A connection silent for 0.2 s was closed.");
+}
+
+// Connections that are no guest (a port scan, a program that never speaks)
+// do not take the host's place: it listens on, and says so.
+void tst_Connection::noGuestBeforeTheGuest()
+{
+    QFETCH(QString, visitor);
+    QFETCH(QString, status);
+    Tavlo app(0);
+    testkit::Recorder rec;
+    testkit::attach(app, rec);
+    testkit::host(app, QStringLiteral("Hank"));
+    frmControl& c = *app.Control.get();
+    c.firstWordMs = 200;
+    const quint16 port = testkit::listeningPort(app);
+
+    for (int round = 0; round < 2; ++round) {
+        testkit::RawPeer v;
+        QVERIFY(v.connectTo(port));
+        QTRY_VERIFY(!c.tcp.isListening());
+        QTcpSocket* s = v.socket();
+        if (visitor == QLatin1String("reset")) {
+            const linger now{1, 0};
+            QVERIFY(::setsockopt(int(s->socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now) == 0);
+            s->abort();
+        } else if (visitor == QLatin1String("close")) {
+            s->disconnectFromHost();
+        } else {
+            QTRY_COMPARE(s->state(), QAbstractSocket::UnconnectedState); // the host hung up
+        }
+        QTRY_VERIFY(c.tcp.isListening());
+        QCOMPARE(c.lblStat->text(), status + "\nWaiting for guest to connect to " + c.tcp.LocalIP() + " . . .");
+        QVERIFY(c.isVisible() && c.isEnabled());
+        QVERIFY(!app.Chess.loaded());
+    }
+    QCOMPARE(testkit::listeningPort(app), port);
+    c.grab().save(QDir::temp().filePath(QStringLiteral("tavlo-listening-on.png")));
+
+    // The real guest still gets in.
+    Tavlo guest(port);
+    testkit::Recorder guestRec;
+    testkit::attach(guest, guestRec);
+    testkit::join(guest, QStringLiteral("Gus"));
+    QTRY_VERIFY(app.Chess.loaded() && app.Chess.get()->OpNick == QStringLiteral("Gus"));
+    QTRY_VERIFY(guest.Chess.loaded() && guest.Chess.get()->OpNick == QStringLiteral("Hank"));
+    QVERIFY(rec.boxes.isEmpty() && guestRec.boxes.isEmpty());
+    QVERIFY(!rec.ended && !guestRec.ended);
 }
 
 QTEST_MAIN(tst_Connection)

@@ -5,9 +5,12 @@
 #include "files/gamefile.h"
 #include "files/linkfixture.h"
 #include "moves/frmchange.h"
+#include "moves/frmtoolwindow.h"
 #include "testkit.h"
 
+#include <QAction>
 #include <QFile>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,17 +22,15 @@ private slots:
     void answersToTheSaveOffer_data();
     void answersToTheSaveOffer();
     void aWholeGame();
+    void lastMessagesBeforeTheClose_data();
+    void lastMessagesBeforeTheClose();
 };
+
+using testkit::drag;
 
 namespace {
 QPoint middleOf(QWidget* w) { return QPoint(w->width() / 2, w->height() / 2); }
 
-void drag(frmChess& chess, int from, int to)
-{
-    QTest::mousePress(chess.squ[from], Qt::LeftButton, {}, middleOf(chess.squ[from]));
-    QTest::mouseMove(chess.squ[to], middleOf(chess.squ[to]));
-    QTest::mouseRelease(chess.squ[to], Qt::LeftButton, {}, middleOf(chess.squ[to]));
-}
 
 QByteArray contentOf(const QString& path)
 {
@@ -201,6 +202,52 @@ void tst_Leaving::aWholeGame()
     QTRY_VERIFY(pair->hostRec.ended);
     QVERIFY(pair->guestRec.boxes.isEmpty());
     QCOMPARE(contentOf(dir.filePath("kept.tvl")), expected);
+}
+
+void tst_Leaving::lastMessagesBeforeTheClose_data()
+{
+    QTest::addColumn<int>("moves");
+    QTest::addColumn<bool>("sounds");
+    QTest::newRow("one move, then a close at once") << 1 << true;
+    QTest::newRow("2001 moves, then a close at once") << 2001 << true;
+    QTest::newRow("2001 moves, silent, then a close at once") << 2001 << false;
+}
+
+// The offered save shows the board as the peer left it: every message it
+// sent before it closed is applied first.
+void tst_Leaving::lastMessagesBeforeTheClose()
+{
+    QFETCH(int, moves);
+    QFETCH(bool, sounds);
+    QTemporaryDir dir;
+    RawLinked link;
+    QVERIFY(link.start());
+    QVERIFY(link.knowsPeer());
+    link.chess->mnuPlaySounds->setChecked(sounds);
+    const int historyBefore = link.app->ToolWindow.get()->lstHist->count();
+    // The e-pawn back and forth; an odd count leaves it on 36, and the
+    // square it left empty in its colour.
+    QByteArray expected = gamefile::boardLine(*link.chess);
+    expected[36] = expected[52];
+    expected[52] = gamefile::letterFor(0, true);
+    expected += "\r\n";
+    link.rec.answer = msgbox::Yes;
+    link.rec.file = dir.filePath("left.tvl");
+    // The history as the question is asked: one line per move applied.
+    int historyAtQuestion = -1;
+    link.app->ui.answerBox = [&, answer = link.app->ui.answerBox](const MsgBoxRequest& rq) {
+        historyAtQuestion = link.app->ToolWindow.get()->lstHist->count();
+        return answer(rq);
+    };
+
+    for (int i = 0; i < moves; ++i) link.peer.send(i % 2 ? "13652" : "15236");
+    link.peer.socket()->disconnectFromHost();
+
+    QTRY_VERIFY(link.rec.ended);
+    QCOMPARE(link.rec.boxes.size(), 1);
+    QCOMPARE(link.rec.boxes.first().prompt, QString("Hank has left. Do you want to save the game?"));
+    QCOMPARE(contentOf(dir.filePath("left.tvl")), expected);
+    QCOMPARE(historyAtQuestion - historyBefore, moves);
 }
 
 QTEST_MAIN(tst_Leaving)
