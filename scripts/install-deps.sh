@@ -6,6 +6,7 @@ packages=(
     qt6-base-dev qt6-multimedia-dev libgl-dev qt6-qpa-plugins
     libqt6multimedia6 gstreamer1.0-plugins-base
     pulseaudio pulseaudio-utils sox
+    libxcb-damage0-dev pkg-config
     xvfb xauth xdotool x11-utils imagemagick desktop-file-utils iproute2 openbox
     clang-14 libclang-rt-14-dev
 )

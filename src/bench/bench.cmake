@@ -14,9 +14,37 @@ add_executable(tavlo_bench ${bench_dir}/bench.cpp)
 target_link_libraries(tavlo_bench PRIVATE tavlo_testkit)
 add_dependencies(tavlo_bench tavlo tavlo_paintprobe)
 
-add_custom_target(bench
+# The floor the between-process figures hold Tavlo against.
+add_executable(tavlo_floor ${bench_dir}/floor.cpp)
+target_link_libraries(tavlo_floor PRIVATE Qt6::Widgets Qt6::Network)
+
+set(bench_commands
     COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:tavlo_bench>
-            --program $<TARGET_FILE:tavlo> --probe $<TARGET_FILE:tavlo_paintprobe>
-    DEPENDS tavlo_bench
+            --program $<TARGET_FILE:tavlo> --probe $<TARGET_FILE:tavlo_paintprobe>)
+set(bench_depends tavlo_bench)
+
+# The between-process figures: an observer that is the guest of a real tavlo
+# process and watches its window with the X DAMAGE extension. Building it
+# needs libxcb-damage's headers; tavlo hosts on its fixed port, so the run
+# has a network namespace of its own.
+find_package(PkgConfig QUIET)
+if(PkgConfig_FOUND)
+    pkg_check_modules(XCB_DAMAGE IMPORTED_TARGET xcb xcb-damage)
+endif()
+if(XCB_DAMAGE_FOUND)
+    add_executable(tavlo_between ${bench_dir}/between.cpp)
+    target_link_libraries(tavlo_between PRIVATE Qt6::Core PkgConfig::XCB_DAMAGE)
+    add_dependencies(tavlo_between tavlo tavlo_floor tavlo_paintprobe)
+    list(APPEND bench_commands
+         COMMAND unshare -rn sh -c "ip link set lo up && exec xvfb-run -a -s '-screen 0 1280x1024x24' \"$0\" \"$@\""
+                 $<TARGET_FILE:tavlo_between> --program $<TARGET_FILE:tavlo> --floor $<TARGET_FILE:tavlo_floor>
+                 --probe $<TARGET_FILE:tavlo_paintprobe>)
+    list(APPEND bench_depends tavlo_between)
+else()
+    message(STATUS "libxcb-damage not found: the between-process benchmark is not built")
+endif()
+
+add_custom_target(bench ${bench_commands}
+    DEPENDS ${bench_depends}
     USES_TERMINAL
     COMMENT "Running the benchmarks")

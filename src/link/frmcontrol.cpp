@@ -188,6 +188,7 @@ void frmControl::applyQueued()
 {
     resumePending_ = false;
     dispatching_ = true;
+    moveSounded = false;
     QElapsedTimer slice;
     slice.start();
     while (!queue_.isEmpty() && !app_.ui.ended()) {
@@ -205,6 +206,7 @@ void frmControl::applyQueued()
         }
     }
     dispatching_ = false;
+    moveSounded = false;
     if (app_.ui.ended()) {
         queue_.clear();
         queuedBytes_ = 0;

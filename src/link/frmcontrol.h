@@ -17,6 +17,9 @@ class Tavlo;
 class frmControl : public QDialog {
     Q_OBJECT
 public:
+    // Set once a move of the slice being applied has played its sound: in a
+    // flood one sound stands for the moves applied with it.
+    bool moveSounded = false;
     explicit frmControl(Tavlo& app);
 
     QLabel* PicIcon = nullptr;

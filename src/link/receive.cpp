@@ -10,6 +10,7 @@
 
 #include "board/mdlchess.h"
 #include "files/gamefile.h"
+#include "link/frmcontrol.h"
 #include "moves/frmtoolwindow.h"
 #include "startup/tavlo.h"
 
@@ -144,7 +145,9 @@ void frmChess::Receive(const QString& payload, int code)
         } else if (payload == QLatin1String("new")) {
             if (sound(103)) newGame(&frmChess::PlaceChessPieces);
         } else {
-            if (!sound(101)) return;
+            frmControl* control = app_.Control.loaded() ? app_.Control.get() : nullptr;
+            if (!(control && control->moveSounded) && !sound(101)) return;
+            if (control) control->moveSounded = true;
             Mover = OpNick;
             DoMove(payload.left(2).toInt(), payload.right(2).toInt());
             app_.ToolWindow->highlight(QStringLiteral("me"));

@@ -4,6 +4,7 @@
 #include "platform/twips.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <qdrawutil.h>
 
@@ -162,14 +163,21 @@ QColor PictureBox::pixelAt(double x, double y) const
     return QColor(image_.pixel(p));
 }
 
-void PictureBox::paintEvent(QPaintEvent*)
+void PictureBox::paintEvent(QPaintEvent* e)
 {
     ensureImage();
     QPainter p(this);
     if (border_ == Border::Sunken) {
         qDrawShadePanel(&p, rect(), palette(), true, borderPx());
     }
-    p.drawImage(drawingRect().topLeft(), image_);
+    // Only the part asked for: a clock label over a wide picture repaints
+    // its own few pixels each second, not the whole picture.
+    const QRect area = drawingRect();
+    const QRect part = e->rect() & area;
+    if (part.isEmpty()) return;
+    const qreal dpr = image_.devicePixelRatio();
+    const QRectF source(QPointF(part.topLeft() - area.topLeft()) * dpr, QSizeF(part.size()) * dpr);
+    p.drawImage(QRectF(part), image_, source);
 }
 
 QPoint PictureBox::toTwips(const QPointF& widgetPos) const

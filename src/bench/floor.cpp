@@ -1,0 +1,92 @@
+// The floor the between-process benchmark holds Tavlo against: a bare Qt
+// Widgets program that hosts on the given port, reads the same bytes a
+// Tavlo host reads and repaints one square per move. It does no more than
+// any program showing a received move must do: read the socket, change the
+// board, repaint what changed.
+//
+//   tavlo_floor PORT
+// Understands a nickname "2..." (ignored), a move "1" + two squares, and a
+// board load "1__" + 64 letters (each in a read of its own, as Tavlo's peer
+// sends them).
+
+#include <QApplication>
+#include <QHostAddress>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QWidget>
+
+#include <array>
+
+namespace {
+
+constexpr int Square = 56;
+
+class Board : public QWidget {
+public:
+    explicit Board(quint16 port)
+    {
+        setWindowTitle(QStringLiteral("floor"));
+        setFixedSize(8 * Square, 8 * Square);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        pieces_.fill(false);
+        for (int i = 48; i < 64; ++i) pieces_[i] = true; // the white side's men
+        server_.listen(QHostAddress::Any, port);
+        connect(&server_, &QTcpServer::newConnection, this, [this] {
+            socket_ = server_.nextPendingConnection();
+            socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            connect(socket_, &QTcpSocket::readyRead, this, &Board::read);
+        });
+    }
+private:
+    void read()
+    {
+        const QByteArray data = socket_->readAll();
+        if (data.startsWith('2')) return; // the peer's nickname
+        if (data.startsWith("1__") && data.size() >= 67) {
+            for (int i = 0; i < 64; ++i) pieces_[i] = data.at(3 + i) != 'd' && data.at(3 + i) != 'n'; // d, n: empty
+            update();
+            return;
+        }
+        pending_ += data;
+        int at = 0;
+        for (; at + 5 <= pending_.size(); at += 5) {
+            const int from = pending_.mid(at + 1, 2).toInt(), to = pending_.mid(at + 3, 2).toInt();
+            if (from < 0 || from > 63 || to < 0 || to > 63) continue;
+            pieces_[to] = pieces_[from];
+            pieces_[from] = false;
+            update(rectOf(from));
+            update(rectOf(to));
+        }
+        pending_.remove(0, at);
+    }
+    static QRect rectOf(int i) { return QRect(i % 8 * Square, i / 8 * Square, Square, Square); }
+    void paintEvent(QPaintEvent* e) override
+    {
+        QPainter p(this);
+        for (int i = 0; i < 64; ++i) {
+            const QRect r = rectOf(i);
+            if (!e->rect().intersects(r)) continue;
+            p.fillRect(r, (i / 8 + i % 8) % 2 ? QColor(128, 128, 128) : QColor(255, 255, 255));
+            if (pieces_[i]) {
+                p.setBrush(Qt::black);
+                p.drawEllipse(r.adjusted(12, 12, -12, -12));
+            }
+        }
+    }
+    std::array<bool, 64> pieces_{};
+    QTcpServer server_;
+    QTcpSocket* socket_ = nullptr;
+    QByteArray pending_;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    Board board(argc > 1 ? quint16(QByteArray(argv[1]).toUInt()) : 2948);
+    board.show();
+    return app.exec();
+}
