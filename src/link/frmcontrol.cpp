@@ -2,6 +2,7 @@
 
 #include "board/frmchess.h"
 #include "link/frmwelcome.h"
+#include "link/hostbeacon.h"
 #include "link/wire.h"
 #include "moves/frmtoolwindow.h"
 #include "platform/placement.h"
@@ -65,9 +66,13 @@ void frmControl::Form_Load()
 void frmControl::GoServer()
 {
     setWindowTitle(QStringLiteral("Hosting game"));
-    lblStat->setText("Waiting for guest to connect to " + tcp.LocalIP() + " . . .");
+    lblStat->setText("Waiting for guest to connect to " + Winsock::UsableIPs().join(QStringLiteral(" or ")) +
+                     " . . .");
     tcp.LocalPort = app_.port;
     tcp.Listen();
+    // Guests on the network can find us while we wait (none in tests that
+    // pick a free port).
+    if (app_.port) HostBeacon::startFor(*this, app_.port, Nick);
 }
 
 void frmControl::GoClient()
@@ -84,6 +89,7 @@ void frmControl::cmdCancel_Click() { app_.End(); }
 void frmControl::tcp_ConnectionRequest(int requestID)
 {
     // The first guest is taken; from now on nobody listens.
+    HostBeacon::stopFor(*this);
     tcp.Close();
     tcp.Accept(requestID);
 }

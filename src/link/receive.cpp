@@ -10,6 +10,7 @@
 
 #include "board/mdlchess.h"
 #include "moves/frmtoolwindow.h"
+#include "platform/notifier.h"
 #include "startup/tavlo.h"
 
 #include <QAction>
@@ -88,8 +89,9 @@ void frmChess::Receive(const QString& payload, int code)
     // Shows an announcement, if the player accepts them, without stopping
     // the messages that arrive while it is up.
     auto announce = [this](const QString& text) {
-        if (mnuAcceptMessages->isChecked())
-            app_.ui.MsgBox(this, text, msgbox::OKOnly, QStringLiteral("Message"), msgbox::Mode::Open);
+        if (!mnuAcceptMessages->isChecked()) return;
+        Notifier::of(app_).Tell(this, text);
+        app_.ui.MsgBox(this, text, msgbox::OKOnly, QStringLiteral("Message"), msgbox::Mode::Open);
     };
     // A sound lets waiting events run; this copy may have ended meanwhile.
     auto sound = [this](int id) {
@@ -102,6 +104,11 @@ void frmChess::Receive(const QString& payload, int code)
         EmptyAllSquares();
         (this->*place)();
         ResetClock();
+    };
+    // A change or a removal is told in the words of its history line.
+    auto tellLastLine = [this] {
+        const QListWidget* hist = app_.ToolWindow->lstHist;
+        if (hist->count() > 0) Notifier::of(app_).Tell(this, hist->item(hist->count() - 1)->text());
     };
     auto oldPieceOf = [this](int sq) { return codeOf(sq) == 0 ? 0 : 10 * colorOf(sq) + codeOf(sq); };
 
@@ -118,7 +125,10 @@ void frmChess::Receive(const QString& payload, int code)
         } else if (payload == QLatin1String("iwin")) {
             if (sound(106)) announce(OpNick + " wins!");
         } else {
-            if (sound(108)) out("<" + OpNick + ">  " + payload);
+            if (!sound(108)) return;
+            const QString line = "<" + OpNick + ">  " + payload;
+            out(line);
+            Notifier::of(app_).Tell(this, line);
         }
         break;
 
@@ -147,6 +157,8 @@ void frmChess::Receive(const QString& payload, int code)
             if (!sound(101)) return;
             Mover = OpNick;
             DoMove(payload.left(2).toInt(), payload.right(2).toInt());
+            Notifier::of(app_).Tell(this, OpNick + ": " + mdlChess::SquareName(payload.left(2).toInt()) + " - " +
+                                              mdlChess::SquareName(payload.right(2).toInt()));
             app_.ToolWindow->highlight(QStringLiteral("me"));
         }
         break;
@@ -170,6 +182,7 @@ void frmChess::Receive(const QString& payload, int code)
         emptySquare(sq);
         Mover = OpNick;
         TrashToHist(sq);
+        tellLastLine();
         break;
     }
 
@@ -181,6 +194,7 @@ void frmChess::Receive(const QString& payload, int code)
         drawmove(sq, colour);
         Mover = OpNick;
         ChangeToHist(sq);
+        tellLastLine();
         break;
     }
 

@@ -157,7 +157,7 @@ void tst_Connection::hostIgnoresHostField()
     QCOMPARE(c.Role, QStringLiteral("server"));
     QCOMPARE(c.Nick, QStringLiteral("  ")); // blanks pass as typed
     QCOMPARE(c.windowTitle(), QStringLiteral("Hosting game"));
-    QCOMPARE(c.lblStat->text(), "Waiting for guest to connect to " + c.tcp.LocalIP() + " . . .");
+    QCOMPARE(c.lblStat->text(), "Waiting for guest to connect to " + Winsock::UsableIPs().join(" or ") + " . . .");
     QVERIFY(c.tcp.isListening());
     QVERIFY(c.isVisible());
     // The connection window's load unloads the welcome window.
