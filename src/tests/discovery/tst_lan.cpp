@@ -204,6 +204,7 @@ void tst_Lan::hostIsOfferedAndAGameStarts()
     QTest::keyClick(w.txtHost, Qt::Key_Down, Qt::AltModifier);
     QTRY_VERIFY(picker->list()->isVisible());
     w.grab().save(QDir::temp().filePath("tavlo-welcome-found.png"));
+    picker->list()->grab().save(QDir::temp().filePath("tavlo-welcome-list.png"));
     QAction* entry = nullptr;
     for (QAction* a : picker->list()->actions())
         if (a->text().startsWith(QString(nick).replace("&", "&&")) && a->text().contains(HostV4)) entry = a;
