@@ -253,6 +253,13 @@ void tst_Lan::floodChangesNothing()
 
     QUdpSocket flood;
     QVERIFY(flood.bind(QHostAddress::AnyIPv4, 0));
+    // A genuine broadcast query first: the answer names the host and its
+    // address on this link.
+    flood.writeDatagram(discovery::query(), QHostAddress("10.29.48.255"), Port);
+    QTRY_VERIFY(flood.hasPendingDatagrams());
+    const QNetworkDatagram reply = flood.receiveDatagram();
+    QCOMPARE(reply.senderAddress().toString(), HostV4);
+    QCOMPARE(reply.data(), QByteArray("TAVLO 1 HOST\n10.29.48.2\nCalm\n"));
     const QList<QByteArray> hostile = {
         QByteArray(),
         QByteArray(1400, 'A'),
