@@ -21,14 +21,7 @@ if [ "$TAVLO_DESKTOP_STAGE" = x ]; then
 fi
 
 unset QT_QPA_PLATFORM
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-    for p in "${pids[@]}"; do wait "$p" 2>/dev/null; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$(readlink -f "$0")")/../shellkit.sh"
 
 export HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work"
 openbox --sm-disable > "$work/openbox.log" 2>&1 &
