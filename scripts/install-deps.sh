@@ -6,8 +6,8 @@ packages=(
     qt6-base-dev qt6-multimedia-dev libgl-dev qt6-qpa-plugins
     libqt6multimedia6 gstreamer1.0-plugins-base
     pulseaudio pulseaudio-utils sox
-    xvfb xauth xdotool x11-utils imagemagick desktop-file-utils iproute2
-    dbus dunst openbox
+    xvfb xauth xdotool x11-utils imagemagick desktop-file-utils iproute2 openbox
+    dbus dunst
     clang-14 libclang-rt-14-dev
 )
 missing=()

@@ -4,7 +4,9 @@
 #include "moves/frmcoords.h"
 #include "moves/frmtoolwindow.h"
 #include "platform/colors.h"
+#include "platform/latin1validator.h"
 #include "platform/placement.h"
+#include "platform/playerinput.h"
 #include "platform/syscolors.h"
 #include "platform/twips.h"
 #include "startup/tavlo.h"
@@ -14,6 +16,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+
+#include <limits>
 
 namespace {
 constexpr int ClientWidth = 6720;
@@ -69,6 +73,10 @@ void frmChess::buildControls()
 
     txtIn = new QLineEdit(client_);
     txtIn->setGeometry(twips::rect(0, 7800, 6720, 285));
+    // No length limit, where a line edit would stop at 32767 characters;
+    // and only what the wire's one-byte characters can carry.
+    txtIn->setMaxLength(std::numeric_limits<int>::max());
+    txtIn->setValidator(new Latin1Validator(txtIn));
     txtIn->installEventFilter(this);
 
     cmdDefault = new QPushButton(QStringLiteral("Send"), client_);
@@ -215,6 +223,10 @@ void frmChess::Coord_MouseDown(int, Qt::MouseButton) { txtIn->setFocus(); }
 
 bool frmChess::eventFilter(QObject* watched, QEvent* event)
 {
+    // While another window keeps this one disabled nothing of the player's
+    // starts here; a drag already under way may still end.
+    if (dragSource_ < 0 && playerinput::refused(watched, event))
+        return QMainWindow::eventFilter(watched, event);
     if (dragEvent(event)) return true;
 
     if (event->type() == QEvent::MouseButtonPress) {

@@ -50,6 +50,11 @@ std::optional<QList<Square>> readBoard(const QByteArray& line, QString* why)
 bool writeWhole(const QString& path, const QByteArray& bytes, QString* why)
 {
     QSaveFile file(path);
+    // A folder the player may not write to can not take the new file that
+    // replaces the old one; a file there that the player may write is then
+    // written in place. Every write is still checked below; only the old
+    // content can not be kept if one fails.
+    file.setDirectWriteFallback(true);
     // Unbuffered, so that a short write shows at once in write()'s count
     // instead of vanishing into a flush that commit() does not report.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {

@@ -39,8 +39,10 @@ std::optional<QList<Square>> readBoard(const QByteArray& line, QString* why = nu
 
 // Replaces the file at `path` with `bytes` in one step: the old file stays as
 // it was until the new content is complete on disk. Every write is checked,
-// so a full disk or a size limit can not leave a truncated file behind. On
-// failure *why holds the system's reason.
+// so a full disk or a size limit can not leave a truncated file behind. In a
+// folder that can not take a new file, an existing file that may be written
+// is written in place instead, still with every write checked. On failure
+// *why holds the system's reason.
 bool writeWhole(const QString& path, const QByteArray& bytes, QString* why);
 
 // Reads the whole file, or nothing with the reason in *why.

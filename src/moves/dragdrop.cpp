@@ -6,6 +6,7 @@
 #include "board/mdlchess.h"
 #include "moves/dragicon.h"
 #include "moves/frmtoolwindow.h"
+#include "platform/caption.h"
 #include "platform/colors.h"
 #include "platform/twips.h"
 #include "startup/tavlo.h"
@@ -139,10 +140,7 @@ void frmChess::TurnToggle()
 void frmChess::squ_MouseMove(int index, Qt::MouseButtons, Qt::KeyboardModifiers, QPoint)
 {
     if (dragSource_ >= 0) return;
-    QString nick = MyNick;
-    // Qt reads "[*]" in a title as the modified mark; doubled it stands for itself.
-    nick.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
-    setWindowTitle("Tavlo - " + nick + " (" + mdlChess::SquareName(index) + ")");
+    caption::set(this, "Tavlo - " + MyNick + " (" + mdlChess::SquareName(index) + ")");
 }
 
 void frmChess::squ_DragOver(int index, int source, QPoint, int state)

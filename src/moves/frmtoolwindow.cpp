@@ -2,7 +2,9 @@
 
 #include "board/frmchess.h"
 #include "link/frmcontrol.h"
+#include "platform/caption.h"
 #include "platform/colors.h"
+#include "platform/playerinput.h"
 #include "platform/syscolors.h"
 #include "platform/twips.h"
 #include "startup/tavlo.h"
@@ -11,6 +13,7 @@
 #include <QAction>
 #include <QFontDatabase>
 #include <QMenu>
+#include <QCloseEvent>
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -125,16 +128,8 @@ void frmToolWindow::Form_Load()
 {
     QString nick;
     if (app_.Control.loaded()) nick = app_.Control.get()->Nick;
-    // Qt reads "[*]" in a title as the modified marker; the nickname is the
-    // player's own text.
-    QString title = nick;
-    title.replace(QLatin1String("[*]"), QLatin1String("[[*]]"));
-    setWindowTitle(title);
-    if (frmChess* chess = app_.Chess.get()) {
-        QString mainTitle = chess->windowTitle() + QStringLiteral(" - ") + nick;
-        mainTitle.replace(QLatin1String("[*]"), QLatin1String("[[*]]"));
-        chess->setWindowTitle(mainTitle);
-    }
+    caption::set(this, nick);
+    if (frmChess* chess = app_.Chess.get()) caption::set(chess, caption::of(chess) + QStringLiteral(" - ") + nick);
 
     // The window may grow wider, never narrower, and keeps its height.
     frmext.MinWidth = twips::fromPx(frameGeometry().width());
@@ -271,6 +266,9 @@ void frmToolWindow::showEvent(QShowEvent* e)
 
 bool frmToolWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // Greyed while the instructions or the about window are open: the
+    // labels' handlers would still hear the clicks.
+    if (playerinput::refused(watched, event)) return QWidget::eventFilter(watched, event);
     const auto type = event->type();
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
         return QWidget::eventFilter(watched, event);
@@ -304,6 +302,16 @@ void frmToolWindow::mousePressEvent(QMouseEvent* e)
 {
     Form_MouseDown(e->button(),
                    QPoint(twips::fromPx(e->position().x()), twips::fromPx(e->position().y())));
+}
+
+void frmToolWindow::closeEvent(QCloseEvent* e)
+{
+    // The window has no control box: the player can not close it, whatever
+    // the window manager offers. The program's own end unloads it.
+    if (app_.ui.ended())
+        e->accept();
+    else
+        e->ignore();
 }
 
 void frmToolWindow::resizeEvent(QResizeEvent* e)

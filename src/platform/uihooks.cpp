@@ -2,9 +2,33 @@
 
 #include "platform/commondialog.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
+
+namespace {
+
+// A box with a short text and one button comes out so narrow that a window
+// manager cuts its title down to an ellipsis ("Message" after "Check!").
+// The title bar holds, besides the title in a bold face, the window's icon
+// and up to three buttons, each about twice as wide as a line of text is
+// high; the box is made at least that wide. Qt sizes a message box itself
+// when it shows, from its layout, so the width goes in as a spacer.
+void makeRoomForTitle(QMessageBox& box, const QString& title)
+{
+    QFont bold = QApplication::font("QMdiSubWindowTitleBar");
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    const int width = fm.horizontalAdvance(title) + 4 * 2 * fm.height() + 2 * fm.height();
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
+} // namespace
 
 int UiHooks::MsgBox(QWidget* parent, const QString& prompt, int style, const QString& title,
                     msgbox::Mode mode)
@@ -21,6 +45,7 @@ int UiHooks::MsgBox(QWidget* parent, const QString& prompt, int style, const QSt
     // The prompt may hold the peer's words: never let it be read as markup.
     box->setTextFormat(Qt::PlainText);
     box->setText(prompt);
+    makeRoomForTitle(*box, title);
     box->setAttribute(Qt::WA_DeleteOnClose);
     if (mode == msgbox::Mode::Open) {
         box->open();

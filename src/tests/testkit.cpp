@@ -4,6 +4,11 @@
 #include "link/frmcontrol.h"
 #include "link/frmwelcome.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QTest>
 
 namespace testkit {
@@ -124,3 +129,21 @@ QList<QPair<int, int>> boardOf(Tavlo& app)
 }
 
 } // namespace testkit
+
+void testkit::paste(QLineEdit* edit, const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+}
+
+void testkit::type(QWidget* w, const QString& text)
+{
+    for (const QChar ch : text) {
+        const int key = ch.toUpper().unicode();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &release);
+    }
+}

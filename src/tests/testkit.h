@@ -14,6 +14,8 @@
 #include <optional>
 
 class frmChess;
+class QLineEdit;
+class QWidget;
 
 namespace testkit {
 
@@ -76,6 +78,13 @@ private:
     std::unique_ptr<QTcpSocket> socket_;
     QByteArray buffer_;
 };
+
+// Types text key by key, any characters (QTest's own typing knows ASCII only).
+void type(QWidget* w, const QString& text);
+
+// Pastes text into a line edit the way a player does: through the clipboard
+// and Ctrl+V.
+void paste(QLineEdit* edit, const QString& text);
 
 // The board as 64 (code, colour digit) pairs, for before/after comparisons.
 QList<QPair<int, int>> boardOf(Tavlo& app);

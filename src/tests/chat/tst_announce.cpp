@@ -5,6 +5,9 @@
 #include "chat/waveplayer.h"
 #include "testkit.h"
 
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -17,6 +20,8 @@ private slots:
     void soundsAndBoxes_data();
     void soundsAndBoxes();
     void noBoxWhileMessagesAreRefused();
+    void boxShowsItsTitle_data();
+    void boxShowsItsTitle();
 
 private:
     std::unique_ptr<testkit::Pair> pair;
@@ -94,6 +99,39 @@ void tst_Announce::noBoxWhileMessagesAreRefused()
     QVERIFY(receiver.mnuAcceptMessages->isChecked());
     pair->g().Chess.get()->mnuCheck_Click();
     QTRY_COMPARE(pair->hostRec.boxes.size(), 1);
+}
+
+void tst_Announce::boxShowsItsTitle_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("check") << "check" << "Check!";
+    QTest::newRow("wake up") << "yours" << "Wake up!";
+}
+
+// The real box, as the player sees it: so short a text and one button would
+// make it too narrow for a title bar to show "Message" beside the window's
+// icon and buttons.
+void tst_Announce::boxShowsItsTitle()
+{
+    QFETCH(QString, word);
+    QFETCH(QString, text);
+    pair->h().ui.answerBox = nullptr;
+    pair->g().mdl.SendToPeer(word, 0);
+    QMessageBox* box = nullptr;
+    QTRY_VERIFY((box = pair->h().Chess.get()->findChild<QMessageBox*>()) && box->isVisible());
+    QCOMPARE(box->windowTitle(), QString("Message"));
+    QCOMPARE(box->text(), text);
+    QCOMPARE(box->buttons().size(), 1);
+    QCOMPARE(box->buttons().first()->text().remove('&'), QString("OK"));
+    QFont bold = box->font();
+    bold.setBold(true);
+    // The title in a bold face, and about a hundred pixels for the window's
+    // icon and three title-bar buttons.
+    const int needed = QFontMetrics(bold).horizontalAdvance(box->windowTitle()) + 100;
+    QVERIFY2(box->width() >= needed, qPrintable(QString("%1 < %2").arg(box->width()).arg(needed)));
+    box->grab().save(QDir::temp().filePath(QStringLiteral("tavlo-message-box.png")));
+    box->close();
 }
 
 QTEST_MAIN(tst_Announce)

@@ -2,6 +2,7 @@
 // words typed as chat, and the peer's text shown exactly as it was typed.
 
 #include "board/frmchess.h"
+#include "files/linkfixture.h"
 #include "chat/waveplayer.h"
 #include "link/frmcontrol.h"
 #include "moves/frmtoolwindow.h"
@@ -35,6 +36,9 @@ private slots:
     void keysClick();
     void logHandsTheFocusOn();
     void peerTextShowsLiterally();
+    void longPastedLineArrivesWhole();
+    void onlyWhatCanBeSent_data();
+    void onlyWhatCanBeSent();
 
 private:
     std::unique_ptr<testkit::Pair> pair;
@@ -205,6 +209,55 @@ void tst_Chat::peerTextShowsLiterally()
     gc->mnuIWin_Click();
     QTRY_COMPARE(pair->hostRec.boxes.size(), 1);
     QCOMPARE(pair->hostRec.boxes.at(0).prompt, html + " wins!");
+}
+
+void tst_Chat::longPastedLineArrivesWhole()
+{
+    cleanup();
+    RawLinked link;
+    QVERIFY(link.start());
+    QVERIFY(link.knowsPeer());
+    frmChess& c = *link.chess;
+    c.mnuPlaySounds->setChecked(false);
+    // Longer than a line edit takes by default (32767).
+    QString line;
+    for (int i = 0; i < 40000; ++i) line += QChar('a' + i % 26);
+    testkit::paste(c.txtIn, line);
+    QCOMPARE(c.txtIn->text().size(), 40000);
+    QTest::keyClick(c.txtIn, Qt::Key_Return);
+    QCOMPARE(c.txtOut->Text(), "\r\n<Gus>  " + line);
+    QCOMPARE(link.sentSoFar(), "0" + line.toLatin1());
+}
+
+void tst_Chat::onlyWhatCanBeSent_data()
+{
+    QTest::addColumn<bool>("pasted");
+    QTest::newRow("typed") << false;
+    QTest::newRow("pasted") << true;
+}
+
+// The wire carries one byte per character: what cannot go does not get in,
+// so the own log, the peer and the transcript read the same.
+void tst_Chat::onlyWhatCanBeSent()
+{
+    QFETCH(bool, pasted);
+    cleanup();
+    RawLinked link;
+    QVERIFY(link.start());
+    QVERIFY(link.knowsPeer());
+    frmChess& c = *link.chess;
+    c.mnuPlaySounds->setChecked(false);
+    c.txtIn->setFocus();
+    testkit::type(c.txtIn, QString::fromUtf8("caf\u00e9 "));
+    if (pasted)
+        testkit::paste(c.txtIn, QString::fromUtf8("5\u20ac"));
+    else
+        testkit::type(c.txtIn, QString::fromUtf8("5\u20ac"));
+    QCOMPARE(c.txtIn->text(), QString::fromUtf8("caf\u00e9 5"));
+    QCOMPARE(c.txtIn->cursorPosition(), 6);
+    QTest::keyClick(c.txtIn, Qt::Key_Return);
+    QCOMPARE(c.txtOut->Text(), QString::fromUtf8("\r\n<Gus>  caf\u00e9 5"));
+    QCOMPARE(link.sentSoFar(), QByteArray("0caf\xe9 5"));
 }
 
 QTEST_MAIN(tst_Chat)

@@ -10,6 +10,8 @@
 #include "testkit.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -75,6 +77,8 @@ private slots:
     void saveThatFailsKeepsTheOldFile_data();
     void saveThatFailsKeepsTheOldFile();
     void roundTripBetweenTwoCopies();
+    void saveInReadOnlyFolder_data();
+    void saveInReadOnlyFolder();
 
 private:
     std::unique_ptr<QTemporaryDir> tmp;
@@ -239,7 +243,7 @@ void tst_SavedGame::saveThatFailsKeepsTheOldFile_data()
     QTest::addColumn<QString>("kind");
     QTest::newRow("missing folder") << "missing folder";
     QTest::newRow("folder is a file") << "folder is a file";
-    QTest::newRow("read-only folder") << "read-only folder";
+    QTest::newRow("read-only folder and file") << "read-only folder and file";
     QTest::newRow("disk full") << "disk full";
 }
 
@@ -254,11 +258,12 @@ void tst_SavedGame::saveThatFailsKeepsTheOldFile()
     } else if (kind == "folder is a file") {
         writeFile(path("plainfile"), "x");
         file = path("plainfile/game.tvl");
-    } else if (kind == "read-only folder") {
+    } else if (kind == "read-only folder and file") {
         if (geteuid() == 0) QSKIP("the superuser writes into read-only folders");
         QVERIFY(QDir(tmp->path()).mkdir("ro"));
         file = path("ro/game.tvl");
         writeFile(file, old);
+        QFile::setPermissions(file, QFile::ReadOwner);
         QFile::setPermissions(path("ro"), QFile::ReadOwner | QFile::ExeOwner);
     } else {
         file = path("game.tvl");
@@ -316,5 +321,88 @@ void tst_SavedGame::roundTripBetweenTwoCopies()
     QTRY_VERIFY(showsLine(pair->h(), saved.left(64)));
 }
 
-QTEST_MAIN(tst_SavedGame)
+void tst_SavedGame::saveInReadOnlyFolder_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("saved");
+    // The folder can take no new file; a file there that may be written is
+    // written in place.
+    QTest::newRow("writable file") << "writable file" << true;
+    QTest::newRow("read-only file") << "read-only file" << false;
+    QTest::newRow("no file yet") << "no file yet" << false;
+}
+
+// The superuser writes into any folder, so the save runs in a child copy of
+// this test under the unprivileged user "nobody" where the test runs as root.
+void tst_SavedGame::saveInReadOnlyFolder()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, saved);
+    const QByteArray old = sampleLine() + "\r\n";
+    const auto all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                     QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                          QFile::ReadOther | QFile::ExeOther;
+    QVERIFY(QFile::setPermissions(tmp->path(), all));
+    QVERIFY(QDir(tmp->path()).mkdir("ro"));
+    const QString file = path("ro/game.tvl");
+    if (kind != "no file yet") {
+        writeFile(file, old);
+        const auto mode = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+        QVERIFY(QFile::setPermissions(
+            file, kind == "writable file" ? mode | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther : mode));
+    }
+    QVERIFY(QFile::setPermissions(path("ro"), readOnly));
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TAVLO_SAVE_IN_CHILD", file);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const QString self = QCoreApplication::applicationFilePath();
+    if (geteuid() == 0) {
+        const QString setpriv = QStandardPaths::findExecutable("setpriv");
+        if (setpriv.isEmpty()) QSKIP("setpriv is needed to drop the superuser's rights");
+        child.start(setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups", "--", self});
+    } else {
+        child.start(self, {});
+    }
+    QVERIFY(child.waitForFinished(60000));
+    QFile::setPermissions(path("ro"), all);
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    // 0: saved without a box; 2: the "Oops" box was shown.
+    QCOMPARE(child.exitCode(), saved ? 0 : 2);
+    if (saved)
+        QCOMPARE(readAll(file), gamefile::boardLine(*link->chess) + "\r\n");
+    else if (kind != "no file yet")
+        QCOMPARE(readAll(file), old);
+    else
+        QVERIFY(!QFile::exists(file));
+    QCOMPARE(QDir(path("ro")).entryList(QDir::Files).size(), kind == "no file yet" ? 0 : 1);
+}
+
+namespace {
+// The child's part of saveInReadOnlyFolder: one copy saves its opening
+// position to the given file and tells by its exit code what it showed.
+int saveInChild(const QString& file)
+{
+    testkit::Solo solo;
+    solo.rec.file = file;
+    solo.chess.mnuSaveGame_Click();
+    for (const MsgBoxRequest& box : solo.rec.boxes) qWarning("%s: %s", qPrintable(box.title), qPrintable(box.prompt));
+    if (solo.rec.boxes.isEmpty()) return 0;
+    return solo.rec.boxes.size() == 1 && solo.rec.boxes.first().title == QLatin1String("Oops") ? 2 : 1;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QString childFile = qEnvironmentVariable("TAVLO_SAVE_IN_CHILD");
+    if (!childFile.isEmpty()) return saveInChild(childFile);
+    QTEST_SET_MAIN_SOURCE_PATH
+    tst_SavedGame tc;
+    return QTest::qExec(&tc, argc, argv);
+}
+
 #include "tst_savedgame.moc"

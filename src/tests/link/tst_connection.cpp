@@ -14,6 +14,8 @@ class tst_Connection : public QObject {
     Q_OBJECT
 private slots:
     void welcomeLayout();
+    void nicknameOnlyWhatCanBeSent_data();
+    void nicknameOnlyWhatCanBeSent();
     void oopsBoxes_data();
     void oopsBoxes();
     void states_data();
@@ -63,6 +65,33 @@ void tst_Connection::welcomeLayout()
     w.txtHost->setFocus();
     QTRY_COMPARE(w.txtHost->selectedText(), QStringLiteral("10.0.0.1"));
     w.grab().save(QDir::temp().filePath(QStringLiteral("tavlo-welcome.png")));
+}
+
+void tst_Connection::nicknameOnlyWhatCanBeSent_data()
+{
+    QTest::addColumn<bool>("pasted");
+    QTest::newRow("typed") << false;
+    QTest::newRow("pasted") << true;
+}
+
+// The nickname travels in the wire's one-byte characters: a character
+// outside them is refused as it comes, the rest stays as typed.
+void tst_Connection::nicknameOnlyWhatCanBeSent()
+{
+    QFETCH(bool, pasted);
+    Tavlo app;
+    testkit::Recorder rec;
+    testkit::attach(app, rec);
+    frmWelcome& w = app.Welcome.load();
+    w.show();
+    w.txtNick->clear();
+    w.txtNick->setFocus();
+    testkit::type(w.txtNick, QString::fromUtf8("Z\u00f6e"));
+    if (pasted)
+        testkit::paste(w.txtNick, QString::fromUtf8("\u20ac"));
+    else
+        testkit::type(w.txtNick, QString::fromUtf8("\u20ac"));
+    QCOMPARE(w.txtNick->text(), QString::fromUtf8("Z\u00f6e"));
 }
 
 void tst_Connection::oopsBoxes_data()

@@ -2,6 +2,7 @@
 // link, the pop-up menu, keep-on-top, resizing and the game clock.
 
 #include "board/frmchess.h"
+#include "files/linkfixture.h"
 #include "link/frmcontrol.h"
 #include "moves/frmtoolwindow.h"
 #include "platform/colors.h"
@@ -10,7 +11,11 @@
 #include "testkit.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QMenu>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QWindow>
 #include <QTest>
 
 class tst_ToolWindow : public QObject {
@@ -31,6 +36,10 @@ private slots:
     void clock_data();
     void clock();
     void nicknameClicksPassTheTurn();
+    void playerCannotCloseIt();
+    void closedByWindowManager();
+    void nicknameShowsInCaptions_data();
+    void nicknameShowsInCaptions();
 
 private:
     std::unique_ptr<Tavlo> app;
@@ -283,6 +292,84 @@ void tst_ToolWindow::nicknameClicksPassTheTurn()
     QTest::mouseClick(h.lblNick, Qt::LeftButton);
     QTRY_VERIFY(g.lblOpNick->font().bold());
     QVERIFY(h.lblNick->font().bold());
+}
+
+void tst_ToolWindow::playerCannotCloseIt()
+{
+    tool->show();
+    QVERIFY(QTest::qWaitForWindowExposed(tool));
+    // The close box a window manager may add, or its close key, and a close
+    // of the widget itself: the window stays for the whole game.
+    QVERIFY(!tool->close());
+    QCloseEvent fromDesktop;
+    QApplication::sendEvent(tool->windowHandle(), &fromDesktop);
+    QVERIFY(!fromDesktop.isAccepted());
+    QVERIFY(tool->isVisible());
+    QVERIFY(app->ToolWindow.loaded());
+
+    // The program's own end still takes it away.
+    app->End();
+    QVERIFY(rec.ended);
+    QVERIFY(!app->ToolWindow.loaded());
+}
+
+// Under a window manager (moves/tst_toolwindow_openbox): its close key on the
+// active tool window asks the window to close, which it refuses.
+void tst_ToolWindow::closedByWindowManager()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("needs an X server with a window manager");
+    const QString xdotool = QStandardPaths::findExecutable("xdotool");
+    QVERIFY2(!xdotool.isEmpty(), "xdotool is needed to press the close key");
+    int closeAsked = 0;
+    struct CloseCounter : QObject {
+        int& n;
+        explicit CloseCounter(int& count) : n(count) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Close) ++n;
+            return false;
+        }
+    } counter(closeAsked);
+    tool->installEventFilter(&counter);
+    tool->show();
+    QVERIFY(QTest::qWaitForWindowExposed(tool));
+    tool->activateWindow();
+    QTRY_VERIFY(tool->isActiveWindow());
+
+    QCOMPARE(QProcess::execute(xdotool, {"key", "alt+F4"}), 0);
+    QTRY_COMPARE(closeAsked, 1);
+    // An accepted close would have hidden it while the event was handled.
+    QVERIFY(tool->isVisible());
+    tool->removeEventFilter(&counter);
+}
+
+void tst_ToolWindow::nicknameShowsInCaptions_data()
+{
+    QTest::addColumn<QString>("nick");
+    QTest::newRow("mark") << "a[*]b";
+    QTest::newRow("mark alone") << "[*]";
+    QTest::newRow("doubled mark") << "[*][*]";
+    QTest::newRow("brackets round a mark") << "[[*]]";
+    QTest::newRow("half a mark") << "x[*";
+}
+
+void tst_ToolWindow::nicknameShowsInCaptions()
+{
+    QFETCH(QString, nick);
+    cleanup();
+    RawLinked link;
+    QVERIFY(link.start(nick));
+    frmChess& c = *link.chess;
+    frmToolWindow& t = *link.app->ToolWindow.get();
+    QVERIFY(QTest::qWaitForWindowExposed(&t));
+    // What the desktop shows, not what Qt was told.
+    QCOMPARE(t.windowHandle()->title(), nick);
+    QCOMPARE(c.windowHandle()->title(), "Tavlo - " + nick);
+    // The caption that follows the pointer over the squares.
+    QMouseEvent over(QEvent::MouseMove, QPointF(5, 5), c.squ[12]->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                     Qt::NoButton, {});
+    QApplication::sendEvent(c.squ[12], &over);
+    QCOMPARE(c.windowHandle()->title(), "Tavlo - " + nick + " (E2)");
 }
 
 QTEST_MAIN(tst_ToolWindow)

@@ -1,0 +1,9 @@
+# The tool window under a real window manager (openbox on Xvfb): the
+# player's close key must not take it away. Needs xvfb-run, openbox, xprop
+# and xdotool.
+add_test(NAME moves/tst_toolwindow_openbox
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/with_openbox.sh $<TARGET_FILE:moves_tst_toolwindow>
+                 closedByWindowManager)
+set_tests_properties(moves/tst_toolwindow_openbox PROPERTIES
+    ENVIRONMENT "QT_LOGGING_RULES=qt.multimedia*=false;PULSE_SERVER=unix:/nonexistent"
+    TIMEOUT 60)
