@@ -64,13 +64,19 @@ bool HostBeacon::listening() const
     return v4_.state() == QAbstractSocket::BoundState || v6_.state() == QAbstractSocket::BoundState;
 }
 
-bool HostBeacon::mayAnswer()
+bool HostBeacon::mayAnswer(const QHostAddress& asker)
 {
     const qint64 now = clock_.elapsed();
+    const auto last = lastAnswered_.constFind(asker);
+    if (last != lastAnswered_.cend() && now - *last < SameAskerMs) return false;
     tokens_ = qMin<double>(AnswersPerSecond, tokens_ + (now - lastRefill_) * AnswersPerSecond / 1000.0);
     lastRefill_ = now;
     if (tokens_ < 1) return false;
     tokens_ -= 1;
+    // Forged senders must not grow the table without end; forgetting them
+    // all now and then only lets each one ask once more.
+    if (lastAnswered_.size() >= 1024) lastAnswered_.clear();
+    lastAnswered_.insert(asker, now);
     return true;
 }
 
@@ -80,7 +86,7 @@ void HostBeacon::readPending(QUdpSocket& socket)
         // Read no more than a datagram of ours can be: anything longer is
         // not one, and is cut short here and then refused.
         const QNetworkDatagram d = socket.receiveDatagram(discovery::MaxDatagram + 1);
-        if (!discovery::isQuery(d.data()) || d.senderPort() == 0 || !mayAnswer()) {
+        if (!discovery::isQuery(d.data()) || d.senderPort() == 0 || !mayAnswer(d.senderAddress())) {
             ++ignored_;
             continue;
         }

@@ -5,6 +5,8 @@
 // lives only while the connection window waits for a guest.
 
 #include <QElapsedTimer>
+#include <QHash>
+#include <QHostAddress>
 #include <QObject>
 #include <QString>
 #include <QUdpSocket>
@@ -15,6 +17,9 @@ public:
     // At most this many answers a second, so that the host cannot be made to
     // flood the network (or a third computer) on someone else's behalf.
     static constexpr int AnswersPerSecond = 20;
+    // And one asker no more often than this, so that one busy asker cannot
+    // use up the answers the others need.
+    static constexpr int SameAskerMs = 250;
     // Datagrams read in one go; the rest wait for the next turn of the event
     // loop, so a flood cannot freeze the window.
     static constexpr int ReadsPerEvent = 64;
@@ -31,7 +36,7 @@ public:
 
 private:
     void readPending(QUdpSocket& socket);
-    bool mayAnswer();
+    bool mayAnswer(const QHostAddress& asker);
 
     QUdpSocket v4_;
     QUdpSocket v6_;
@@ -39,6 +44,7 @@ private:
     QElapsedTimer clock_;
     double tokens_ = AnswersPerSecond;
     qint64 lastRefill_ = 0;
+    QHash<QHostAddress, qint64> lastAnswered_;
     int answered_ = 0;
     int ignored_ = 0;
 };

@@ -7,6 +7,7 @@
 #include "link/discovery.h"
 #include "link/frmcontrol.h"
 #include "link/frmwelcome.h"
+#include "link/hostbeacon.h"
 #include "link/hostpicker.h"
 #include "link/hostsearch.h"
 #include "testkit.h"
@@ -255,8 +256,10 @@ void tst_Lan::floodChangesNothing()
     QVERIFY(flood.bind(QHostAddress::AnyIPv4, 0));
     // A genuine broadcast query first: the answer names the host and its
     // address on this link.
-    flood.writeDatagram(discovery::query(), QHostAddress("10.29.48.255"), Port);
-    QTRY_VERIFY(flood.hasPendingDatagrams());
+    // (Asked again until answered: the guest's own search, from this same
+    // address, may just have had its answer.)
+    QTRY_VERIFY(flood.writeDatagram(discovery::query(), QHostAddress("10.29.48.255"), Port) > 0 &&
+                flood.hasPendingDatagrams());
     const QNetworkDatagram reply = flood.receiveDatagram();
     QCOMPARE(reply.senderAddress().toString(), HostV4);
     QCOMPARE(reply.data(), QByteArray("TAVLO 1 HOST\n10.29.48.2\nCalm\n"));
@@ -295,7 +298,8 @@ void tst_Lan::floodChangesNothing()
     qInfo("%d datagrams in %.2f s; host used %.3f s of processor time, %.1f us each; %d answers", Count, seconds, cpu,
           cpu * 1e6 / Count, answers);
     QVERIFY(hostProc.state() == QProcess::Running);
-    QVERIFY2(answers <= 20 + 20 * seconds + 5, qPrintable(QString::number(answers)));
+    // One asker gets an answer now and then, however fast it asks.
+    QVERIFY2(answers <= seconds * 1000 / HostBeacon::SameAskerMs + 2, qPrintable(QString::number(answers)));
     QVERIFY2(cpu * 1e6 / Count < 100, "the host spent too long on datagrams that are not for it");
     // The guest still sees exactly the real host, and can still join it.
     auto* picker = w.txtHost->findChild<HostPicker*>();
