@@ -8,6 +8,7 @@ packages=(
     pulseaudio pulseaudio-utils sox
     libxcb-damage0-dev pkg-config
     xvfb xauth xdotool x11-utils imagemagick desktop-file-utils iproute2 openbox
+    dbus dunst
     clang-14 libclang-rt-14-dev
 )
 missing=()

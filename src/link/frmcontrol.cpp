@@ -2,6 +2,7 @@
 
 #include "board/frmchess.h"
 #include "link/frmwelcome.h"
+#include "link/hostbeacon.h"
 #include "link/wire.h"
 #include "moves/frmtoolwindow.h"
 #include "platform/placement.h"
@@ -67,7 +68,10 @@ void frmControl::Form_Load()
         GoServer();
 }
 
-QString frmControl::waitingWords() const { return "Waiting for guest to connect to " + tcp.LocalIP() + " . . ."; }
+QString frmControl::waitingWords() const
+{
+    return "Waiting for guest to connect to " + Winsock::UsableIPs().join(QStringLiteral(" or ")) + " . . .";
+}
 
 void frmControl::GoServer()
 {
@@ -75,6 +79,9 @@ void frmControl::GoServer()
     lblStat->setText(waitingWords());
     tcp.LocalPort = app_.port;
     tcp.Listen();
+    // Guests on the network can find us while we wait (none in tests that
+    // pick a free port).
+    if (app_.port) HostBeacon::startFor(*this, app_.port, Nick);
 }
 
 void frmControl::GoClient()
@@ -90,9 +97,10 @@ void frmControl::cmdCancel_Click() { app_.End(); }
 
 void frmControl::tcp_ConnectionRequest(int requestID)
 {
-    // The first guest is taken; from now on nobody listens. Until it speaks
-    // it may still turn out to be no guest at all (a port scan, a stray
-    // program), and it gets a while to do so.
+    // The first guest is taken; from now on nobody listens, and nobody is
+    // told that we wait. Until it speaks it may still turn out to be no guest
+    // at all (a port scan, a stray program), and it gets a while to do so.
+    HostBeacon::stopFor(*this);
     listenedOn_ = tcp.ListeningPort();
     tcp.Close();
     tcp.Accept(requestID);
@@ -107,6 +115,7 @@ void frmControl::listenOn(const QString& why)
     lblStat->setText(why + '\n' + waitingWords());
     tcp.LocalPort = listenedOn_;
     tcp.Listen();
+    if (app_.port) HostBeacon::startFor(*this, app_.port, Nick);
 }
 
 void frmControl::firstContact()

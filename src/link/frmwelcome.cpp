@@ -1,6 +1,7 @@
 #include "link/frmwelcome.h"
 
 #include "link/frmcontrol.h"
+#include "link/hostpicker.h"
 #include "platform/latin1validator.h"
 #include "platform/placement.h"
 #include "platform/twips.h"
@@ -59,6 +60,9 @@ frmWelcome::frmWelcome(Tavlo& app) : QDialog(nullptr), app_(app)
     connect(cmdGo, &QPushButton::clicked, this, &frmWelcome::cmdGo_Click);
     txtNick->installEventFilter(this);
     txtHost->installEventFilter(this);
+    // Hosts found on the network, offered on the Host box (none in tests
+    // that pick a free port).
+    if (app_.port) new HostPicker(*txtHost, app_.port);
 }
 
 void frmWelcome::setOuterHeight(int twipsHeight)

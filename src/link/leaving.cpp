@@ -5,6 +5,7 @@
 #include "link/frmcontrol.h"
 #include "moves/frmcoords.h"
 #include "moves/frmtoolwindow.h"
+#include "platform/notifier.h"
 #include "startup/tavlo.h"
 
 namespace {
@@ -17,6 +18,7 @@ void closeLink(Tavlo& app)
 void frmChess::Disconnect()
 {
     closeLink(app_);
+    Notifier::of(app_).Tell(this, OpNick + QStringLiteral(" has left."));
     const int answer = app_.ui.MsgBox(this, OpNick + QStringLiteral(" has left. Do you want to save the game?"),
                                       msgbox::YesNo | msgbox::Exclamation, QStringLiteral("Tavlo"));
     if (answer == msgbox::Yes) {

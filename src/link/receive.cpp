@@ -12,6 +12,7 @@
 #include "files/gamefile.h"
 #include "link/frmcontrol.h"
 #include "moves/frmtoolwindow.h"
+#include "platform/notifier.h"
 #include "startup/tavlo.h"
 
 #include <QAction>
@@ -89,8 +90,9 @@ void frmChess::Receive(const QString& payload, int code)
     // Shows an announcement, if the player accepts them, without stopping
     // the messages that arrive while it is up.
     auto announce = [this](const QString& text) {
-        if (mnuAcceptMessages->isChecked())
-            app_.ui.MsgBox(this, text, msgbox::OKOnly, QStringLiteral("Message"), msgbox::Mode::Open);
+        if (!mnuAcceptMessages->isChecked()) return;
+        Notifier::of(app_).Tell(this, text);
+        app_.ui.MsgBox(this, text, msgbox::OKOnly, QStringLiteral("Message"), msgbox::Mode::Open);
     };
     // A sound lets waiting events run; this copy may have ended meanwhile.
     auto sound = [this](int id) {
@@ -103,6 +105,11 @@ void frmChess::Receive(const QString& payload, int code)
         EmptyAllSquares();
         (this->*place)();
         ResetClock();
+    };
+    // A change or a removal is told in the words of its history line.
+    auto tellLastLine = [this] {
+        const QListWidget* hist = app_.ToolWindow->lstHist;
+        if (hist->count() > 0) Notifier::of(app_).Tell(this, hist->item(hist->count() - 1)->text());
     };
     auto oldPieceOf = [this](int sq) { return codeOf(sq) == 0 ? 0 : 10 * colorOf(sq) + codeOf(sq); };
 
@@ -119,7 +126,10 @@ void frmChess::Receive(const QString& payload, int code)
         } else if (payload == QLatin1String("iwin")) {
             if (sound(106)) announce(OpNick + " wins!");
         } else {
-            if (sound(108)) out("<" + OpNick + ">  " + payload);
+            if (!sound(108)) return;
+            const QString line = "<" + OpNick + ">  " + payload;
+            out(line);
+            Notifier::of(app_).Tell(this, line);
         }
         break;
 
@@ -150,6 +160,8 @@ void frmChess::Receive(const QString& payload, int code)
             if (control) control->moveSounded = true;
             Mover = OpNick;
             DoMove(payload.left(2).toInt(), payload.right(2).toInt());
+            Notifier::of(app_).Tell(this, OpNick + ": " + mdlChess::SquareName(payload.left(2).toInt()) + " - " +
+                                              mdlChess::SquareName(payload.right(2).toInt()));
             app_.ToolWindow->highlight(QStringLiteral("me"));
         }
         break;
@@ -173,6 +185,7 @@ void frmChess::Receive(const QString& payload, int code)
         emptySquare(sq);
         Mover = OpNick;
         TrashToHist(sq);
+        tellLastLine();
         break;
     }
 
@@ -184,6 +197,7 @@ void frmChess::Receive(const QString& payload, int code)
         drawmove(sq, colour);
         Mover = OpNick;
         ChangeToHist(sq);
+        tellLastLine();
         break;
     }
 

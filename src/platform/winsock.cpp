@@ -25,6 +25,23 @@ QString Winsock::LocalIP() const
     return QStringLiteral("127.0.0.1");
 }
 
+QStringList Winsock::UsableIPs(int most)
+{
+    QStringList v4, v6, v6Link;
+    for (const QHostAddress& a : QNetworkInterface::allAddresses()) {
+        if (a.isLoopback()) continue;
+        if (a.protocol() == QAbstractSocket::IPv4Protocol)
+            v4 << a.toString();
+        else if (a.isLinkLocal())
+            v6Link << a.toString();
+        else if (a.protocol() == QAbstractSocket::IPv6Protocol)
+            v6 << a.toString();
+    }
+    QStringList all = v4 + v6 + v6Link;
+    if (all.isEmpty()) all << QStringLiteral("127.0.0.1") << QStringLiteral("::1");
+    return all.mid(0, most);
+}
+
 void Winsock::Listen()
 {
     if (!server_) {

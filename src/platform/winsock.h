@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QTcpServer;
 class QTcpSocket;
@@ -36,6 +37,10 @@ public:
     // The address another computer would use to reach this one: the first
     // non-loopback IPv4 address, else 127.0.0.1.
     QString LocalIP() const;
+    // Every address a guest can use to reach the listening host, IPv4 first,
+    // then IPv6 (link-local ones with their interface); loopback only where
+    // there is nothing else. At most `most` of them.
+    static QStringList UsableIPs(int most = 3);
 
     void Listen();
     void Accept(int requestID);

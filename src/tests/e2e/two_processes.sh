@@ -24,14 +24,7 @@ if ss -Htln 'sport = :2948' | grep -q .; then
     exit 1
 fi
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-    for p in "${pids[@]}"; do wait "$p" 2>/dev/null; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$(readlink -f "$0")")/../shellkit.sh"
 
 fail() {
     echo "FAIL: $*"

@@ -190,7 +190,7 @@ void tst_Connection::hostIgnoresHostField()
     QCOMPARE(c.Role, QStringLiteral("server"));
     QCOMPARE(c.Nick, QStringLiteral("  ")); // blanks pass as typed
     QCOMPARE(c.windowTitle(), QStringLiteral("Hosting game"));
-    QCOMPARE(c.lblStat->text(), "Waiting for guest to connect to " + c.tcp.LocalIP() + " . . .");
+    QCOMPARE(c.lblStat->text(), "Waiting for guest to connect to " + Winsock::UsableIPs().join(" or ") + " . . .");
     QVERIFY(c.tcp.isListening());
     QVERIFY(c.isVisible());
     // The connection window's load unloads the welcome window.
@@ -340,7 +340,7 @@ void tst_Connection::noGuestBeforeTheGuest()
             QTRY_COMPARE(s->state(), QAbstractSocket::UnconnectedState); // the host hung up
         }
         QTRY_VERIFY(c.tcp.isListening());
-        QCOMPARE(c.lblStat->text(), status + "\nWaiting for guest to connect to " + c.tcp.LocalIP() + " . . .");
+        QCOMPARE(c.lblStat->text(), status + "\nWaiting for guest to connect to " + Winsock::UsableIPs().join(QStringLiteral(" or ")) + " . . .");
         QVERIFY(c.isVisible() && c.isEnabled());
         QVERIFY(!app.Chess.loaded());
     }
