@@ -3,6 +3,7 @@
 #include "link/frmcontrol.h"
 #include "moves/frmcoords.h"
 #include "moves/frmtoolwindow.h"
+#include "platform/checkmark.h"
 #include "platform/colors.h"
 #include "platform/latin1validator.h"
 #include "platform/placement.h"
@@ -38,6 +39,7 @@ frmChess::frmChess(Tavlo& app)
     setFixedSize(sizeHint());
     onesec.setInterval(1000);
     connect(&onesec, &QTimer::timeout, this, &frmChess::onesec_Timer);
+    ListenToPeer();
 }
 
 frmChess::~frmChess() = default;
@@ -111,16 +113,9 @@ void frmChess::buildMenus()
         connect(a, &QAction::triggered, this, handler);
         return a;
     };
-    // A checked item flips its own mark in its handler; undo Qt's automatic
-    // flip first so that the handler sees the state the player saw.
     auto checkItem = [this](QMenu* menu, const char* caption, void (frmChess::*handler)()) {
         QAction* a = menu->addAction(QString::fromLatin1(caption));
-        a->setCheckable(true);
-        a->setChecked(true);
-        connect(a, &QAction::triggered, this, [this, a, handler] {
-            a->setChecked(!a->isChecked());
-            (this->*handler)();
-        });
+        checkmark::handle(a, [this, handler] { (this->*handler)(); });
         return a;
     };
 
@@ -167,13 +162,7 @@ void frmChess::Form_Load()
 
     const bool guest = app_.Control.loaded() && app_.Control.get()->Role == QLatin1String("client");
     frmToolWindow& tool = app_.ToolWindow.load();
-    if (guest) {
-        tool.lshape->setColors(colors::Black, colors::White);
-        tool.rshape->setColors(colors::White, colors::Black);
-        tool.highlight(QStringLiteral("you"));
-    } else {
-        tool.highlight(QStringLiteral("me"));
-    }
+    tool.ShowSides(guest);
     tool.show();
 
     OpenSave.InitDir = QCoreApplication::applicationDirPath();

@@ -3,6 +3,7 @@
 #include "board/frmchess.h"
 
 #include "board/mdlchess.h"
+#include "platform/checkmark.h"
 #include "startup/tavlo.h"
 
 #include <QAction>
@@ -16,8 +17,8 @@ void frmChess::out(const QString& line)
 void frmChess::txtIn_KeyPress(int KeyAscii)
 {
     if (KeyAscii != 13) {
-        // The key reaches the entry box after its click.
-        app_.mdl.PlayResSound(109);
+        // The key reaches the entry box after its click, whatever the sound let happen.
+        static_cast<void>(app_.mdl.PlayResSound(109));
         return;
     }
     const QString t = txtIn->text();
@@ -27,11 +28,12 @@ void frmChess::txtIn_KeyPress(int KeyAscii)
         txtOut->setText(QString());
     } else {
         out("<" + MyNick + ">  " + t);
-        app_.mdl.SendToPeer(t, 0);
+        app_.session.sendChat(t);
     }
     txtIn->clear();
     txtIn->setFocus();
-    app_.mdl.PlayResSound(108);
+    // The last thing done.
+    static_cast<void>(app_.mdl.PlayResSound(108));
 }
 
 void frmChess::cmdDefault_Click()
@@ -48,4 +50,4 @@ void frmChess::txtOut_GotFocus()
     txtIn->setSelection(0, int(txtIn->text().length()));
 }
 
-void frmChess::mnuAcceptMessages_Click() { mdlChess::ToggleChecked(mnuAcceptMessages); }
+void frmChess::mnuAcceptMessages_Click() { checkmark::flip(mnuAcceptMessages); }

@@ -34,7 +34,7 @@ Outcome SaveGameAs(Tavlo& app, frmChess& board)
     if (!dlg.ShowSave()) return Outcome::Cancelled;
 
     // The squares are read before the file is touched.
-    const QByteArray bytes = gamefile::boardLine(board) + "\r\n";
+    const QByteArray bytes = gamefile::boardLine(board.squares()) + "\r\n";
     QString why;
     if (!gamefile::writeWhole(dlg.FileName, bytes, &why)) {
         ReportFileFailure(app, board, QStringLiteral("The game could not be saved as"), dlg.FileName, why);
@@ -64,16 +64,12 @@ void frmChess::mnuOpenGame_Click()
     const QByteArray line = gamefile::firstLine(*content);
     // Checked whole before any square changes: a partly loaded board, or a
     // square whose code no glyph draws, would leave the two boards apart.
-    const std::optional<QList<gamefile::Square>> squares = gamefile::readBoard(line, &why);
+    const std::optional<QList<protocol::Square>> squares = gamefile::readBoard(line, &why);
     if (!squares) {
         savedgame::ReportFileFailure(app_, *this, QStringLiteral("The game could not be opened from"), path, why);
         return;
     }
-    for (int i = 0; i < 64; ++i) {
-        const gamefile::Square& s = squares->at(i);
-        squ[i]->Tag = QString::number(s.code);
-        drawmove(i, s.white ? colors::White : colors::Black);
-    }
+    ShowSquares(*squares);
     // The whole line goes, also what stands beyond the 64th character.
-    app_.mdl.SendRaw(QStringLiteral("1__") + QString::fromLatin1(line));
+    app_.session.sendBoardLoad(line);
 }

@@ -9,10 +9,7 @@
 #include "startup/tavlo.h"
 
 namespace {
-void closeLink(Tavlo& app)
-{
-    if (app.Control.loaded()) app.Control.get()->tcp.Close();
-}
+void closeLink(Tavlo& app) { app.session.close(); }
 } // namespace
 
 void frmChess::Disconnect()

@@ -124,9 +124,7 @@ void frmChange::cmdOK_Click()
     chess.squ[ChangeSquare]->Tag = QString::number(p);
     chess.drawmove(ChangeSquare, c);
     chess.activateWindow();
-    app_.mdl.SendToPeer(QStringLiteral("%1").arg(ChangeSquare, 2, 10, QLatin1Char('0')) + QString::number(p) +
-                            QString::number(c),
-                        4);
+    app_.session.sendChange(ChangeSquare, p, c);
     chess.Mover = chess.MyNick;
     chess.ChangeToHist(ChangeSquare);
     app_.Change.unload();
@@ -139,7 +137,7 @@ void frmChange::cmdTrash_Click()
     chess.TrashToHist(ChangeSquare);
     chess.setEnabled(true);
     chess.emptySquare(ChangeSquare);
-    app_.mdl.SendToPeer(QString::number(ChangeSquare), 3);
+    app_.session.sendRemoval(ChangeSquare);
     chess.activateWindow();
     app_.Change.unload();
 }

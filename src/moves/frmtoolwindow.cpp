@@ -3,6 +3,7 @@
 #include "board/frmchess.h"
 #include "link/frmcontrol.h"
 #include "platform/caption.h"
+#include "platform/checkmark.h"
 #include "platform/colors.h"
 #include "platform/playerinput.h"
 #include "platform/syscolors.h"
@@ -115,13 +116,7 @@ frmToolWindow::frmToolWindow(Tavlo& app)
 
     mnuHidden = new QMenu(this);
     mnuAlways = mnuHidden->addAction(QStringLiteral("&Always on top"));
-    mnuAlways->setCheckable(true);
-    mnuAlways->setChecked(true);
-    // The handler flips the mark itself; undo Qt's own flip first.
-    connect(mnuAlways, &QAction::triggered, this, [this] {
-        mnuAlways->setChecked(!mnuAlways->isChecked());
-        mnuAlways_Click();
-    });
+    checkmark::handle(mnuAlways, [this] { mnuAlways_Click(); });
 }
 
 void frmToolWindow::Form_Load()
@@ -184,6 +179,35 @@ void frmToolWindow::AppendHistory(const QString& line)
     });
 }
 
+void frmToolWindow::ShowNicknames(const QString& mine, const QString& theirs)
+{
+    lblOpNick->setText(theirs);
+    lblNick->setText(mine);
+    lbl3D[0]->setText(mine);
+    lbl3D[1]->setText(mine);
+}
+
+void frmToolWindow::ShowSides(bool guest)
+{
+    // The host plays white and moves first.
+    if (guest) {
+        lshape->setColors(colors::Black, colors::White);
+        rshape->setColors(colors::White, colors::Black);
+        highlight(QStringLiteral("you"));
+    } else {
+        highlight(QStringLiteral("me"));
+    }
+}
+
+bool frmToolWindow::MyTurn() const { return lblNick->font().bold(); }
+
+void frmToolWindow::ClearHistory() { lstHist->clear(); }
+
+QString frmToolWindow::LastHistoryLine() const
+{
+    return lstHist->count() > 0 ? lstHist->item(lstHist->count() - 1)->text() : QString();
+}
+
 void frmToolWindow::highlight(const QString& who)
 {
     if (who == QLatin1String("me")) {
@@ -204,13 +228,13 @@ void frmToolWindow::highlight(const QString& who)
 void frmToolWindow::lblNick_Click()
 {
     highlight(QStringLiteral("me"));
-    app_.mdl.SendRaw(QStringLiteral("me"));
+    app_.session.sendTakeTurn();
 }
 
 void frmToolWindow::lblOpNick_Click()
 {
     highlight(QStringLiteral("you"));
-    app_.mdl.SendRaw(QStringLiteral("you"));
+    app_.session.sendHandTurn();
 }
 
 void frmToolWindow::popupAt(QWidget* on, QPoint twipsPos)
@@ -245,7 +269,7 @@ void frmToolWindow::lblVS_MouseDown(Qt::MouseButton button, QPoint pos)
 
 void frmToolWindow::mnuAlways_Click()
 {
-    mdlChess::ToggleChecked(mnuAlways);
+    checkmark::flip(mnuAlways);
     frmext.setOntop(mnuAlways->isChecked());
 }
 

@@ -21,7 +21,7 @@ Tavlo::Tavlo(quint16 listenPort, QObject* parent) : QObject(parent), port(listen
 Tavlo::~Tavlo()
 {
     // The socket goes first, so that its close reaches no window being destroyed.
-    if (Control.loaded()) Control.get()->tcp.Close();
+    session.close();
 }
 
 void Tavlo::Start() { Splash->show(); }
@@ -30,7 +30,7 @@ void Tavlo::End()
 {
     if (ui.ended()) return;
     // Stop everything first so that no further event of this copy runs.
-    if (Control.loaded()) Control.get()->tcp.Close();
+    session.close();
     Author.unload();
     AboutChess.unload();
     Instructions.unload();

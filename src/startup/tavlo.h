@@ -5,6 +5,7 @@
 // so two copies can live in one process and play each other over loopback.
 
 #include "board/mdlchess.h"
+#include "link/peersession.h"
 #include "platform/uihooks.h"
 
 #include <QObject>
@@ -72,6 +73,8 @@ public:
     void Start();
 
     UiHooks ui;
+    // The connection to the peer; the windows come and go around it.
+    PeerSession session{ui};
     mdlChess mdl{*this};
     const quint16 port;
 

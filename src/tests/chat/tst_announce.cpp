@@ -117,7 +117,7 @@ void tst_Announce::boxShowsItsTitle()
     QFETCH(QString, word);
     QFETCH(QString, text);
     pair->h().ui.answerBox = nullptr;
-    pair->g().mdl.SendToPeer(word, 0);
+    pair->g().session.sendRaw("0" + word.toLatin1());
     QMessageBox* box = nullptr;
     QTRY_VERIFY((box = pair->h().Chess.get()->findChild<QMessageBox*>()) && box->isVisible());
     QCOMPARE(box->windowTitle(), QString("Message"));

@@ -133,7 +133,7 @@ bool tst_RealSound::recordPast(qsizetype from, double seconds)
 void tst_RealSound::playsTheWholeSound()
 {
     const qsizetype from = recording.size();
-    app->mdl.PlayResSound(104);
+    QVERIFY(app->mdl.PlayResSound(104) == Sounded::CopyRuns);
     QVERIFY2(WavePlayer::of(*app).playing() || recording.size() > from, "no sound output was found");
     QVERIFY(recordPast(from, 3.0));
     const Span s = loudSpan(recording, from);
@@ -145,10 +145,10 @@ void tst_RealSound::playsTheWholeSound()
 void tst_RealSound::aNewSoundCutsTheOldOff()
 {
     const qsizetype from = recording.size();
-    app->mdl.PlayResSound(106); // seven and a half seconds of fanfare
+    QVERIFY(app->mdl.PlayResSound(106) == Sounded::CopyRuns); // seven and a half seconds of fanfare
     QVERIFY(QTest::qWaitFor([&] { return loudSpan(recording, from).start >= 0; }, 10000));
     const double switchAt = double(recording.size() - from) / BytesPerSecond;
-    app->mdl.PlayResSound(104);
+    QVERIFY(app->mdl.PlayResSound(104) == Sounded::CopyRuns);
     QVERIFY(recordPast(from, switchAt + 3.5));
     const Span s = loudSpan(recording, from);
     // The fanfare stopped: everything heard ends with the check sound.

@@ -104,7 +104,7 @@ void tst_Sounds::playResSound()
 
     bool ran = false;
     QTimer::singleShot(0, &app, [&] { ran = true; });
-    app.mdl.PlayResSound(106);
+    QVERIFY(app.mdl.PlayResSound(106) == Sounded::CopyRuns);
     // With sounds on, waiting events run inside the call; with them off
     // nothing happens at all.
     QCOMPARE(ran, on);
@@ -115,6 +115,13 @@ void tst_Sounds::playResSound()
 
     chess.mnuPlaySounds_Click();
     QCOMPARE(chess.mnuPlaySounds->isChecked(), !on);
+    chess.mnuPlaySounds_Click();
+
+    // The caller learns when an event that ran inside the sound ended the copy.
+    if (on) {
+        QTimer::singleShot(0, &app, [&] { app.End(); });
+        QVERIFY(app.mdl.PlayResSound(106) == Sounded::CopyEnded);
+    }
 }
 
 QTEST_MAIN(tst_Sounds)

@@ -51,7 +51,7 @@ int runHost(int argc, char** argv, const QString& nick)
     testkit::attach(app, rec);
     app.ui.onEnd = [] { QCoreApplication::quit(); };
     testkit::host(app, nick);
-    if (!app.Control.get()->tcp.isListening()) return 2;
+    if (!app.session.socket().isListening()) return 2;
     QFile out;
     out.open(stdout, QIODevice::WriteOnly);
     out.write("listening\n");

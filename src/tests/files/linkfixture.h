@@ -41,7 +41,7 @@ struct RawLinked {
     // behind it, so that "nothing" can be told from "not yet".
     QByteArray sentSoFar()
     {
-        app->mdl.SendRaw(QStringLiteral("##"));
+        app->session.sendRaw("##");
         QByteArray bytes;
         if (!QTest::qWaitFor(
                 [&] {

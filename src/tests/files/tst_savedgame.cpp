@@ -50,7 +50,7 @@ bool showsLine(Tavlo& app, const QByteArray& line)
     if (!squares) return false;
     const auto board = testkit::boardOf(app);
     for (int i = 0; i < 64; ++i) {
-        const gamefile::Square& s = squares->at(i);
+        const protocol::Square& s = squares->at(i);
         if (board[i].first != s.code) return false;
         if (s.code != 0 && board[i].second != (s.white ? 1 : 0)) return false;
     }
@@ -102,9 +102,9 @@ void tst_SavedGame::cleanup()
 
 void tst_SavedGame::lineOfTheOpeningPosition()
 {
-    QCOMPARE(gamefile::boardLine(*link->chess), OpeningLine);
-    QCOMPARE(gamefile::letterFor(0, false), 'd');
-    QCOMPARE(gamefile::letterFor(8, true), 'v');
+    QCOMPARE(gamefile::boardLine(link->chess->squares()), OpeningLine);
+    QCOMPARE(protocol::letterFor(0, false), 'd');
+    QCOMPARE(protocol::letterFor(8, true), 'v');
 }
 
 void tst_SavedGame::readBoard_data()
@@ -137,7 +137,7 @@ void tst_SavedGame::readBoard()
     }
     QCOMPARE(squares->size(), 64);
     for (int i = 0; i < 64; ++i)
-        QCOMPARE(gamefile::letterFor(squares->at(i).code, squares->at(i).white), line[i]);
+        QCOMPARE(protocol::letterFor(squares->at(i).code, squares->at(i).white), line[i]);
     QCOMPARE(gamefile::firstLine(line + "\r\nsecond\r\n"), line);
 }
 
@@ -312,7 +312,7 @@ void tst_SavedGame::roundTripBetweenTwoCopies()
 
     // Both boards elsewhere, then the guest opens the host's file.
     h.mnuNewCheckers_Click();
-    QTRY_VERIFY(showsLine(pair->g(), gamefile::boardLine(h)));
+    QTRY_VERIFY(showsLine(pair->g(), gamefile::boardLine(h.squares())));
     pair->guestRec.file = file;
     g.mnuOpenGame_Click();
     QVERIFY(pair->guestRec.boxes.isEmpty());
@@ -373,7 +373,7 @@ void tst_SavedGame::saveInReadOnlyFolder()
     // 0: saved without a box; 2: the "Oops" box was shown.
     QCOMPARE(child.exitCode(), saved ? 0 : 2);
     if (saved)
-        QCOMPARE(readAll(file), gamefile::boardLine(*link->chess) + "\r\n");
+        QCOMPARE(readAll(file), gamefile::boardLine(link->chess->squares()) + "\r\n");
     else if (kind != "no file yet")
         QCOMPARE(readAll(file), old);
     else

@@ -139,7 +139,7 @@ qint64 tst_Flood::msUntilTakenIn()
     QElapsedTimer t;
     t.start();
     QTcpSocket* s = peer->socket();
-    Winsock& copy = app->Control->tcp;
+    Winsock& copy = app->session.socket();
     auto* copySocket = copy.findChild<QTcpSocket*>();
     if (!copySocket) return -1;
     const bool done = QTest::qWaitFor(

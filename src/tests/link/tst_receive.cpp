@@ -73,7 +73,7 @@ struct Session {
         peer.send("2" + nick);
         if (!QTest::qWaitFor([&] { return app->Chess.loaded() && app->Chess.get()->OpNick == nick; })) return false;
         if (!peer.waitFor(5) || peer.take() != "2Hank") return false;
-        QObject::connect(&app->Control.get()->tcp, &Winsock::DataArrival, app.get(), [this] { ++arrivals; });
+        QObject::connect(&app->session.socket(), &Winsock::DataArrival, app.get(), [this] { ++arrivals; });
         QObject::connect(&WavePlayer::of(*app), &WavePlayer::Requested, app.get(), [this](int id) { sounds << id; });
         return true;
     }

@@ -248,7 +248,7 @@ void tst_Change::bothSidesOverLoopback()
 
     // The peer's messages still reach the board while the dialog is open.
     g.DoMove(52, 36);
-    pair->g().mdl.SendToPeer(QStringLiteral("5236"), 1);
+    pair->g().session.sendMove(52, 36);
     QTRY_COMPARE(h.codeOf(36), 1);
     QVERIFY(!h.isEnabled());
 

@@ -39,7 +39,7 @@ struct Ears {
     int count = 0;
     explicit Ears(Tavlo& app)
     {
-        Winsock& tcp = app.Control.get()->tcp;
+        Winsock& tcp = app.session.socket();
         QObject::connect(&tcp, &Winsock::DataArrival, &tcp, [this] { ++count; });
     }
 };

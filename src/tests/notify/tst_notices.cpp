@@ -6,6 +6,7 @@
 
 #include "board/frmchess.h"
 #include "board/mdlchess.h"
+#include "board/names.h"
 #include "chat/waveplayer.h"
 #include "platform/notifier.h"
 #include "testkit.h"
@@ -118,14 +119,14 @@ void tst_Notices::lookAway()
 bool tst_Notices::sendAndWaitTold(const QByteArray& raw)
 {
     const int before = told->size();
-    pair->g().mdl.SendRaw(QString::fromLatin1(raw));
+    pair->g().session.sendRaw(raw);
     return QTest::qWaitFor([&] { return told->size() > before; }, 5000);
 }
 
 bool tst_Notices::sendAndHear(const QByteArray& raw, int sound)
 {
     QSignalSpy heard(&WavePlayer::of(pair->h()), &WavePlayer::Requested);
-    pair->g().mdl.SendRaw(QString::fromLatin1(raw));
+    pair->g().session.sendRaw(raw);
     return QTest::qWaitFor([&] { return heard.contains({sound}); }, 5000);
 }
 
@@ -174,7 +175,7 @@ void tst_Notices::unfocusedWindowIsTold_data()
     // A history line also brings the main window forward where the window
     // manager lets it, which ends its call for attention at once.
     QTest::addColumn<bool>("historyLine");
-    QTest::newRow("move") << QByteArray("15244") << "Gus: " + mdlChess::SquareName(52) + " - " + mdlChess::SquareName(44)
+    QTest::newRow("move") << QByteArray("15244") << "Gus: " + names::SquareName(52) + " - " + names::SquareName(44)
                           << true;
     QTest::newRow("chat line") << QByteArray("0hi <b>you</b> & me") << "<Gus>  hi <b>you</b> & me" << false;
     QTest::newRow("change") << QByteArray("4446" "0") << "Gus: E6 (white pawn to black queen)" << true;
