@@ -7,6 +7,8 @@ packages=(
     libqt6multimedia6 gstreamer1.0-plugins-base
     pulseaudio pulseaudio-utils sox
     xvfb xauth xdotool x11-utils imagemagick desktop-file-utils iproute2
+    dpkg-dev lintian appstream file
+    at-spi2-core python3-pyatspi dbus-daemon
     clang-14 libclang-rt-14-dev
 )
 missing=()
