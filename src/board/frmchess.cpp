@@ -3,6 +3,7 @@
 #include "link/frmcontrol.h"
 #include "moves/frmcoords.h"
 #include "moves/frmtoolwindow.h"
+#include "moves/keyboardplay.h"
 #include "platform/colors.h"
 #include "platform/placement.h"
 #include "platform/syscolors.h"
@@ -30,6 +31,7 @@ frmChess::frmChess(Tavlo& app)
     setWindowTitle(QStringLiteral("Tavlo"));
     buildControls();
     buildMenus();
+    keyboard = new KeyboardPlay(*this);
     // Fixed border: the client area never changes size.
     setFixedSize(sizeHint());
     onesec.setInterval(1000);
