@@ -1,5 +1,6 @@
 #include "board/frmchess.h"
 
+#include "board/boardspeaker.h"
 #include "link/frmcontrol.h"
 #include "moves/frmcoords.h"
 #include "moves/frmtoolwindow.h"
@@ -32,6 +33,7 @@ frmChess::frmChess(Tavlo& app)
     buildControls();
     buildMenus();
     keyboard = new KeyboardPlay(*this);
+    new BoardSpeaker(app, *this);
     // Fixed border: the client area never changes size.
     setFixedSize(sizeHint());
     onesec.setInterval(1000);

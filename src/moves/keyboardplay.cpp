@@ -1,5 +1,6 @@
 #include "moves/keyboardplay.h"
 
+#include "board/boardspeaker.h"
 #include "board/frmchess.h"
 
 #include <QKeyEvent>
@@ -20,7 +21,7 @@ bool isChangeKey(const QKeyEvent* e)
 KeyboardPlay::KeyboardPlay(frmChess& board) : QWidget(board.client()), board_(board)
 {
     setObjectName(QStringLiteral("keyboardPlay"));
-    setAccessibleName(QStringLiteral("Board"));
+    setAccessibleDescription(QStringLiteral("Board: arrow keys move, Space picks up and puts down, Esc puts back"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     // Reached with F6 only; clicks go through to the squares below.
     setFocusPolicy(Qt::ClickFocus);
@@ -84,7 +85,7 @@ void KeyboardPlay::moveFocus(int dCol, int dRow)
     // piece shows its landing mark, as it does while dragged.
     board_.squ_MouseMove(focused_, {}, {}, SquareMiddle);
     if (held_ >= 0) board_.squ_DragOver(focused_, held_, SquareMiddle, 0);
-    emit focusedSquareChanged(focused_);
+    tell();
 }
 
 void KeyboardPlay::pickOrDrop()
@@ -95,7 +96,7 @@ void KeyboardPlay::pickOrDrop()
         if (board_.codeOf(focused_) == 0) return;
         held_ = focused_;
         update(frameOf(held_));
-        emit focusedSquareChanged(focused_);
+        tell();
         return;
     }
     if (focused_ == held_) {
@@ -111,7 +112,9 @@ void KeyboardPlay::pickOrDrop()
     board_.squ_DragDrop(focused_, from, SquareMiddle);
     // The drop hands the focus to the chat entry, as after a mouse move;
     // a keyboard player goes on from the board.
-    if (self && isVisible()) setFocus(Qt::OtherFocusReason);
+    if (!self || !isVisible()) return;
+    setFocus(Qt::OtherFocusReason);
+    tell();
 }
 
 void KeyboardPlay::putBack()
@@ -121,6 +124,17 @@ void KeyboardPlay::putBack()
     held_ = -1;
     board_.Form_DragOver(was, SquareMiddle, 1); // takes the landing marks away
     update(frameOf(was));
+    tell();
+}
+
+void KeyboardPlay::tell()
+{
+    // The reader follows the focus, which stays on this one widget; its
+    // name is what stands under the frame, and what is in the hand.
+    QString text = BoardSpeaker::squareText(board_, focused_);
+    if (held_ >= 0 && held_ != focused_)
+        text += QStringLiteral(", holding ") + BoardSpeaker::squareText(board_, held_);
+    if (accessibleName() != text) setAccessibleName(text);
     emit focusedSquareChanged(focused_);
 }
 
@@ -128,7 +142,7 @@ void KeyboardPlay::focusInEvent(QFocusEvent* e)
 {
     QWidget::focusInEvent(e);
     update(frameOf(focused_));
-    emit focusedSquareChanged(focused_);
+    tell();
 }
 
 void KeyboardPlay::focusOutEvent(QFocusEvent* e)

@@ -38,6 +38,7 @@ private:
     void moveFocus(int dCol, int dRow);
     void pickOrDrop();
     void putBack();
+    void tell();
     QRect frameOf(int index) const;
 
     frmChess& board_;
