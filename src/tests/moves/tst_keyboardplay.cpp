@@ -38,6 +38,15 @@ bool activate(frmChess& c)
     return QTest::qWaitForWindowActive(&c);
 }
 
+// The window shown and active, and F6 pressed in the chat entry.
+bool onTheBoard(frmChess& c)
+{
+    c.show();
+    if (!activate(c)) return false;
+    QTest::keyClick(c.txtIn, Qt::Key_F6);
+    return c.keyboard->hasFocus();
+}
+
 // The keys a player presses to bring the frame from where it is to a square.
 void walkTo(frmChess& c, int target)
 {
@@ -166,10 +175,7 @@ void tst_KeyboardPlay::focusFrameShows()
 {
     testkit::Solo solo;
     frmChess& c = solo.chess;
-    c.show();
-    QVERIFY(activate(c));
-    QTest::keyClick(c.txtIn, Qt::Key_F6);
-    QVERIFY(c.keyboard->hasFocus());
+    QVERIFY(onTheBoard(c));
     QTest::keyClick(c.keyboard, Qt::Key_Up);
     QCOMPARE(c.keyboard->focused(), 44);
     // The caption names the square under the frame, as it does under the pointer.
@@ -190,10 +196,8 @@ void tst_KeyboardPlay::escapePutsThePieceBack()
 {
     testkit::Solo solo;
     frmChess& c = solo.chess;
-    c.show();
-    QVERIFY(activate(c));
+    QVERIFY(onTheBoard(c));
     const auto before = piecesOf(*solo.app);
-    QTest::keyClick(c.txtIn, Qt::Key_F6);
     QTest::keyClick(c.keyboard, Qt::Key_Space);
     QCOMPARE(c.keyboard->held(), 52);
     QTest::keyClick(c.keyboard, Qt::Key_Up);
@@ -212,10 +216,8 @@ void tst_KeyboardPlay::occupiedSquareKeepsThePiece()
 {
     testkit::Solo solo;
     frmChess& c = solo.chess;
-    c.show();
-    QVERIFY(activate(c));
+    QVERIFY(onTheBoard(c));
     const auto before = piecesOf(*solo.app);
-    QTest::keyClick(c.txtIn, Qt::Key_F6);
     QTest::keyClick(c.keyboard, Qt::Key_Space);
     QTest::keyClick(c.keyboard, Qt::Key_Right);
     QTest::keyClick(c.keyboard, Qt::Key_Return);
@@ -241,9 +243,7 @@ void tst_KeyboardPlay::changeDialogFromTheKeyboard()
     QFETCH(int, modifiers);
     testkit::Solo solo;
     frmChess& c = solo.chess;
-    c.show();
-    QVERIFY(activate(c));
-    QTest::keyClick(c.txtIn, Qt::Key_F6);
+    QVERIFY(onTheBoard(c));
     QTest::keyClick(c.keyboard, Qt::Key_Left);
     QTest::keyClick(c.keyboard, Qt::Key_Down);
     QCOMPARE(c.keyboard->focused(), 59);

@@ -28,17 +28,8 @@ fail() {
     echo "FAIL: $*"
     exit 1
 }
-step() { echo "-- $*"; }
-
-within() {
-    local seconds=$1
-    shift
-    local until=$((SECONDS + seconds))
-    until "$@" >/dev/null 2>&1; do
-        [ $SECONDS -ge $until ] && return 1
-        sleep 0.1 # a poll interval, not a wait for something to happen
-    done
-}
+# step, within
+. "$(dirname "$0")/../shellkit.sh"
 
 step "cpack -G DEB"
 (cd "$build" && cpack -G DEB -B "$work/out") > "$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack failed"; }
