@@ -67,6 +67,18 @@ for lib in libqt6widgets6 libqt6network6 libqt6multimedia6 libc6; do
     field Depends | grep -Eq "(^|, )$lib \(>= " || fail "Depends lacks a versioned $lib: $(field Depends)"
 done
 
+step "apt resolves it on a system with nothing installed"
+# A simulated install against an empty package status: every dependency
+# must come from the distribution's archive, as on a fresh Debian 12.
+if compgen -G "/var/lib/apt/lists/*_Packages" > /dev/null; then
+    : > "$work/empty-status"
+    apt-get -s -o Dir::State::status="$work/empty-status" install "$deb" > "$work/apt.log" 2>&1 \
+        || { cat "$work/apt.log"; fail "apt cannot install the package on an empty system"; }
+    grep -q '^Inst tavlo ' "$work/apt.log" || { cat "$work/apt.log"; fail "apt would not install tavlo"; }
+else
+    echo "no package lists (apt-get update not run): skipped"
+fi
+
 step "lintian"
 lintian --fail-on error "$deb" > "$work/lintian.log" 2>&1
 rc=$?
