@@ -11,6 +11,7 @@
 BoardSpeaker::BoardSpeaker(Tavlo& app, frmChess& board) : QObject(&board), app_(app), board_(board)
 {
     for (int i = 0; i < 64; ++i) {
+        squares_[i] = board_.squ[i];
         board_.squ[i]->installEventFilter(this);
         nameSquare(i);
     }
@@ -22,6 +23,7 @@ BoardSpeaker::BoardSpeaker(Tavlo& app, frmChess& board) : QObject(&board), app_(
     status_->setAccessibleDescription(QStringLiteral("Last move received"));
     // The tool window is loaded with the board; it is reached once the
     // board shows.
+    boardWindow_ = &board_;
     board_.installEventFilter(this);
 }
 
@@ -71,13 +73,16 @@ void BoardSpeaker::historyRowsInserted()
 bool BoardSpeaker::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type t = event->type();
-    if (watched == &board_) {
-        if (t == QEvent::Show) attachToolWindow();
-    } else if (tool_ && (watched == tool_->lblNick || watched == tool_->lblOpNick)) {
-        if (t == QEvent::Paint || t == QEvent::FontChange) nameTurnLabels();
-    } else if (t == QEvent::Paint) {
+    if (t == QEvent::Show && watched == boardWindow_.data()) {
+        attachToolWindow();
+    } else if (t == QEvent::Paint || t == QEvent::FontChange) {
+        if (tool_ && (watched == tool_->lblNick || watched == tool_->lblOpNick)) {
+            nameTurnLabels();
+            return false;
+        }
+        if (t != QEvent::Paint) return false;
         for (int i = 0; i < 64; ++i)
-            if (watched == board_.squ[i]) nameSquare(i);
+            if (watched == squares_[i]) nameSquare(i);
     }
     return false;
 }

@@ -19,6 +19,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <array>
+
 class frmChess;
 class frmToolWindow;
 class QLabel;
@@ -47,6 +49,10 @@ private:
 
     Tavlo& app_;
     frmChess& board_;
+    // The watched widgets kept apart from board_: their events still come
+    // while the main window is being taken down, when its fields are gone.
+    std::array<QObject*, 64> squares_{};
+    QPointer<QObject> boardWindow_;
     QLabel* status_ = nullptr;
     QPointer<frmToolWindow> tool_;
 };

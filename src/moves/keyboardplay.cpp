@@ -28,18 +28,17 @@ KeyboardPlay::KeyboardPlay(frmChess& board) : QWidget(board.client()), board_(bo
     const QRect first = board_.squ[0]->geometry();
     const QRect last = board_.squ[63]->geometry();
     setGeometry(first.united(last));
-    board_.txtIn->installEventFilter(this);
+    for (int i = 0; i < 64; ++i) frames_[i] = board_.squ[i]->geometry().translated(-pos());
+    chat_ = board_.txtIn;
+    chat_->installEventFilter(this);
     raise();
 }
 
-QRect KeyboardPlay::frameOf(int index) const
-{
-    return board_.squ[index]->geometry().translated(-pos());
-}
+QRect KeyboardPlay::frameOf(int index) const { return frames_[index]; }
 
 bool KeyboardPlay::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == board_.txtIn && event->type() == QEvent::KeyPress &&
+    if (event->type() == QEvent::KeyPress && watched == chat_.data() &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_F6) {
         setFocus(Qt::ShortcutFocusReason);
         return true;
@@ -148,6 +147,8 @@ void KeyboardPlay::focusInEvent(QFocusEvent* e)
 void KeyboardPlay::focusOutEvent(QFocusEvent* e)
 {
     QWidget::focusOutEvent(e);
+    // A piece in the hand goes back when the focus leaves (the window hides
+    // before it goes, so the board is still whole here).
     putBack();
     update(frameOf(focused_));
 }

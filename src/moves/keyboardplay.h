@@ -9,9 +9,12 @@
 // same routine as a mouse drop, so the message, the history line, the sound
 // and the turn are the same.
 
+#include <QPointer>
+#include <QRect>
 #include <QWidget>
 
 class frmChess;
+class QLineEdit;
 
 class KeyboardPlay : public QWidget {
     Q_OBJECT
@@ -42,6 +45,11 @@ private:
     QRect frameOf(int index) const;
 
     frmChess& board_;
+    // Kept apart from board_: the entry's events still come while the main
+    // window is being taken down, when its fields are no longer there.
+    QPointer<QLineEdit> chat_;
+    // The squares' frames in our own co-ordinates; they never move.
+    QRect frames_[64];
     int focused_ = 52; // a pawn in front of the king: a natural first move
     int held_ = -1;
 };
