@@ -7,9 +7,9 @@ packages=(
     libqt6multimedia6 gstreamer1.0-plugins-base
     pulseaudio pulseaudio-utils sox
     xvfb xauth xdotool x11-utils imagemagick desktop-file-utils iproute2
+    clang-14 libclang-rt-14-dev
     dpkg-dev lintian appstream file
     at-spi2-core python3-pyatspi dbus-daemon
-    clang-14 libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do
