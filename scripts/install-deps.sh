@@ -10,6 +10,8 @@ packages=(
     xvfb xauth xdotool x11-utils imagemagick desktop-file-utils iproute2 openbox
     dbus dunst
     clang-14 libclang-rt-14-dev
+    dpkg-dev lintian appstream file
+    at-spi2-core python3-pyatspi dbus-daemon
 )
 missing=()
 for p in "${packages[@]}"; do

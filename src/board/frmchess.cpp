@@ -1,8 +1,10 @@
 #include "board/frmchess.h"
 
+#include "board/boardspeaker.h"
 #include "link/frmcontrol.h"
 #include "moves/frmcoords.h"
 #include "moves/frmtoolwindow.h"
+#include "moves/keyboardplay.h"
 #include "platform/colors.h"
 #include "platform/latin1validator.h"
 #include "platform/placement.h"
@@ -34,6 +36,8 @@ frmChess::frmChess(Tavlo& app)
     setWindowTitle(QStringLiteral("Tavlo"));
     buildControls();
     buildMenus();
+    keyboard = new KeyboardPlay(*this);
+    new BoardSpeaker(app, *this);
     // Fixed border: the client area never changes size.
     setFixedSize(sizeHint());
     onesec.setInterval(1000);

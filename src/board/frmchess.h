@@ -29,6 +29,7 @@
 #include <QTimer>
 
 class Tavlo;
+class KeyboardPlay;
 class QAction;
 class QMenu;
 
@@ -48,6 +49,8 @@ public:
     QTimer onesec;
     CommonDialog OpenSave;
     CommonDialog cd;
+    // The board played from the keyboard (moves/keyboardplay.h).
+    KeyboardPlay* keyboard = nullptr;
 
     QMenu* mnuGame = nullptr;
     QAction* mnuOpenGame = nullptr;
