@@ -107,7 +107,10 @@ void WavePlayer::start(const QByteArray& image)
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull()) return;
 
-    sink_ = new QAudioSink(device, wave->format, this);
+    // No parent: the sink hands its parent on to the platform's sink inside
+    // it, which would then die with us as well as with the sink. The sink's
+    // life is ours to keep (release()).
+    sink_ = new QAudioSink(device, wave->format);
     // The sound server starts a stream only once its buffer has filled, and
     // the first milliseconds of a fresh stream are lost: a click shorter than
     // that would never be heard. A breath of silence before every sound and
