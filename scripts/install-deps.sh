@@ -7,6 +7,7 @@ packages=(
     libqt6multimedia6 gstreamer1.0-plugins-base
     pulseaudio pulseaudio-utils sox
     xvfb xauth xdotool x11-utils imagemagick desktop-file-utils iproute2
+    openbox dbus-daemon
     clang-14 libclang-rt-14-dev
 )
 missing=()
