@@ -23,7 +23,6 @@
 #include <optional>
 
 class QAudioSink;
-class QBuffer;
 
 class WavePlayer : public QObject {
     Q_OBJECT
