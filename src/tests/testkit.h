@@ -77,6 +77,10 @@ private:
     QByteArray buffer_;
 };
 
+// `app` hosts as "Hank" and `peer` joins it as "Raw"; true once both
+// nicknames have been exchanged.
+bool hostRawGuest(Tavlo& app, RawPeer& peer);
+
 // The board as 64 (code, colour digit) pairs, for before/after comparisons.
 QList<QPair<int, int>> boardOf(Tavlo& app);
 

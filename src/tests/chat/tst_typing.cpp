@@ -52,12 +52,7 @@ void tst_Typing::init()
     app = std::make_unique<Tavlo>(0);
     testkit::attach(*app, rec);
     peer = std::make_unique<testkit::RawPeer>();
-    testkit::host(*app, QStringLiteral("Hank"));
-    QVERIFY(peer->connectTo(testkit::listeningPort(*app)));
-    peer->send("2Raw");
-    QVERIFY(peer->waitFor(5));
-    QCOMPARE(peer->take(), QByteArray("2Hank"));
-    QTRY_COMPARE(app->Chess->OpNick, QStringLiteral("Raw"));
+    QVERIFY(testkit::hostRawGuest(*app, *peer));
     QVERIFY(app->Chess->mnuPlaySounds->isChecked());
 }
 
