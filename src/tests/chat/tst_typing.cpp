@@ -86,6 +86,13 @@ void tst_Typing::typingWhileMovesArrive()
     connect(&flood, &QTimer::timeout, [&] { peer->send(movesSent++ % 2 ? "13652" : "15236"); });
     flood.start(moveEveryMs);
 
+    // Each click sounds before its key reaches the entry box.
+    QStringList entryAtClick;
+    QObject listening; // ends the connection with this function
+    connect(&WavePlayer::of(*app), &WavePlayer::Requested, &listening, [&](int id) {
+        if (id == 109) entryAtClick << chess.txtIn->text();
+    });
+
     const QStringList lines = {"during", "the quick brown fox jumps over the lazy dog", "abcdefghijklmnopqrstuvwxyz"};
     QByteArray expected, seen;
     for (const QString& line : lines) {
@@ -116,6 +123,10 @@ void tst_Typing::typingWhileMovesArrive()
     for (const QString& line : lines) log += "\r\n<Hank>  " + line;
     QCOMPARE(chess.txtOut->Text(), log);
     QCOMPARE(chess.txtIn->text(), QString());
+    QStringList typedBefore;
+    for (const QString& line : lines)
+        for (int k = 0; k < line.size(); ++k) typedBefore << line.left(k);
+    QCOMPARE(entryAtClick, typedBefore);
 
     // Every move the peer sent stands in the history, and the pawn where the
     // last one put it.
