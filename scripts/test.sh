@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the suite,
 # the same suite under AddressSanitizer and UBSan, and each fuzzer for a
-# bounded time from its seed corpus.
+# bounded time from its seed corpus. Tests labelled "desktop" bring their own
+# desktop (src/tests/desktop/session.sh), so no display is needed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"

@@ -260,12 +260,8 @@ bool frmChess::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (watched == txtIn && event->type() == QEvent::KeyPress) {
-        auto* ke = static_cast<QKeyEvent*>(event);
-        const QString text = ke->text();
-        if (!text.isEmpty() && ke->key() != Qt::Key_Return && ke->key() != Qt::Key_Enter)
-            txtIn_KeyPress(text.at(0).unicode());
-    }
+    if (watched == txtIn && event->type() == QEvent::KeyPress && txtInKey(static_cast<QKeyEvent*>(event)))
+        return true;
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -28,10 +28,14 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <deque>
+#include <memory>
+
 class Tavlo;
 class KeyboardPlay;
 class QAction;
 class QMenu;
+class QKeyEvent;
 
 class frmChess : public QMainWindow {
     Q_OBJECT
@@ -203,9 +207,17 @@ private:
     void buildMenus();
     // The mouse while a square is dragged (moves/dragdrop.cpp).
     bool dragEvent(QEvent* event);
+    // A key pressed in the chat entry (chat/chat.cpp); true when it has been
+    // taken care of here.
+    bool txtInKey(QKeyEvent* key);
 
     Tavlo& app_;
     QWidget* client_ = nullptr;
     int dragSource_ = -1;
     int dragOver_ = -1;
+    // Keys of the chat entry waiting for the key before them to take effect,
+    // the one on its way into the entry box, and whether one is being played.
+    std::deque<std::unique_ptr<QKeyEvent>> heldKeys_;
+    QKeyEvent* passingKey_ = nullptr;
+    bool keyInHand_ = false;
 };

@@ -120,6 +120,15 @@ QByteArray RawPeer::take()
     return b;
 }
 
+bool hostRawGuest(Tavlo& app, RawPeer& peer)
+{
+    host(app, QStringLiteral("Hank"));
+    if (!peer.connectTo(listeningPort(app))) return false;
+    peer.send("2Raw");
+    if (!peer.waitFor(5) || peer.take() != "2Hank") return false;
+    return QTest::qWaitFor([&] { return app.Chess.loaded() && app.Chess.get()->OpNick == QLatin1String("Raw"); });
+}
+
 QList<QPair<int, int>> boardOf(Tavlo& app)
 {
     QList<QPair<int, int>> board;

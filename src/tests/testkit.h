@@ -86,6 +86,10 @@ void type(QWidget* w, const QString& text);
 // and Ctrl+V.
 void paste(QLineEdit* edit, const QString& text);
 
+// `app` hosts as "Hank" and `peer` joins it as "Raw"; true once both
+// nicknames have been exchanged.
+bool hostRawGuest(Tavlo& app, RawPeer& peer);
+
 // The board as 64 (code, colour digit) pairs, for before/after comparisons.
 QList<QPair<int, int>> boardOf(Tavlo& app);
 

@@ -125,12 +125,7 @@ void tst_Flood::cleanup()
 
 void tst_Flood::startGame()
 {
-    testkit::host(*app, QStringLiteral("Hank"));
-    QVERIFY(peer->connectTo(testkit::listeningPort(*app)));
-    peer->send("2Raw");
-    QVERIFY(peer->waitFor(5));
-    QCOMPARE(peer->take(), QByteArray("2Hank"));
-    QTRY_COMPARE(app->Chess->OpNick, QStringLiteral("Raw"));
+    QVERIFY(testkit::hostRawGuest(*app, *peer));
     app->Chess->mnuPlaySounds->setChecked(false);
 }
 
