@@ -45,6 +45,10 @@ public:
     QPushButton* cmdDefault = nullptr;
     QLineEdit* txtIn = nullptr;
     TextBox* txtOut = nullptr;
+    // Characters the chat log keeps, its oldest lines dropped beyond them:
+    // a peer's flood would otherwise fill the memory. Room for a line of
+    // 10 MB, the longest anyone pastes, to stand whole.
+    static constexpr qsizetype LongestLog = 12 << 20;
     QTimer onesec;
     CommonDialog OpenSave;
     CommonDialog cd;
@@ -82,6 +86,10 @@ public:
     QString Tag; // the square whose change dialog is open
     QString MyNick;
     QString OpNick;
+    // The most of a received nickname that is kept: every history line, the
+    // caption and the boxes repeat it, so a peer could otherwise multiply
+    // kilobytes of name by every move.
+    static constexpr int LongestOpNick = 40;
     int ClockSec = 0;
     int ClockMin = 0;
     long ClockHour = 0;
