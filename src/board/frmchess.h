@@ -46,9 +46,10 @@ public:
     QLineEdit* txtIn = nullptr;
     TextBox* txtOut = nullptr;
     // Characters the chat log keeps, its oldest lines dropped beyond them:
-    // a peer's flood would otherwise fill the memory. Room for a line of
-    // 10 MB, the longest anyone pastes, to stand whole.
-    static constexpr qsizetype LongestLog = 12 << 20;
+    // a peer's flood would otherwise fill the memory. Some 30,000 lines of
+    // talk; each character costs about 15 bytes (the text, what is shown
+    // and its layout).
+    static constexpr qsizetype LongestLog = 2 << 20;
     QTimer onesec;
     CommonDialog OpenSave;
     CommonDialog cd;

@@ -258,25 +258,25 @@ void tst_Flood::hugeChatLine()
     QVERIFY2(followMs >= 0, "the move after the long line never reached the board");
     QVERIFY2(followMs <= 1000 * Slowdown, qPrintable(QStringLiteral("the move after the long line took %1 ms").arg(followMs)));
     QVERIFY(!rec.ended);
-    // Every byte of the line reached the log, in however many pieces the
-    // reads cut it: the log's bound leaves room for it.
-    QVERIFY(logChars >= size);
-    // A read that goes on with the line starts with a letter, which is read
-    // as code 0 and dropped like any code digit: one letter per extra read.
+    // The line came in however many pieces the reads cut it. Its last
+    // pieces stand whole in the log, behind the line that says the older
+    // ones were dropped; nothing else is in it.
     const QString log = app->Chess->txtOut->Text();
+    QVERIFY(log.startsWith(QStringLiteral("\r\n(Older lines have been dropped.)\r\n<Raw>  x")));
+    QVERIFY(logChars >= frmChess::LongestLog / 2 && logChars <= frmChess::LongestLog + Winsock::ReadBufferLimit);
     const qsizetype pieces = log.count(QStringLiteral("<Raw>  "));
-    QCOMPARE(log.count(QLatin1Char('x')), size - (pieces - 1));
-    // The socket never holds more than its limit; the log keeps the text
-    // (as UTF-16, once in the box's text and once in its document).
-    QVERIFY2(growthKb < 200 * 1024 + HeldBackKb, qPrintable(QStringLiteral("memory grew by %1 kB").arg(growthKb)));
+    QCOMPARE(log.count(QLatin1Char('x')) + pieces * 9 + 34, logChars);
+    // The socket never holds more than its limit, nor the log.
+    QVERIFY2(growthKb < 80 * 1024 + HeldBackKb, qPrintable(QStringLiteral("memory grew by %1 kB").arg(growthKb)));
 }
 
 void tst_Flood::chatFloodKeepsTheNewestLines()
 {
     startGame();
-    // Three times what the log keeps, in lines of a thousand characters.
-    const QByteArray text(999, 'y');
-    const int lines = int(3 * frmChess::LongestLog / 1000);
+    // Twelve times what the log keeps, in lines of 100 kB: a line costs the
+    // log some time of its own, whatever its length.
+    const QByteArray text(99999, 'y');
+    const int lines = int(12 * frmChess::LongestLog / 100000);
     QVERIFY(resetPeak());
     const qint64 rssBefore = statusKb("VmRSS:");
 
@@ -286,7 +286,7 @@ void tst_Flood::chatFloodKeepsTheNewestLines()
     const qint64 followMs = msUntilFollowingMoveStands();
     const qint64 peakKb = statusKb("VmHWM:") - rssBefore;
     const QString log = app->Chess->txtOut->Text();
-    qInfo("%d chat lines of 1000 bytes: read after %lld ms, longest stall %lld ms, peak RSS +%lld kB, log %lld characters",
+    qInfo("%d chat lines of 100 kB: read after %lld ms, longest stall %lld ms, peak RSS +%lld kB, log %lld characters",
           lines, readMs, stalls.worstMs(), peakKb, qlonglong(log.size()));
     QVERIFY2(readMs >= 0, "the copy did not read the flood within two minutes");
     QVERIFY2(followMs >= 0, "the move after the flood never reached the board");
@@ -299,8 +299,10 @@ void tst_Flood::chatFloodKeepsTheNewestLines()
     QVERIFY2(log.size() <= frmChess::LongestLog + Winsock::ReadBufferLimit, qPrintable(QString::number(log.size())));
     // What is shown is what the text holds, line for line.
     QCOMPARE(app->Chess->txtOut->document()->toPlainText().count(QLatin1Char('y')), log.count(QLatin1Char('y')));
-    // 36 MB of chat kept whole costs well over 150 MB (twice two bytes a
-    // character); the bounded log stays far below, at its peak too.
+    // 25 MB of chat kept whole costs some 145 MB (the text and what is
+    // shown, two bytes a character each, and their layout); the bounded log
+    // stays far below, at its peak too (measured: some 65 MB, most of it
+    // the reads and the allocator's free memory).
     QVERIFY2(peakKb < 100 * 1024 + HeldBackKb, qPrintable(QStringLiteral("memory peaked %1 kB higher").arg(peakKb)));
 }
 
@@ -315,11 +317,12 @@ void tst_Flood::longNicknameWithRemovals()
 
     QVERIFY(resetPeak());
     const qint64 rssBefore = statusKb("VmRSS:");
-    // Each removal alone, so that every one of them makes its history line.
+    // Each removal alone, of a two-digit square (a one-digit one waits a
+    // while for a possible second digit), so that each makes its line.
     const int removals = 400;
     QDeadlineTimer deadline(20000 * Slowdown);
     for (int i = 0; i < removals && !deadline.hasExpired(); ++i) {
-        peer->send("3" + QByteArray::number(i % 64));
+        peer->send("3" + QByteArray::number(10 + i % 54));
         while (tool.lstHist->count() <= i && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
