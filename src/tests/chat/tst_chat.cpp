@@ -8,6 +8,8 @@
 #include "testkit.h"
 
 #include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTest>
 
 namespace {
@@ -35,6 +37,8 @@ private slots:
     void keysClick();
     void logHandsTheFocusOn();
     void peerTextShowsLiterally();
+    void controlCharactersShowAsMarks_data();
+    void controlCharactersShowAsMarks();
 
 private:
     std::unique_ptr<testkit::Pair> pair;
@@ -205,6 +209,41 @@ void tst_Chat::peerTextShowsLiterally()
     gc->mnuIWin_Click();
     QTRY_COMPARE(pair->hostRec.boxes.size(), 1);
     QCOMPARE(pair->hostRec.boxes.at(0).prompt, html + " wins!");
+}
+
+void tst_Chat::controlCharactersShowAsMarks_data()
+{
+    QTest::addColumn<QString>("nick");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("line"); // as the log shows it
+    QTest::newRow("CR LF posing as a line of the host's")
+        << "Gus" << "fine\r\n<Hank>  I resign, you win" << u"<Gus>  fine\u240D\u240A<Hank>  I resign, you win"_qs;
+    QTest::newRow("lone CR") << "Gus" << "a\rb" << u"<Gus>  a\u240Db"_qs;
+    QTest::newRow("lone LF") << "Gus" << "a\nb" << u"<Gus>  a\u240Ab"_qs;
+    QTest::newRow("NUL, BEL, tab, ESC, DEL")
+        << "Gus" << QString::fromLatin1("a\0b\x07\t\x1b\x7f", 7) << u"<Gus>  a\u2400b\u2407\u2409\u241B\u2421"_qs;
+    QTest::newRow("line end in the nickname") << "G\r\n<Hank>" << "hi" << u"<G\u240D\u240A<Hank>>  hi"_qs;
+    QTest::newRow("Latin-1 letters stay")
+        << "Gus" << QString::fromLatin1("h\xe9llo \xa0\xff") << QString::fromLatin1("<Gus>  h\xe9llo \xa0\xff");
+}
+
+void tst_Chat::controlCharactersShowAsMarks()
+{
+    QFETCH(QString, nick);
+    QFETCH(QString, text);
+    QFETCH(QString, line);
+    cleanup();
+    pair = testkit::connectPair("Hank", nick);
+    QVERIFY(pair);
+    hc = pair->h().Chess.get();
+    pair->g().mdl.SendToPeer(text, 0);
+    QTRY_COMPARE(hc->txtOut->Text(), "\r\n" + line);
+    // One line behind the blank first one, shown as one block.
+    QCOMPARE(hc->txtOut->document()->blockCount(), 2);
+    QCOMPARE(hc->txtOut->document()->lastBlock().text(), line);
+    // The own lines keep their line ends between them.
+    say(*hc, "ok");
+    QCOMPARE(hc->txtOut->Text(), "\r\n" + line + "\r\n<Hank>  ok");
 }
 
 QTEST_MAIN(tst_Chat)

@@ -37,6 +37,7 @@ private slots:
     void bothPlayersInLogOrder();
     void afterClearTheFileIsTwoBytes();
     void cancelAndFailure();
+    void peerBytesAsTheyCame();
 };
 
 void tst_ChatFile::bothPlayersInLogOrder()
@@ -67,6 +68,20 @@ void tst_ChatFile::bothPlayersInLogOrder()
     QCOMPARE(rq.flags, 0x200006);
     QCOMPARE(rq.initDir, QCoreApplication::applicationDirPath());
     QVERIFY(pair->hostRec.boxes.isEmpty());
+}
+
+void tst_ChatFile::peerBytesAsTheyCame()
+{
+    QTemporaryDir dir;
+    auto pair = testkit::connectPair(QStringLiteral("Hank"), QStringLiteral("Gus"));
+    QVERIFY(pair);
+    frmChess& h = *pair->h().Chess.get();
+    pair->g().mdl.SendToPeer(QStringLiteral("a\r\nb\x01"), 0);
+    QTRY_COMPARE(h.txtOut->Text(), u"\r\n<Gus>  a\u240D\u240Ab\u2401"_qs);
+    pair->hostRec.file = dir.filePath("chat.txt");
+    h.mnuSaveChat_Click();
+    // The log shows marks; the transcript keeps what the peer sent.
+    QCOMPARE(readAll(dir.filePath("chat.txt")), QByteArray("\r\n<Gus>  a\r\nb\x01\r\n"));
 }
 
 void tst_ChatFile::afterClearTheFileIsTwoBytes()
