@@ -4,7 +4,10 @@
 #include "link/frmcontrol.h"
 #include "link/frmwelcome.h"
 
+#include <QFile>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace testkit {
 
@@ -113,6 +116,18 @@ QByteArray RawPeer::take()
     QByteArray b = buffer_;
     buffer_.clear();
     return b;
+}
+
+bool makeOddFile(const QString& path, const QString& kind, qint64 bytes)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (kind == QLatin1String("fifo")) return ::mkfifo(name.constData(), 0600) == 0;
+    if (kind.startsWith(QLatin1String("link to "))) return QFile::link(kind.mid(8), path);
+    if (kind == QLatin1String("sparse")) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.resize(bytes);
+    }
+    return false;
 }
 
 QList<QPair<int, int>> boardOf(Tavlo& app)
