@@ -3,29 +3,27 @@
 namespace controlmarks {
 
 namespace {
-constexpr char16_t FirstPicture = 0x2400; // NUL's; US's is 0x241F
-constexpr char16_t DelPicture = 0x2421;
 constexpr char16_t Del = 0x7F;
+bool isControl(char16_t c) { return c < 0x20 || c == Del; }
 } // namespace
 
 QString visible(const QString& text)
 {
-    QString out = text;
-    for (QChar& ch : out) {
-        const char16_t c = ch.unicode();
-        if (c < 0x20) ch = QChar(char16_t(FirstPicture + c));
-        else if (c == Del) ch = QChar(DelPicture);
-    }
-    return out;
-}
+    qsizetype controls = 0;
+    for (const QChar ch : text) controls += isControl(ch.unicode());
+    if (controls == 0) return text;
 
-QString bytesOf(const QString& text)
-{
-    QString out = text;
-    for (QChar& ch : out) {
+    QString out;
+    out.reserve(text.size() + controls);
+    for (const QChar ch : text) {
         const char16_t c = ch.unicode();
-        if (c >= FirstPicture && c < FirstPicture + 0x20) ch = QChar(char16_t(c - FirstPicture));
-        else if (c == DelPicture) ch = QChar(Del);
+        if (!isControl(c)) {
+            out += ch;
+            continue;
+        }
+        out += QLatin1Char('^');
+        // The letter 64 places on ('M' for CR), or '?' for DEL.
+        out += c == Del ? QLatin1Char('?') : QLatin1Char(char(c + 0x40));
     }
     return out;
 }

@@ -1,7 +1,6 @@
 // frmChess: saving the chat.
 
 #include "board/frmchess.h"
-#include "chat/controlmarks.h"
 #include "files/gamefile.h"
 #include "files/savedgame.h"
 #include "startup/tavlo.h"
@@ -16,8 +15,7 @@ void frmChess::mnuSaveChat_Click()
     cd.Flags = CommonDialog::LongNames | CommonDialog::HideReadOnly | CommonDialog::OverwritePrompt;
     if (!cd.ShowSave()) return;
 
-    // What the log holds, with the peer's control characters as they came.
-    const QByteArray bytes = (controlmarks::bytesOf(txtOut->Text()) + QStringLiteral("\r\n")).toLatin1();
+    const QByteArray bytes = (txtOut->Text() + QStringLiteral("\r\n")).toLatin1();
     QString why;
     if (!gamefile::writeWhole(cd.FileName, bytes, &why))
         savedgame::ReportFileFailure(app_, *this, QStringLiteral("The chat could not be saved as"), cd.FileName, why);

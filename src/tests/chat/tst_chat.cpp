@@ -217,12 +217,12 @@ void tst_Chat::controlCharactersShowAsMarks_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("line"); // as the log shows it
     QTest::newRow("CR LF posing as a line of the host's")
-        << "Gus" << "fine\r\n<Hank>  I resign, you win" << u"<Gus>  fine\u240D\u240A<Hank>  I resign, you win"_qs;
-    QTest::newRow("lone CR") << "Gus" << "a\rb" << u"<Gus>  a\u240Db"_qs;
-    QTest::newRow("lone LF") << "Gus" << "a\nb" << u"<Gus>  a\u240Ab"_qs;
+        << "Gus" << "fine\r\n<Hank>  I resign, you win" << "<Gus>  fine^M^J<Hank>  I resign, you win";
+    QTest::newRow("lone CR") << "Gus" << "a\rb" << "<Gus>  a^Mb";
+    QTest::newRow("lone LF") << "Gus" << "a\nb" << "<Gus>  a^Jb";
     QTest::newRow("NUL, BEL, tab, ESC, DEL")
-        << "Gus" << QString::fromLatin1("a\0b\x07\t\x1b\x7f", 7) << u"<Gus>  a\u2400b\u2407\u2409\u241B\u2421"_qs;
-    QTest::newRow("line end in the nickname") << "G\r\n<Hank>" << "hi" << u"<G\u240D\u240A<Hank>>  hi"_qs;
+        << "Gus" << QString::fromLatin1("a\0b\x07\t\x1b\x7f", 7) << "<Gus>  a^@b^G^I^[^?";
+    QTest::newRow("line end in the nickname") << "G\r\n<Hank>" << "hi" << "<G^M^J<Hank>>  hi";
     QTest::newRow("Latin-1 letters stay")
         << "Gus" << QString::fromLatin1("h\xe9llo \xa0\xff") << QString::fromLatin1("<Gus>  h\xe9llo \xa0\xff");
 }

@@ -37,7 +37,7 @@ private slots:
     void bothPlayersInLogOrder();
     void afterClearTheFileIsTwoBytes();
     void cancelAndFailure();
-    void peerBytesAsTheyCame();
+    void controlMarksAsTheLogShowsThem();
 };
 
 void tst_ChatFile::bothPlayersInLogOrder()
@@ -70,18 +70,19 @@ void tst_ChatFile::bothPlayersInLogOrder()
     QVERIFY(pair->hostRec.boxes.isEmpty());
 }
 
-void tst_ChatFile::peerBytesAsTheyCame()
+void tst_ChatFile::controlMarksAsTheLogShowsThem()
 {
     QTemporaryDir dir;
     auto pair = testkit::connectPair(QStringLiteral("Hank"), QStringLiteral("Gus"));
     QVERIFY(pair);
     frmChess& h = *pair->h().Chess.get();
     pair->g().mdl.SendToPeer(QStringLiteral("a\r\nb\x01"), 0);
-    QTRY_COMPARE(h.txtOut->Text(), u"\r\n<Gus>  a\u240D\u240Ab\u2401"_qs);
+    QTRY_COMPARE(h.txtOut->Text(), QString("\r\n<Gus>  a^M^Jb^A"));
     pair->hostRec.file = dir.filePath("chat.txt");
     h.mnuSaveChat_Click();
-    // The log shows marks; the transcript keeps what the peer sent.
-    QCOMPARE(readAll(dir.filePath("chat.txt")), QByteArray("\r\n<Gus>  a\r\nb\x01\r\n"));
+    // The transcript holds the lines as the log shows them: no line there
+    // can pose as another player's either.
+    QCOMPARE(readAll(dir.filePath("chat.txt")), QByteArray("\r\n<Gus>  a^M^Jb^A\r\n"));
 }
 
 void tst_ChatFile::afterClearTheFileIsTwoBytes()
