@@ -298,7 +298,10 @@ void tst_Flood::chatFloodKeepsTheNewestLines()
     QVERIFY(log.endsWith(QString::fromLatin1(text)));
     QVERIFY2(log.size() <= frmChess::LongestLog + Winsock::ReadBufferLimit, qPrintable(QString::number(log.size())));
     // What is shown is what the text holds, line for line.
-    QCOMPARE(app->Chess->txtOut->document()->toPlainText().count(QLatin1Char('y')), log.count(QLatin1Char('y')));
+    const QString shown = app->Chess->txtOut->document()->toPlainText();
+    QVERIFY(shown.startsWith(QStringLiteral("\n(Older lines have been dropped.)\n<Raw>  y")));
+    QCOMPARE(shown.count(QLatin1Char('y')), log.count(QLatin1Char('y')));
+    QCOMPARE(shown.count(QStringLiteral("<Raw>  ")), log.count(QStringLiteral("<Raw>  ")));
     // 25 MB of chat kept whole costs some 145 MB (the text and what is
     // shown, two bytes a character each, and their layout); the bounded log
     // stays far below, at its peak too (measured: some 65 MB, most of it
