@@ -1,7 +1,8 @@
 #pragma once
 // A multi-line text box whose text is kept exactly as given, lines ended by
 // CR LF, while the control shows the lines. The log and the instructions
-// viewer read and write it as one text.
+// viewer read and write it as one text; the log keeps only its newest
+// lines (setLimit).
 
 #include <QPlainTextEdit>
 
