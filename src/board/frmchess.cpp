@@ -73,6 +73,7 @@ void frmChess::buildControls()
     txtOut = new TextBox(client_);
     txtOut->setGeometry(twips::rect(0, 6720, 6720, 1095));
     txtOut->setReadOnly(true);
+    txtOut->setLimit(LongestLog, QStringLiteral("(Older lines have been dropped.)"));
     connect(txtOut, &TextBox::GotFocus, this, &frmChess::txtOut_GotFocus);
 
     txtIn = new QLineEdit(client_);

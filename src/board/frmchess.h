@@ -50,6 +50,11 @@ public:
     QPushButton* cmdDefault = nullptr;
     QLineEdit* txtIn = nullptr;
     TextBox* txtOut = nullptr;
+    // Characters the chat log keeps, its oldest lines dropped beyond them:
+    // a peer's flood would otherwise fill the memory. Some 30,000 lines of
+    // talk; each character costs about 15 bytes (the text, what is shown
+    // and its layout).
+    static constexpr qsizetype LongestLog = 2 << 20;
     QTimer onesec;
     CommonDialog OpenSave;
     CommonDialog cd;
@@ -89,6 +94,10 @@ public:
     QString Tag; // the square whose change dialog is open
     QString MyNick;
     QString OpNick;
+    // The most of a received nickname that is kept: every history line, the
+    // caption and the boxes repeat it, so a peer could otherwise multiply
+    // kilobytes of name by every move.
+    static constexpr int LongestOpNick = 40;
     int ClockSec = 0;
     int ClockMin = 0;
     long ClockHour = 0;

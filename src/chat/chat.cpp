@@ -3,6 +3,7 @@
 #include "board/frmchess.h"
 
 #include "board/mdlchess.h"
+#include "chat/controlmarks.h"
 #include "startup/tavlo.h"
 
 #include <QAction>
@@ -12,7 +13,8 @@
 
 void frmChess::out(const QString& line)
 {
-    txtOut->AppendText(QStringLiteral("\r\n") + line);
+    // One log line per call, whatever the peer put into its text or name.
+    txtOut->AppendText(QStringLiteral("\r\n") + controlmarks::visible(line));
     txtOut->setSelStart(int(txtOut->Text().length()));
 }
 

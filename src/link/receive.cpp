@@ -167,7 +167,7 @@ void frmChess::Receive(const QString& payload, int code)
         break;
 
     case 2: {
-        OpNick = payload;
+        OpNick = payload.left(LongestOpNick);
         frmToolWindow& tool = app_.ToolWindow.load();
         // Nicknames are the players' own words, never markup.
         for (QLabel* l : {tool.lblOpNick, tool.lblNick, tool.lbl3D[0], tool.lbl3D[1]})
