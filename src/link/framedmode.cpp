@@ -23,7 +23,7 @@ struct Token {
 };
 std::optional<Token> tokenAt(const QByteArray& s, qsizetype p)
 {
-    if (s.size() - p < TokenSize || s.mid(p, TokenHead.size()) != TokenHead) return std::nullopt;
+    if (s.size() - p < TokenSize || QByteArrayView(s).sliced(p, TokenHead.size()) != TokenHead) return std::nullopt;
     const char kind = s[p + 13];
     const char digit = s[p + 14];
     if ((kind != '?' && kind != '!') || digit < '1' || digit > '9' || s[p + 15] != '\n') return std::nullopt;
@@ -87,8 +87,8 @@ QList<QByteArray> Decoder::feed(const QByteArray& read)
                     fail(QStringLiteral("a frame is longer than %1 bytes").arg(MaxMessageBytes));
                 }
             } else if (c == ':' && digits_ > 0) {
+                // Room grows with what arrives, not with what the length claims.
                 state_ = State::Body;
-                body_.reserve(qsizetype(length_));
             } else {
                 fail(QStringLiteral("a frame length is followed by byte %1, not ':'").arg(uchar(c)));
             }
@@ -160,8 +160,11 @@ Reader::Output Reader::feed(const QByteArray& read)
     // does not leak into the plain bytes; all but a lone first byte, which
     // ends many a plain message ("15235") and must not wait.
     qsizetype begun = 0; // how many of the last bytes begin a token
-    for (qsizetype k = qMin<qsizetype>(TokenSize - 1, s.size() - tokenEnd); k >= 1 && !begun; --k)
-        if (offer().startsWith(s.right(k)) || mark().startsWith(s.right(k))) begun = k;
+    const QByteArray offerToken = offer(), markToken = mark();
+    for (qsizetype k = qMin<qsizetype>(TokenSize - 1, s.size() - tokenEnd); k >= 1 && !begun; --k) {
+        const QByteArrayView last = QByteArrayView(s).last(k);
+        if (offerToken.startsWith(last) || markToken.startsWith(last)) begun = k;
+    }
     const qsizetype keep = begun >= 2 ? qMin(begun, s.size() - plainFrom) : 0;
     out.plain += s.mid(plainFrom, s.size() - plainFrom - keep);
     held_ = s.right(keep);
