@@ -32,6 +32,15 @@ std::optional<Token> tokenAt(const QByteArray& s, qsizetype p)
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Whether the bytes are the start of some token, of any version.
+bool beginsToken(QByteArrayView v)
+{
+    const qsizetype head = qMin(v.size(), TokenHead.size());
+    if (v.first(head) != QByteArrayView(TokenHead).first(head)) return false;
+    if (v.size() > 13 && v[13] != '?' && v[13] != '!') return false;
+    return v.size() <= 14 || (v[14] >= '1' && v[14] <= '9');
+}
+
 // A count as the check carries it: decimal, no sign, no leading zero.
 std::optional<qint64> count(const QByteArray& s)
 {
@@ -160,11 +169,8 @@ Reader::Output Reader::feed(const QByteArray& read)
     // does not leak into the plain bytes; all but a lone first byte, which
     // ends many a plain message ("15235") and must not wait.
     qsizetype begun = 0; // how many of the last bytes begin a token
-    const QByteArray offerToken = offer(), markToken = mark();
-    for (qsizetype k = qMin<qsizetype>(TokenSize - 1, s.size() - tokenEnd); k >= 1 && !begun; --k) {
-        const QByteArrayView last = QByteArrayView(s).last(k);
-        if (offerToken.startsWith(last) || markToken.startsWith(last)) begun = k;
-    }
+    for (qsizetype k = qMin<qsizetype>(TokenSize - 1, s.size() - tokenEnd); k >= 1 && !begun; --k)
+        if (beginsToken(QByteArrayView(s).last(k))) begun = k;
     const qsizetype keep = begun >= 2 ? qMin(begun, s.size() - plainFrom) : 0;
     out.plain += s.mid(plainFrom, s.size() - plainFrom - keep);
     held_ = s.right(keep);

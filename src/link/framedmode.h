@@ -73,7 +73,9 @@ private:
 
 // What arrives from the peer: plain bytes up to the peer's mark, frames after
 // it. The offer and the mark are taken out of the plain bytes wherever the
-// reads cut them.
+// reads cut them, with one exception: a read that ends right after a token's
+// first byte ("5") has handed that byte on already, since so many plain
+// messages end in it that holding it would delay them.
 class Reader {
 public:
     struct Output {

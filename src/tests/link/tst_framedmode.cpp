@@ -256,6 +256,8 @@ private slots:
     void plainBytesPassUnchanged();
     void switchBetweenTwoCopies_data();
     void switchBetweenTwoCopies();
+    void lateMarkStillSwitches();
+    void versions();
     void plainHostGetsOneIgnoredMessage();
     void plainGuestSeesNothingNew();
     void equalBoardsNeverHeal();
@@ -439,6 +441,57 @@ void tst_FramedMode::switchBetweenTwoCopies()
     QCOMPARE(g.host.applied.mid(2), fromGuest);
     QCOMPARE(g.guest.applied.mid(1), fromHost);
     QCOMPARE(g.guest.applied.first(), QByteArray("2Host"));
+}
+
+void tst_FramedMode::lateMarkStillSwitches()
+{
+    Game g(true, true);
+    g.maxRead = 3;
+    g.guest.act("0held");
+    g.relay(g.guest, g.host, g.hostSaw);  // the guest's nickname
+    g.relay(g.host, g.guest, g.guestSaw); // the host's; the offer goes out
+    QVERIFY(g.guest.neg.waitingForAnswer());
+    g.guest.neg.timeout(); // the host's mark is slow to come
+    g.guest.release();
+    QVERIFY(!g.guest.neg.holding());
+    g.guest.act("15236");
+    g.pump();
+    QCOMPARE(g.guest.neg.sendMode(), Mode::Framed);
+    QCOMPARE(g.host.reader.mode(), Mode::Framed);
+    g.guest.act("0framed now");
+    g.pump();
+    QCOMPARE(g.host.applied, (Messages{"2Guest", "0held", "15236", "0framed now"}));
+    QVERIFY(g.hostSaw.endsWith(mark() + encode("0framed now")));
+}
+
+void tst_FramedMode::versions()
+{
+    // A host that knows less answers with its own version, and a guest takes
+    // only a version it speaks.
+    Negotiation host(Role::Host);
+    QVERIFY(host.nicknamesExchanged().isEmpty());
+    QVERIFY(!host.holding());
+    QCOMPARE(host.offerReceived(3), mark(1));
+    QCOMPARE(host.version(), 1);
+    QVERIFY(host.offerReceived(1).isEmpty()); // answered once
+    Negotiation guest(Role::Guest);
+    QVERIFY(guest.holding());
+    QVERIFY(guest.markReceived(1).isEmpty()); // no offer went out
+    QCOMPARE(guest.nicknamesExchanged(), offer(1));
+    QVERIFY(guest.markReceived(2).isEmpty());
+    QCOMPARE(guest.sendMode(), Mode::Plain);
+    QCOMPARE(guest.markReceived(1), mark(1));
+    QCOMPARE(guest.sendMode(), Mode::Framed);
+    QVERIFY(!guest.holding());
+    // The reader finds a token of any version, cut anywhere.
+    const QByteArray s = "35" + offer(7) + "0x";
+    for (int i = 0; i <= s.size(); ++i) {
+        Reader r;
+        const Reader::Output a = r.feed(s.left(i));
+        const Reader::Output b = r.feed(s.mid(i));
+        QCOMPARE(a.offered.value_or(0) + b.offered.value_or(0), 7);
+        QCOMPARE(a.plain + b.plain + r.flush(), i == 3 ? QByteArray("3550x") : QByteArray("350x"));
+    }
 }
 
 void tst_FramedMode::plainHostGetsOneIgnoredMessage()
