@@ -7,9 +7,11 @@ packages=(
     libqt6multimedia6 gstreamer1.0-plugins-base
     pulseaudio pulseaudio-utils sox
     libxcb-damage0-dev pkg-config
-    xvfb xauth xdotool x11-utils imagemagick desktop-file-utils iproute2 openbox
-    dbus dunst
+    xvfb xauth xdotool x11-utils imagemagick desktop-file-utils iproute2
+    openbox dbus dbus-daemon dunst
     clang-14 libclang-rt-14-dev
+    dpkg-dev lintian appstream file
+    at-spi2-core python3-pyatspi
 )
 missing=()
 for p in "${packages[@]}"; do

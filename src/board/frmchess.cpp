@@ -1,8 +1,10 @@
 #include "board/frmchess.h"
 
+#include "board/boardspeaker.h"
 #include "link/frmcontrol.h"
 #include "moves/frmcoords.h"
 #include "moves/frmtoolwindow.h"
+#include "moves/keyboardplay.h"
 #include "platform/checkmark.h"
 #include "platform/colors.h"
 #include "platform/latin1validator.h"
@@ -35,6 +37,8 @@ frmChess::frmChess(Tavlo& app)
     setWindowTitle(QStringLiteral("Tavlo"));
     buildControls();
     buildMenus();
+    keyboard = new KeyboardPlay(*this);
+    new BoardSpeaker(app, *this);
     // Fixed border: the client area never changes size.
     setFixedSize(sizeHint());
     onesec.setInterval(1000);
@@ -71,6 +75,7 @@ void frmChess::buildControls()
     txtOut = new TextBox(client_);
     txtOut->setGeometry(twips::rect(0, 6720, 6720, 1095));
     txtOut->setReadOnly(true);
+    txtOut->setLimit(LongestLog, QStringLiteral("(Older lines have been dropped.)"));
     connect(txtOut, &TextBox::GotFocus, this, &frmChess::txtOut_GotFocus);
 
     txtIn = new QLineEdit(client_);
@@ -245,12 +250,8 @@ bool frmChess::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (watched == txtIn && event->type() == QEvent::KeyPress) {
-        auto* ke = static_cast<QKeyEvent*>(event);
-        const QString text = ke->text();
-        if (!text.isEmpty() && ke->key() != Qt::Key_Return && ke->key() != Qt::Key_Enter)
-            txtIn_KeyPress(text.at(0).unicode());
-    }
+    if (watched == txtIn && event->type() == QEvent::KeyPress && txtInKey(static_cast<QKeyEvent*>(event)))
+        return true;
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -29,9 +29,14 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <deque>
+#include <memory>
+
 class Tavlo;
+class KeyboardPlay;
 class QAction;
 class QMenu;
+class QKeyEvent;
 
 class frmChess : public QMainWindow {
     Q_OBJECT
@@ -46,9 +51,16 @@ public:
     QPushButton* cmdDefault = nullptr;
     QLineEdit* txtIn = nullptr;
     TextBox* txtOut = nullptr;
+    // Characters the chat log keeps, its oldest lines dropped beyond them:
+    // a peer's flood would otherwise fill the memory. Some 30,000 lines of
+    // talk; each character costs about 15 bytes (the text, what is shown
+    // and its layout).
+    static constexpr qsizetype LongestLog = 2 << 20;
     QTimer onesec;
     CommonDialog OpenSave;
     CommonDialog cd;
+    // The board played from the keyboard (moves/keyboardplay.h).
+    KeyboardPlay* keyboard = nullptr;
 
     QMenu* mnuGame = nullptr;
     QAction* mnuOpenGame = nullptr;
@@ -83,6 +95,10 @@ public:
     QString Tag; // the square whose change dialog is open
     QString MyNick;
     QString OpNick;
+    // The most of a received nickname that is kept: every history line, the
+    // caption and the boxes repeat it, so a peer could otherwise multiply
+    // kilobytes of name by every move.
+    static constexpr int LongestOpNick = 40;
     int ClockSec = 0;
     int ClockMin = 0;
     long ClockHour = 0;
@@ -219,9 +235,17 @@ private:
     void buildMenus();
     // The mouse while a square is dragged (moves/dragdrop.cpp).
     bool dragEvent(QEvent* event);
+    // A key pressed in the chat entry (chat/chat.cpp); true when it has been
+    // taken care of here.
+    bool txtInKey(QKeyEvent* key);
 
     Tavlo& app_;
     QWidget* client_ = nullptr;
     int dragSource_ = -1;
     int dragOver_ = -1;
+    // Keys of the chat entry waiting for the key before them to take effect,
+    // the one on its way into the entry box, and whether one is being played.
+    std::deque<std::unique_ptr<QKeyEvent>> heldKeys_;
+    QKeyEvent* passingKey_ = nullptr;
+    bool keyInHand_ = false;
 };

@@ -3,14 +3,19 @@
 #include "board/frmchess.h"
 
 #include "board/mdlchess.h"
+#include "chat/controlmarks.h"
 #include "platform/checkmark.h"
 #include "startup/tavlo.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QScopedValueRollback>
 
 void frmChess::out(const QString& line)
 {
-    txtOut->AppendText(QStringLiteral("\r\n") + line);
+    // One log line per call, whatever the peer put into its text or name.
+    txtOut->AppendText(QStringLiteral("\r\n") + controlmarks::visible(line));
     txtOut->setSelStart(int(txtOut->Text().length()));
 }
 
@@ -34,6 +39,32 @@ void frmChess::txtIn_KeyPress(int KeyAscii)
     txtIn->setFocus();
     // The last thing done.
     static_cast<void>(app_.mdl.PlayResSound(108));
+}
+
+bool frmChess::txtInKey(QKeyEvent* key)
+{
+    // A held key on its way into the entry box.
+    if (key == passingKey_) return false;
+    // The click of a key lets waiting events run, the next keys among them;
+    // those wait here until the key before them has reached the entry box,
+    // so that the keys take effect in the order they were typed.
+    heldKeys_.push_back(std::unique_ptr<QKeyEvent>(key->clone()));
+    if (keyInHand_) return true;
+    const QScopedValueRollback inHand(keyInHand_, true);
+    while (!heldKeys_.empty()) {
+        const std::unique_ptr<QKeyEvent> next = std::move(heldKeys_.front());
+        heldKeys_.pop_front();
+        const QString text = next->text();
+        if (!text.isEmpty() && next->key() != Qt::Key_Return && next->key() != Qt::Key_Enter) {
+            txtIn_KeyPress(text.at(0).unicode());
+            // The sound let the program end meanwhile.
+            if (app_.ui.ended()) break;
+        }
+        const QScopedValueRollback passing(passingKey_, next.get());
+        QCoreApplication::sendEvent(txtIn, next.get());
+    }
+    heldKeys_.clear();
+    return true;
 }
 
 void frmChess::cmdDefault_Click()

@@ -5,9 +5,26 @@
 #include <QBuffer>
 #include <QFile>
 #include <QMediaDevices>
+#include <QScopedValueRollback>
 #include <QtEndian>
 
-WavePlayer::WavePlayer(QObject* owner) : QObject(owner) {}
+#include <utility>
+
+namespace {
+// Silence played before and behind each sound, in microseconds.
+constexpr qint64 LeadUs = 30000;
+constexpr qint64 SilenceUs = 500000;
+} // namespace
+
+WavePlayer::WavePlayer(QObject* owner) : QObject(owner)
+{
+    heard_.setSingleShot(true);
+    connect(&heard_, &QTimer::timeout, this, [this] {
+        // Inside a sink call the caller up the stack decides; look again soon.
+        if (busy_) heard_.start(10);
+        else stop();
+    });
+}
 
 WavePlayer::~WavePlayer() { stop(); }
 
@@ -70,50 +87,90 @@ void WavePlayer::PlayResource(int id)
 
 void WavePlayer::play(const QByteArray& image)
 {
-    // Whatever is playing stops, even when the new sound cannot be played.
-    stop();
+    next_ = image;
+    // A call further up the stack is inside a sink; it starts this sound as
+    // soon as that call has returned.
+    if (busy_) return;
+    const QScopedValueRollback guard(busy_, true);
+    while (next_) {
+        const QByteArray wanted = *std::exchange(next_, std::nullopt);
+        // Whatever is playing stops, even when the new sound cannot be played.
+        release();
+        start(wanted);
+    }
+}
+
+void WavePlayer::start(const QByteArray& image)
+{
     const std::optional<Wave> wave = parse(image);
     if (!wave) return;
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull()) return;
 
-    buffer_ = new QBuffer(this);
-    buffer_->setData(image.mid(wave->dataOffset, wave->dataSize));
-    buffer_->open(QIODevice::ReadOnly);
-    sink_ = new QAudioSink(device, wave->format, this);
-    connect(sink_, &QAudioSink::stateChanged, this, [this](QAudio::State state) {
-        if (state == QAudio::IdleState) finished();
-    });
-    sink_->start(buffer_);
-    if (sink_->error() != QAudio::NoError) stop();
+    // No parent: the sink hands its parent on to the platform's sink inside
+    // it, which would then die with us as well as with the sink. The sink's
+    // life is ours to keep (release()).
+    sink_ = new QAudioSink(device, wave->format);
+    // The sound server starts a stream only once its buffer has filled, and
+    // the first milliseconds of a fresh stream are lost: a click shorter than
+    // that would never be heard. A breath of silence before every sound and
+    // more behind it fill the buffer and let the end play out before Idle.
+    const QAudioFormat& format = wave->format;
+    const char zero = format.sampleFormat() == QAudioFormat::UInt8 ? char(0x80) : char(0);
+    const int pad = format.bytesForDuration(SilenceUs);
+    const int lead = format.bytesForDuration(LeadUs);
+    QByteArray samples(lead - lead % format.bytesPerFrame(), zero);
+    samples += image.mid(wave->dataOffset, wave->dataSize);
+    samples.append(pad - pad % format.bytesPerFrame(), zero);
+    auto* buffer = new QBuffer(sink_);
+    buffer->setData(samples);
+    buffer->open(QIODevice::ReadOnly);
+    lengthUs_ = format.durationForBytes(int(samples.size()));
+    since_.start();
+    connect(sink_, &QAudioSink::stateChanged, this, &WavePlayer::sinkStateChanged);
+    QAudioSink* sink = sink_;
+    sink->start(buffer);
+    // Starting may have let another sound take its place already.
+    if (sink_ == sink && sink->error() != QAudio::NoError) release();
 }
 
-void WavePlayer::finished()
+void WavePlayer::sinkStateChanged(QAudio::State state)
 {
-    // Let the sink go once everything has been played out; doing it later
-    // keeps us out of the sink's own signal.
-    QAudioSink* sink = sink_;
-    QBuffer* buffer = buffer_;
-    sink_ = nullptr;
-    buffer_ = nullptr;
-    if (sink) {
-        sink->disconnect(this);
-        sink->stop();
-        sink->deleteLater();
+    if (!sink_) return;
+    if (state == QAudio::StoppedState && sink_->error() != QAudio::NoError) {
+        heard_.start(0);
+    } else if (state == QAudio::IdleState) {
+        // Idle means every sample has been handed to the sound server, not
+        // that it has been heard: the server's buffer still holds the end.
+        // Stopping now would cut that off, so the sink waits for the rest of
+        // the sound's length and then for its buffer to play out.
+        const qint64 leftUs = qMax<qint64>(0, lengthUs_ - since_.nsecsElapsed() / 1000);
+        const qint64 bufferUs = sink_->format().durationForBytes(int(sink_->bufferSize()));
+        heard_.start(int((leftUs + bufferUs) / 1000) + 100);
     }
-    if (buffer) buffer->deleteLater();
+}
+
+void WavePlayer::release()
+{
+    heard_.stop();
+    QAudioSink* sink = std::exchange(sink_, nullptr);
+    if (!sink) return;
+    sink->disconnect(this);
+    // Stopping may let events run; the sink stays whole until the event
+    // loop deletes it, whoever is still inside it.
+    sink->stop();
+    sink->deleteLater();
 }
 
 void WavePlayer::stop()
 {
-    if (sink_) {
-        sink_->disconnect(this);
-        sink_->stop();
-        delete sink_;
-        sink_ = nullptr;
+    // Inside a sink call: an empty image plays nothing, and lets the sink go.
+    if (busy_) {
+        next_ = QByteArray();
+        return;
     }
-    delete buffer_;
-    buffer_ = nullptr;
+    const QScopedValueRollback guard(busy_, true);
+    release();
 }
 
-bool WavePlayer::playing() const { return sink_ && sink_->state() == QAudio::ActiveState; }
+bool WavePlayer::playing() const { return sink_ != nullptr; }

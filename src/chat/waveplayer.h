@@ -5,15 +5,24 @@
 // an image it cannot read) it stays silent and says nothing.
 //
 // Each running copy has its own player, a child of its Tavlo object.
+//
+// Starting or stopping a sound can itself let waiting events run (the sound
+// server's client code does), and those events may ask for another sound.
+// So the player never destroys a sink while it is inside a call on it: a
+// sound asked for meanwhile is remembered and started as soon as that call
+// has returned, and a sink that is let go is deleted later from the event
+// loop.
 
+#include <QAudio>
 #include <QAudioFormat>
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
+#include <QTimer>
 
 #include <optional>
 
 class QAudioSink;
-class QBuffer;
 
 class WavePlayer : public QObject {
     Q_OBJECT
@@ -43,7 +52,8 @@ public:
     void play(const QByteArray& image);
     void stop();
 
-    // True while a sound is being played out.
+    // True from the start of a sound until it has been heard out, cut off or
+    // has failed.
     bool playing() const;
 
 signals:
@@ -51,9 +61,22 @@ signals:
     void Requested(int id);
 
 private:
-    void finished();
+    void start(const QByteArray& image);
+    void sinkStateChanged(QAudio::State state);
+    // Lets the current sink go; it is deleted once the event loop is back.
+    void release();
 
+    // The sink of the sound playing; its samples are in a QBuffer that is the
+    // sink's child, so they live exactly as long as the sink.
     QAudioSink* sink_ = nullptr;
-    // Holds the samples of the sound playing until it ends or is replaced.
-    QBuffer* buffer_ = nullptr;
+    // How long the sound playing lasts, and since when it plays.
+    qint64 lengthUs_ = 0;
+    QElapsedTimer since_;
+    // Fires once the sound handed to the sink has also left the sound
+    // server's buffer, that is, has been heard.
+    QTimer heard_;
+    // Set while the player is inside a call on a sink.
+    bool busy_ = false;
+    // The newest sound asked for while busy.
+    std::optional<QByteArray> next_;
 };

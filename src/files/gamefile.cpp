@@ -1,5 +1,7 @@
 #include "files/gamefile.h"
 
+#include "platform/regularfile.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -62,19 +64,18 @@ bool writeWhole(const QString& path, const QByteArray& bytes, QString* why)
     return true;
 }
 
-std::optional<QByteArray> readWhole(const QString& path, QString* why)
+std::optional<QByteArray> readFirstLine(const QString& path, QString* why)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *why = file.errorString();
+    // Room for the longest line and its CR LF: a longer line shows as one
+    // without an end within what was read.
+    const std::optional<QByteArray> start = regularfile::readStart(path, LongestFirstLine + 2, why);
+    if (!start) return std::nullopt;
+    const QByteArray line = firstLine(*start);
+    if (line.size() > LongestFirstLine) {
+        *why = QStringLiteral("The first line is longer than %1 characters; a saved game has 64.").arg(LongestFirstLine);
         return std::nullopt;
     }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *why = file.errorString();
-        return std::nullopt;
-    }
-    return bytes;
+    return line;
 }
 
 } // namespace gamefile

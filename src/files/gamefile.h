@@ -36,7 +36,13 @@ std::optional<QList<protocol::Square>> readBoard(const QByteArray& line, QString
 // *why holds the system's reason.
 bool writeWhole(const QString& path, const QByteArray& bytes, QString* why);
 
-// Reads the whole file, or nothing with the reason in *why.
-std::optional<QByteArray> readWhole(const QString& path, QString* why);
+// The longest first line a file may have to be opened as a game: far beyond
+// any line a copy writes, so that a huge or endless file is refused at once
+// instead of being read.
+constexpr qsizetype LongestFirstLine = 64 * 1024;
+
+// The first line (see firstLine) of a regular file, read no further than
+// LongestFirstLine and its line end; or nothing with the reason in *why.
+std::optional<QByteArray> readFirstLine(const QString& path, QString* why);
 
 } // namespace gamefile

@@ -56,12 +56,12 @@ void frmChess::mnuOpenGame_Click()
 
     const QString path = OpenSave.FileName;
     QString why;
-    const std::optional<QByteArray> content = gamefile::readWhole(path, &why);
-    if (!content) {
+    const std::optional<QByteArray> read = gamefile::readFirstLine(path, &why);
+    if (!read) {
         savedgame::ReportFileFailure(app_, *this, QStringLiteral("The game could not be opened from"), path, why);
         return;
     }
-    const QByteArray line = gamefile::firstLine(*content);
+    const QByteArray& line = *read;
     // Checked whole before any square changes: a partly loaded board, or a
     // square whose code no glyph draws, would leave the two boards apart.
     const std::optional<QList<protocol::Square>> squares = gamefile::readBoard(line, &why);

@@ -84,7 +84,7 @@ void frmChess::peerAnnounced(protocol::Word word)
 
 void frmChess::peerNamed(const QString& nick)
 {
-    OpNick = nick;
+    OpNick = nick.left(LongestOpNick);
     app_.ToolWindow.load().ShowNicknames(MyNick, OpNick);
 }
 

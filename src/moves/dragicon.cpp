@@ -1,5 +1,6 @@
 #include "moves/dragicon.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -15,13 +16,15 @@ const QColor Skin(255, 255, 255);
 const QColor Cuff(0, 255, 255);
 } // namespace
 
-QImage picture()
+QImage picture(qreal dpr)
 {
-    QImage img(Size, Size, QImage::Format_ARGB32);
+    QImage img(qCeil(Size * dpr), qCeil(Size * dpr), QImage::Format_ARGB32);
+    img.setDevicePixelRatio(dpr);
     img.fill(Qt::transparent);
     QPainter p(&img);
-    // No smoothing: every pixel stays one of the few colours above.
-    p.setRenderHint(QPainter::Antialiasing, false);
+    // No smoothing at one pixel to a pixel: every pixel stays one of the
+    // few colours above. With more pixels the curves are drawn smooth.
+    p.setRenderHint(QPainter::Antialiasing, dpr > 1);
     p.setPen(QPen(Outline, 1));
 
     // The raised index finger.
@@ -57,6 +60,10 @@ QImage picture()
     return img;
 }
 
-QCursor cursor() { return QCursor(QPixmap::fromImage(picture()), TipX, TipY); }
+QCursor cursor()
+{
+    // The hot spot is given in the picture's own pixels, whatever the density.
+    return QCursor(QPixmap::fromImage(picture(qGuiApp->devicePixelRatio())), TipX, TipY);
+}
 
 } // namespace dragicon

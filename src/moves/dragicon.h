@@ -10,8 +10,9 @@ namespace dragicon {
 
 constexpr int Size = 32;
 
-// The picture itself, transparent around the hand.
-QImage picture();
+// The picture itself, transparent around the hand; on a high-density
+// screen (dpr > 1) drawn with that many pixels to each of its own.
+QImage picture(qreal dpr = 1);
 // The picture as a pointer whose hot spot is the tip of the finger.
 QCursor cursor();
 

@@ -41,6 +41,9 @@ TextBox::TextBox(QWidget* parent) : QPlainTextEdit(parent)
 {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // Nobody types into these boxes; an undo history would keep every
+    // dropped line alive.
+    document()->setUndoRedoEnabled(false);
 }
 
 void TextBox::setText(const QString& text)
@@ -56,6 +59,37 @@ void TextBox::AppendText(const QString& more)
     QTextCursor c(document());
     c.movePosition(QTextCursor::End);
     c.insertText(shown(more, shownRun_));
+    if (limit_ > 0 && text_.size() > limit_) dropOldest();
+}
+
+void TextBox::setLimit(qsizetype chars, const QString& note)
+{
+    limit_ = chars;
+    note_ = note;
+}
+
+void TextBox::dropOldest()
+{
+    const QLatin1String lineEnd("\r\n");
+    qsizetype cut = text_.indexOf(lineEnd, text_.size() - limit_ * 3 / 4);
+    const qsizetype newest = text_.lastIndexOf(lineEnd);
+    if (cut < 0 || cut > newest) cut = newest;
+    const QString head = lineEnd + note_;
+    // Nothing to gain: only the note (or nothing) stands before the newest line.
+    if (cut <= qsizetype(head.size())) return;
+
+    // The shown text of what goes ends where a shown line ends, as `cut` is
+    // at a line end: the rest of the document stays as it is.
+    int run = 0;
+    const qsizetype goneShown = shown(text_.left(cut), run).size();
+    run = 0;
+    const QString headShown = shown(head, run);
+    text_.remove(0, cut);
+    text_.prepend(head);
+
+    QTextCursor c(document());
+    c.setPosition(int(goneShown), QTextCursor::KeepAnchor);
+    c.insertText(headShown);
 }
 
 int TextBox::SelStart() const { return textCursor().selectionStart(); }

@@ -1,7 +1,8 @@
 #pragma once
 // A multi-line text box whose text is kept exactly as given, lines ended by
 // CR LF, while the control shows the lines. The log and the instructions
-// viewer read and write it as one text.
+// viewer read and write it as one text; the log keeps only its newest
+// lines (setLimit).
 
 #include <QPlainTextEdit>
 
@@ -15,6 +16,12 @@ public:
     // Appends without rebuilding what is shown already.
     void AppendText(const QString& more);
 
+    // Keeps the text to about `chars` characters: once appending goes past
+    // them, the oldest lines are dropped (down to three quarters, so that
+    // this happens once per many appends) and `note` stands as the first
+    // line in their place. The newest line is always kept whole. 0: no bound.
+    void setLimit(qsizetype chars, const QString& note);
+
     int SelStart() const;
     void setSelStart(int pos);
 
@@ -26,7 +33,10 @@ protected:
 
 private:
     static QString shown(const QString& text, int& run);
+    void dropOldest();
 
     QString text_;
     int shownRun_ = 0; // characters in the last line as shown
+    qsizetype limit_ = 0;
+    QString note_;
 };

@@ -39,6 +39,13 @@ int UiHooks::MsgBox(QWidget* parent, const QString& prompt, int style, const QSt
     if ((style & 0x70) == msgbox::Critical) icon = QMessageBox::Critical;
     if ((style & 0x70) == msgbox::Exclamation) icon = QMessageBox::Warning;
     const bool yesNo = (style & 0x7) == msgbox::YesNo;
+    if (mode == msgbox::Mode::Open && openBox_) {
+        auto* standing = static_cast<QMessageBox*>(openBox_.data());
+        standing->setIcon(icon);
+        standing->setWindowTitle(title);
+        standing->setText(prompt);
+        return msgbox::None;
+    }
     auto* box = new QMessageBox(icon, title, QString(),
                                 yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
                                 parent);
@@ -48,6 +55,8 @@ int UiHooks::MsgBox(QWidget* parent, const QString& prompt, int style, const QSt
     makeRoomForTitle(*box, title);
     box->setAttribute(Qt::WA_DeleteOnClose);
     if (mode == msgbox::Mode::Open) {
+        // Cleared by the box's own deletion when it is closed.
+        openBox_ = box;
         box->open();
         return msgbox::None;
     }

@@ -5,6 +5,7 @@
 // answer a box or a dialog itself and see the program end without a person
 // and without ending the test process.
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -23,7 +24,9 @@ enum Style {
 };
 enum Answer { None = 0, OK = 1, Yes = 6, No = 7 };
 // Wait: the caller needs the answer and blocks until it comes. Open: the box
-// stays up while events (and the peer's messages) go on being handled.
+// stays up while events (and the peer's messages) go on being handled; while
+// one stands, a later Open box shows its text in that one instead of opening
+// another, so a flood of them leaves one box to close.
 enum class Mode { Wait, Open };
 } // namespace msgbox
 
@@ -62,4 +65,5 @@ public:
 
 private:
     bool ended_ = false;
+    QPointer<QWidget> openBox_; // the Open box that stands, if any
 };

@@ -16,7 +16,7 @@ QImage ProgramIconImage(int size)
 QIcon ProgramIcon()
 {
     QIcon icon;
-    for (int size : {16, 32}) icon.addPixmap(QPixmap::fromImage(ProgramIconImage(size)));
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) icon.addPixmap(QPixmap::fromImage(ProgramIconImage(size)));
     return icon;
 }
 

@@ -75,7 +75,8 @@ frmAboutChess::frmAboutChess(Tavlo& app)
     Image1 = new QLabel(picLeft);
     Image1->setGeometry(twips::rect(120, 120, 540, 540));
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setPixmap(QPixmap::fromImage(artwork::ProgramIconImage(32)));
+    // The icon drawn for the screen's density: 64 pixels on a double one.
+    Image1->setPixmap(artwork::ProgramIcon().pixmap(QSize(32, 32), devicePixelRatioF()));
 
     picTop = new PictureBox(this);
     picTop->moveTwips(3960, 0, 3240, 720);

@@ -3,14 +3,13 @@
 #include "board/frmchess.h"
 #include "moves/frmtoolwindow.h"
 #include "platform/placement.h"
+#include "platform/regularfile.h"
 #include "platform/textbox.h"
 #include "platform/twips.h"
 #include "startup/tavlo.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QFile>
-#include <QFileInfo>
 
 namespace {
 constexpr int ClientWidth = 7095;
@@ -50,11 +49,9 @@ QString frmInstructions::TextOf(const QByteArray& bytes)
 
 void frmInstructions::Form_Load()
 {
-    // Whatever can be read is shown; a file that cannot be opened shows an
-    // empty window.
-    QFile file(FileName());
-    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    file.close();
+    // Whatever can be read is shown; a file that cannot be opened, or is no
+    // regular file (a FIFO would wait for a writer), shows an empty window.
+    const QByteArray bytes = regularfile::readStart(FileName(), LongestFile, nullptr).value_or(QByteArray());
     textbox->setText(TextOf(bytes));
 
     placement::centreOnScreen(this);

@@ -16,6 +16,9 @@ public:
 
     // The instructions file, looked up by this bare name in the current folder.
     static QString FileName() { return QStringLiteral("tavlo.txt"); }
+    // How much of it is read: instructions fill a few hundred kilobytes at
+    // most, while a huge or sparse file would hold the program for minutes.
+    static constexpr qint64 LongestFile = 4 << 20;
 
     // The text box's text for the file's bytes: every line ended by CR LF.
     static QString TextOf(const QByteArray& bytes);

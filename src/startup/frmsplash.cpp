@@ -43,9 +43,11 @@ frmSplash::frmSplash(Tavlo& app)
     connect(&tmrTrigger, &QTimer::timeout, this, &frmSplash::tmrTrigger_Timer);
 }
 
-QImage frmSplash::TitlePicture()
+QImage frmSplash::TitlePicture(qreal dpr)
 {
-    QImage img(PictureWidth, PictureHeight, QImage::Format_RGB888);
+    // Drawn at the screen's own density, not enlarged from one pixel to one.
+    QImage img(qCeil(PictureWidth * dpr), qCeil(PictureHeight * dpr), QImage::Format_RGB888);
+    img.setDevicePixelRatio(dpr);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
 
@@ -54,7 +56,7 @@ QImage frmSplash::TitlePicture()
     sky.setColorAt(0.0, QColor(18, 30, 74));
     sky.setColorAt(0.55, QColor(70, 92, 160));
     sky.setColorAt(1.0, QColor(28, 22, 40));
-    p.fillRect(img.rect(), sky);
+    p.fillRect(QRect(0, 0, PictureWidth, PictureHeight), sky);
 
     // The board, each square a quadrilateral of the perspective grid.
     for (int row = 0; row < 8; ++row)
@@ -117,7 +119,7 @@ void frmSplash::Form_Load()
                                                 .arg(versioninfo::Major)
                                                 .arg(versioninfo::Minor)
                                                 .arg(versioninfo::Revision));
-    picture_ = TitlePicture();
+    picture_ = TitlePicture(devicePixelRatioF());
     placement::centreOnScreen(this);
     tmrTrigger.start();
 }
@@ -135,6 +137,8 @@ void frmSplash::tmrTrigger_Timer() { openWelcome(); }
 
 void frmSplash::paintEvent(QPaintEvent*)
 {
+    // The window may have moved to a screen of another density.
+    if (picture_.devicePixelRatio() != devicePixelRatioF()) picture_ = TitlePicture(devicePixelRatioF());
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawImage(rect(), picture_);

@@ -21,7 +21,8 @@ public:
 
     // The title picture, 300 x 200 pixels: the program's name above a
     // checkerboard seen in perspective.
-    static QImage TitlePicture();
+    // The title picture, dpr device pixels to each of its own.
+    static QImage TitlePicture(qreal dpr = 1);
 
 protected:
     void paintEvent(QPaintEvent*) override;

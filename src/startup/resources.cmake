@@ -1,13 +1,18 @@
 # The program icon is drawn by a small program of ours at build time; the
-# program carries the PNGs inside itself (":/icons/tavlo-16.png" and
-# ":/icons/tavlo-32.png") and the install puts them into the icon theme.
+# program carries the PNGs inside itself (":/icons/tavlo-<size>.png") and the
+# install puts them, and the SVG, into the icon theme.
 add_executable(tavlo_gen_icon ${CMAKE_CURRENT_SOURCE_DIR}/startup/icons/gen_icon.cpp)
 target_link_libraries(tavlo_gen_icon PRIVATE Qt6::Gui)
 
 set(tavlo_icon_dir ${CMAKE_CURRENT_BINARY_DIR}/generated/icons)
-set(tavlo_icon_files ${tavlo_icon_dir}/tavlo-16.png ${tavlo_icon_dir}/tavlo-32.png)
+set(tavlo_icon_sizes 16 24 32 48 64 128 256)
+set(tavlo_icon_files "")
+foreach(size ${tavlo_icon_sizes})
+    list(APPEND tavlo_icon_files ${tavlo_icon_dir}/tavlo-${size}.png)
+endforeach()
+set(tavlo_icon_svg ${tavlo_icon_dir}/tavlo.svg)
 add_custom_command(
-    OUTPUT ${tavlo_icon_files}
+    OUTPUT ${tavlo_icon_files} ${tavlo_icon_svg}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${tavlo_icon_dir}
     # The generator only paints into images; leak reports of a sanitizer
     # build about the toolkit's start-up would merely fail the build.
@@ -15,7 +20,7 @@ add_custom_command(
     DEPENDS tavlo_gen_icon
     COMMENT "Drawing the program icon"
     VERBATIM)
-set_source_files_properties(${tavlo_icon_files} PROPERTIES GENERATED TRUE)
+set_source_files_properties(${tavlo_icon_files} ${tavlo_icon_svg} PROPERTIES GENERATED TRUE)
 qt_add_resources(tavlo_core tavlo_icons
     PREFIX "/icons"
     BASE ${tavlo_icon_dir}
@@ -25,20 +30,33 @@ qt_add_resources(tavlo_core tavlo_icons
 # run command starts it from the build folder, so a copy lies beside it.
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/startup/tavlo.txt ${CMAKE_CURRENT_BINARY_DIR}/tavlo.txt COPYONLY)
 
-# Desktop install: the instructions beside the program, the icon in the
-# hicolor theme, and a menu entry that starts the program in the folder that
-# holds its instructions, so that F1 finds them. The entry is written at
-# install time, because only then is the final prefix known (cmake --install
-# --prefix may change it).
-install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/startup/tavlo.txt DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${tavlo_icon_dir}/tavlo-16.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/16x16/apps
-        RENAME tavlo.png)
-install(FILES ${tavlo_icon_dir}/tavlo-32.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps
-        RENAME tavlo.png)
+# Desktop install: the program with its instructions beside it, the icon in
+# the hicolor theme, and a menu entry that starts the program in the folder
+# that holds its instructions, so that F1 finds them. The program's folder
+# and the entry are settled at install time, because only then is the final
+# prefix known (cmake --install --prefix may change it): under /usr, where
+# the Debian package puts it, a game lives in /usr/games; anywhere else in
+# <prefix>/bin, which is on the user's PATH.
+foreach(size ${tavlo_icon_sizes})
+    install(FILES ${tavlo_icon_dir}/tavlo-${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME tavlo.png)
+endforeach()
+install(FILES ${tavlo_icon_svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        RENAME tavlo.svg)
 set(tavlo_desktop_template ${CMAKE_CURRENT_SOURCE_DIR}/startup/tavlo.desktop.in)
 set(tavlo_desktop_staged ${CMAKE_CURRENT_BINARY_DIR}/generated/tavlo.desktop)
 install(CODE "
-    set(TAVLO_BINDIR \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+    if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+        set(tavlo_bin games)
+    else()
+        set(tavlo_bin \"${CMAKE_INSTALL_BINDIR}\")
+    endif()
+    set(TAVLO_BINDIR \"\${CMAKE_INSTALL_PREFIX}/\${tavlo_bin}\")
+    file(INSTALL DESTINATION \"\${TAVLO_BINDIR}\" TYPE PROGRAM FILES \"$<TARGET_FILE:tavlo>\")
+    if(CMAKE_INSTALL_DO_STRIP)
+        execute_process(COMMAND \"${CMAKE_STRIP}\" \"\$ENV{DESTDIR}\${TAVLO_BINDIR}/tavlo\")
+    endif()
+    file(INSTALL DESTINATION \"\${TAVLO_BINDIR}\" TYPE FILE FILES \"${CMAKE_CURRENT_SOURCE_DIR}/startup/tavlo.txt\")
     configure_file(\"${tavlo_desktop_template}\" \"${tavlo_desktop_staged}\" @ONLY)
     file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\"
          TYPE FILE FILES \"${tavlo_desktop_staged}\")

@@ -66,29 +66,29 @@ std::optional<long> MixColor(long c1, long c2, int percent)
     return between(split(c1), split(c2), percent, 100);
 }
 
-std::vector<Stroke> GradientStrokes(double width, double height, long c1, long c2, int style)
+std::vector<Stroke> GradientStrokes(double width, double height, long c1, long c2, int style, double pitch)
 {
     const Channels a = split(c1), b = split(c2);
     std::vector<Stroke> strokes;
     if (style == 1 || style == 2) {
-        const double n = (style == 1 ? width : height) / 15;
+        const double n = (style == 1 ? width : height) / pitch;
         for (int k = 0; k <= n; ++k) {
             Stroke s;
             s.color = between(a, b, k, n);
             if (style == 1)
-                s.x1 = s.x2 = 15.0 * k, s.y2 = height;
+                s.x1 = s.x2 = pitch * k, s.y2 = height;
             else
-                s.y1 = s.y2 = 15.0 * k, s.x2 = width;
+                s.y1 = s.y2 = pitch * k, s.x2 = width;
             strokes.push_back(s);
         }
     } else {
-        const long d = roundHalfEven(std::sqrt(std::pow(width / 30, 2) + std::pow(height / 30, 2)));
+        const long d = roundHalfEven(std::sqrt(std::pow(width / (2 * pitch), 2) + std::pow(height / (2 * pitch), 2)));
         for (long i = 1; i <= d; ++i) {
             Stroke s;
             s.ring = true;
             s.x1 = width / 2;
             s.y1 = height / 2;
-            s.x2 = 15.0 * i;
+            s.x2 = pitch * i;
             s.width = 2;
             s.color = between(a, b, i, d);
             strokes.push_back(s);
@@ -101,7 +101,10 @@ void Gradient(PictureBox& surface, long c1, long c2, int style)
 {
     const double width = twips::fromPx(surface.width());
     const double height = twips::fromPx(surface.height());
-    for (const Stroke& s : GradientStrokes(width, height, c1, c2, style)) {
+    // One stroke to a device pixel: on a double-density screen the bands
+    // are as fine as the screen, not twice as wide.
+    const double pitch = 15 / surface.devicePixelRatioF();
+    for (const Stroke& s : GradientStrokes(width, height, c1, c2, style, pitch)) {
         if (s.ring) {
             surface.DrawWidth = s.width;
             ringOutline(surface, s.x1, s.y1, s.x2, s.color);

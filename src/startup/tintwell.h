@@ -33,6 +33,8 @@ struct Stroke {
 
 // The calls that Gradient makes on a surface of the given outer size, in
 // order; Gradient draws exactly these.
-std::vector<Stroke> GradientStrokes(double width, double height, long c1, long c2, int style);
+// pitch: twips between strokes; 15, one pixel, unless the screen has more
+// pixels to the twip.
+std::vector<Stroke> GradientStrokes(double width, double height, long c1, long c2, int style, double pitch = 15);
 
 } // namespace Tintwell

@@ -6,10 +6,13 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QKeyEvent>
+#include <QFile>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace testkit {
 
@@ -118,6 +121,27 @@ QByteArray RawPeer::take()
     QByteArray b = buffer_;
     buffer_.clear();
     return b;
+}
+
+bool hostRawGuest(Tavlo& app, RawPeer& peer)
+{
+    host(app, QStringLiteral("Hank"));
+    if (!peer.connectTo(listeningPort(app))) return false;
+    peer.send("2Raw");
+    if (!peer.waitFor(5) || peer.take() != "2Hank") return false;
+    return QTest::qWaitFor([&] { return app.Chess.loaded() && app.Chess.get()->OpNick == QLatin1String("Raw"); });
+}
+
+bool makeOddFile(const QString& path, const QString& kind, qint64 bytes)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (kind == QLatin1String("fifo")) return ::mkfifo(name.constData(), 0600) == 0;
+    if (kind.startsWith(QLatin1String("link to "))) return QFile::link(kind.mid(8), path);
+    if (kind == QLatin1String("sparse")) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.resize(bytes);
+    }
+    return false;
 }
 
 QList<QPair<int, int>> boardOf(Tavlo& app)

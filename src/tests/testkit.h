@@ -86,6 +86,15 @@ void type(QWidget* w, const QString& text);
 // and Ctrl+V.
 void paste(QLineEdit* edit, const QString& text);
 
+// `app` hosts as "Hank" and `peer` joins it as "Raw"; true once both
+// nicknames have been exchanged.
+bool hostRawGuest(Tavlo& app, RawPeer& peer);
+
+// A file that no command should read to its end, made at `path`: "fifo"
+// (a named pipe without a writer), "link to /dev/zero", "link to
+// /dev/urandom", or "sparse" (a hole of `bytes` bytes, taking no disk).
+bool makeOddFile(const QString& path, const QString& kind, qint64 bytes = 0);
+
 // The board as 64 (code, colour digit) pairs, for before/after comparisons.
 QList<QPair<int, int>> boardOf(Tavlo& app);
 

@@ -14,3 +14,6 @@ set_tests_properties(chat/tst_realsound PROPERTIES
     ENVIRONMENT "${tavlo_realsound_env}"
     RUN_SERIAL TRUE
     TIMEOUT 90)
+
+# Typing with sounds on while moves arrive, also against a real sound server.
+tavlo_desktop_test(NAME chat/tst_typing COMMAND $<TARGET_FILE:chat_tst_typing>)

@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -22,6 +23,7 @@ private slots:
     void noBoxWhileMessagesAreRefused();
     void boxShowsItsTitle_data();
     void boxShowsItsTitle();
+    void floodLeavesOneBox();
 
 private:
     std::unique_ptr<testkit::Pair> pair;
@@ -132,6 +134,52 @@ void tst_Announce::boxShowsItsTitle()
     QVERIFY2(box->width() >= needed, qPrintable(QString("%1 < %2").arg(box->width()).arg(needed)));
     box->grab().save(QDir::temp().filePath(QStringLiteral("tavlo-message-box.png")));
     box->close();
+}
+
+namespace {
+// The receiver's "Message" boxes that stand on the screen.
+QList<QMessageBox*> messageBoxes()
+{
+    QList<QMessageBox*> boxes;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible() && b->windowTitle() == "Message") boxes.append(b);
+    return boxes;
+}
+} // namespace
+
+void tst_Announce::floodLeavesOneBox()
+{
+    // The receiver's real boxes, left standing as a player away from the
+    // keyboard would leave them.
+    pair->h().ui.answerBox = nullptr;
+    frmChess& sender = *pair->g().Chess.get();
+    frmChess& receiver = *pair->h().Chess.get();
+    receiver.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&receiver));
+    QSignalSpy heard(&WavePlayer::of(pair->h()), &WavePlayer::Requested);
+
+    // Each announcement waits until it is heard, so that none is joined to
+    // the next in one read.
+    const int announcements = 200;
+    for (int i = 0; i < announcements; ++i) {
+        (i + 1 == announcements ? sender.mnuCheckMate_Click() : sender.mnuCheck_Click());
+        QTRY_COMPARE(heard.size(), i + 1);
+    }
+    // Every one was heard; one box stands, showing the latest.
+    QCOMPARE(heard.last().at(0).toInt(), 105);
+    QCOMPARE(messageBoxes().size(), 1);
+    QMessageBox* box = messageBoxes().first();
+    QCOMPARE(box->text(), QString("Checkmate!"));
+    QCOMPARE(box->textFormat(), Qt::PlainText);
+
+    // Once it is closed, the next announcement opens a box again.
+    QPointer<QMessageBox> closed = box;
+    QTest::keyClick(box, Qt::Key_Return);
+    QTRY_VERIFY(closed.isNull());
+    QCOMPARE(messageBoxes().size(), 0);
+    sender.mnuWakeUp_Click();
+    QTRY_COMPARE(messageBoxes().size(), 1);
+    QCOMPARE(messageBoxes().first()->text(), QString("Wake up!"));
 }
 
 QTEST_MAIN(tst_Announce)

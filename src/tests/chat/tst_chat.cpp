@@ -9,6 +9,8 @@
 #include "testkit.h"
 
 #include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTest>
 
 using testkit::say;
@@ -31,6 +33,8 @@ private slots:
     void longPastedLineArrivesWhole();
     void onlyWhatCanBeSent_data();
     void onlyWhatCanBeSent();
+    void controlCharactersShowAsMarks_data();
+    void controlCharactersShowAsMarks();
 
 private:
     std::unique_ptr<testkit::Pair> pair;
@@ -250,6 +254,41 @@ void tst_Chat::onlyWhatCanBeSent()
     QTest::keyClick(c.txtIn, Qt::Key_Return);
     QCOMPARE(c.txtOut->Text(), QString::fromUtf8("\r\n<Gus>  caf\u00e9 5"));
     QCOMPARE(link.sentSoFar(), QByteArray("0caf\xe9 5"));
+}
+
+void tst_Chat::controlCharactersShowAsMarks_data()
+{
+    QTest::addColumn<QString>("nick");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("line"); // as the log shows it
+    QTest::newRow("CR LF posing as a line of the host's")
+        << "Gus" << "fine\r\n<Hank>  I resign, you win" << "<Gus>  fine^M^J<Hank>  I resign, you win";
+    QTest::newRow("lone CR") << "Gus" << "a\rb" << "<Gus>  a^Mb";
+    QTest::newRow("lone LF") << "Gus" << "a\nb" << "<Gus>  a^Jb";
+    QTest::newRow("NUL, BEL, tab, ESC, DEL")
+        << "Gus" << QString::fromLatin1("a\0b\x07\t\x1b\x7f", 7) << "<Gus>  a^@b^G^I^[^?";
+    QTest::newRow("line end in the nickname") << "G\r\n<Hank>" << "hi" << "<G^M^J<Hank>>  hi";
+    QTest::newRow("Latin-1 letters stay")
+        << "Gus" << QString::fromLatin1("h\xe9llo \xa0\xff") << QString::fromLatin1("<Gus>  h\xe9llo \xa0\xff");
+}
+
+void tst_Chat::controlCharactersShowAsMarks()
+{
+    QFETCH(QString, nick);
+    QFETCH(QString, text);
+    QFETCH(QString, line);
+    cleanup();
+    pair = testkit::connectPair("Hank", nick);
+    QVERIFY(pair);
+    hc = pair->h().Chess.get();
+    pair->g().session.sendChat(text);
+    QTRY_COMPARE(hc->txtOut->Text(), "\r\n" + line);
+    // One line behind the blank first one, shown as one block.
+    QCOMPARE(hc->txtOut->document()->blockCount(), 2);
+    QCOMPARE(hc->txtOut->document()->lastBlock().text(), line);
+    // The own lines keep their line ends between them.
+    say(*hc, "ok");
+    QCOMPARE(hc->txtOut->Text(), "\r\n" + line + "\r\n<Hank>  ok");
 }
 
 QTEST_MAIN(tst_Chat)

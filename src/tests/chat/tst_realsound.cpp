@@ -17,6 +17,7 @@ namespace {
 constexpr int Rate = 22050;            // the recording: mono, 16 bits
 constexpr int BytesPerSecond = Rate * 2;
 constexpr int Loud = 800;              // well above the silence of a null sink
+constexpr int Audible = 300;           // the soft end of a sound still counts
 
 QString program(const char* envName, const char* name)
 {
@@ -29,13 +30,38 @@ struct Span {
     double start = -1, end = -1;
     double length() const { return end - start; }
 };
-Span loudSpan(const QByteArray& pcm, qsizetype from)
+Span loudSpan(const QByteArray& pcm, qsizetype from, int loud = Loud)
 {
     Span s;
     for (qsizetype i = from & ~qsizetype(1); i + 1 < pcm.size(); i += 2) {
         const int v = qFromLittleEndian<qint16>(pcm.constData() + i);
-        if (qAbs(v) < Loud) continue;
+        if (qAbs(v) < loud) continue;
         const double t = double(i - from) / BytesPerSecond;
+        if (s.start < 0) s.start = t;
+        s.end = t;
+    }
+    return s;
+}
+// The audible part of a built-in sound as the recording would show it: its
+// samples on the 16-bit scale, stereo mixed down to mono.
+Span loudSpanOfSound(int id)
+{
+    const QByteArray image = WavePlayer::resource(id);
+    const std::optional<WavePlayer::Wave> w = WavePlayer::parse(image);
+    Span s;
+    if (!w) return s;
+    const int channels = w->format.channelCount();
+    const int bytes = w->format.bytesPerSample();
+    const int frame = channels * bytes;
+    const auto* d = reinterpret_cast<const uchar*>(image.constData() + w->dataOffset);
+    for (qsizetype i = 0; i + frame <= w->dataSize; i += frame) {
+        int sum = 0;
+        for (int c = 0; c < channels; ++c) {
+            const uchar* p = d + i + c * bytes;
+            sum += bytes == 1 ? (int(*p) - 128) * 256 : int(qFromLittleEndian<qint16>(p));
+        }
+        if (qAbs(sum / channels) < Audible) continue;
+        const double t = double(i / frame) / w->format.sampleRate();
         if (s.start < 0) s.start = t;
         s.end = t;
     }
@@ -50,7 +76,8 @@ private slots:
     void cleanupTestCase();
     void init();
     void cleanup();
-    void playsTheWholeSound();
+    void eachSoundHeardWhole_data();
+    void eachSoundHeardWhole();
     void aNewSoundCutsTheOldOff();
 
 private:
@@ -130,16 +157,38 @@ bool tst_RealSound::recordPast(qsizetype from, double seconds)
     return QTest::qWaitFor([&] { return recording.size() >= want; }, int(seconds * 1000) + 10000);
 }
 
-void tst_RealSound::playsTheWholeSound()
+void tst_RealSound::eachSoundHeardWhole_data()
 {
+    QTest::addColumn<int>("id");
+    QTest::addColumn<double>("length"); // seconds, as the sound table has it
+    QTest::newRow("101 move") << 101 << 0.39;
+    QTest::newRow("103 new game") << 103 << 2.95;
+    QTest::newRow("104 check") << 104 << 1.55;
+    QTest::newRow("105 mate") << 105 << 3.11;
+    QTest::newRow("106 win") << 106 << 7.45;
+    QTest::newRow("107 wake up") << 107 << 1.07;
+    QTest::newRow("108 chat line") << 108 << 0.06;
+    QTest::newRow("109 key click") << 109 << 0.01;
+}
+
+void tst_RealSound::eachSoundHeardWhole()
+{
+    QFETCH(int, id);
+    QFETCH(double, length);
+    const Span want = loudSpanOfSound(id);
+    QVERIFY2(want.start >= 0, "the sound itself is silent");
+
     const qsizetype from = recording.size();
-    QVERIFY(app->mdl.PlayResSound(104) == Sounded::CopyRuns);
+    QVERIFY(app->mdl.PlayResSound(id) == Sounded::CopyRuns);
     QVERIFY2(WavePlayer::of(*app).playing() || recording.size() > from, "no sound output was found");
-    QVERIFY(recordPast(from, 3.0));
-    const Span s = loudSpan(recording, from);
+    QVERIFY(recordPast(from, length + 1.0));
+    // Heard out, the sink is let go, and nothing more is heard.
+    QTRY_VERIFY_WITH_TIMEOUT(!WavePlayer::of(*app).playing(), 5000);
+    QVERIFY(recordPast(from, length + 1.2));
+    const Span s = loudSpan(recording, from, Audible);
+    const QString heard = QString("heard %1 s of %2 s").arg(s.start < 0 ? 0.0 : s.length()).arg(want.length());
     QVERIFY2(s.start >= 0, "the recording stayed silent");
-    QVERIFY2(qAbs(s.length() - 1.55) < 0.15, qPrintable(QString("heard %1 s").arg(s.length())));
-    QTRY_VERIFY(!WavePlayer::of(*app).playing());
+    QVERIFY2(qAbs(s.length() - want.length()) <= 0.05, qPrintable(heard));
 }
 
 void tst_RealSound::aNewSoundCutsTheOldOff()

@@ -31,19 +31,6 @@ fail() {
     [ -n "${TAVLO_E2E_KEEP:-}" ] && cp "$work"/*.png "$TAVLO_E2E_KEEP"/ 2>/dev/null
     exit 1
 }
-step() { echo "-- $*"; }
-
-# Runs "$@" until it succeeds, for at most $1 seconds.
-within() {
-    local seconds=$1
-    shift
-    local until=$((SECONDS + seconds))
-    until "$@" >/dev/null 2>&1; do
-        [ $SECONDS -ge $until ] && return 1
-        sleep 0.05 # a poll interval, not a wait for something to happen
-    done
-}
-
 # The first visible window of a process whose title matches.
 window_of() { xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -n1; }
 has_window() { [ -n "$(window_of "$1" "$2")" ]; }

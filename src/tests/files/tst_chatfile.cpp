@@ -37,6 +37,7 @@ private slots:
     void bothPlayersInLogOrder();
     void afterClearTheFileIsTwoBytes();
     void cancelAndFailure();
+    void controlMarksAsTheLogShowsThem();
 };
 
 void tst_ChatFile::bothPlayersInLogOrder()
@@ -67,6 +68,21 @@ void tst_ChatFile::bothPlayersInLogOrder()
     QCOMPARE(rq.flags, 0x200006);
     QCOMPARE(rq.initDir, QCoreApplication::applicationDirPath());
     QVERIFY(pair->hostRec.boxes.isEmpty());
+}
+
+void tst_ChatFile::controlMarksAsTheLogShowsThem()
+{
+    QTemporaryDir dir;
+    auto pair = testkit::connectPair(QStringLiteral("Hank"), QStringLiteral("Gus"));
+    QVERIFY(pair);
+    frmChess& h = *pair->h().Chess.get();
+    pair->g().session.sendChat(QStringLiteral("a\r\nb\x01"));
+    QTRY_COMPARE(h.txtOut->Text(), QString("\r\n<Gus>  a^M^Jb^A"));
+    pair->hostRec.file = dir.filePath("chat.txt");
+    h.mnuSaveChat_Click();
+    // The transcript holds the lines as the log shows them: no line there
+    // can pose as another player's either.
+    QCOMPARE(readAll(dir.filePath("chat.txt")), QByteArray("\r\n<Gus>  a^M^Jb^A\r\n"));
 }
 
 void tst_ChatFile::afterClearTheFileIsTwoBytes()

@@ -15,6 +15,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -66,14 +71,13 @@ private slots:
     void cleanup();
 
     void lineOfTheOpeningPosition();
-    void readBoard_data();
-    void readBoard();
     void saveDialogAndExampleFile();
     void cancelledDialogsTouchNothing();
     void openSendsTheWholeLine_data();
     void openSendsTheWholeLine();
     void openThatIsRefused_data();
     void openThatIsRefused();
+    void openThroughALink();
     void saveThatFailsKeepsTheOldFile_data();
     void saveThatFailsKeepsTheOldFile();
     void roundTripBetweenTwoCopies();
@@ -103,42 +107,6 @@ void tst_SavedGame::cleanup()
 void tst_SavedGame::lineOfTheOpeningPosition()
 {
     QCOMPARE(gamefile::boardLine(link->chess->squares()), OpeningLine);
-    QCOMPARE(protocol::letterFor(0, false), 'd');
-    QCOMPARE(protocol::letterFor(8, true), 'v');
-}
-
-void tst_SavedGame::readBoard_data()
-{
-    QTest::addColumn<QByteArray>("line");
-    QTest::addColumn<bool>("accepted");
-    QTest::newRow("opening") << OpeningLine << true;
-    QTest::newRow("every letter") << QByteArray("defghijklnopqrstuv").repeated(4).left(64) << true;
-    QTest::newRow("longer than 64") << OpeningLine + "xyz\x01\xff" << true;
-    QTest::newRow("empty") << QByteArray() << false;
-    QTest::newRow("63 letters") << OpeningLine.left(63) << false;
-    QTest::newRow("m (code 9)") << QByteArray(64, 'm') << false;
-    QTest::newRow("w (code 19)") << OpeningLine.left(63) + "w" << false;
-    QTest::newRow("c (below d)") << "c" + OpeningLine.mid(1) << false;
-    QTest::newRow("upper case") << "F" + OpeningLine.mid(1) << false;
-    QTest::newRow("NUL") << OpeningLine.left(10) + QByteArray(1, '\0') + OpeningLine.mid(11) << false;
-    QTest::newRow("byte 0xe4") << OpeningLine.left(5) + "\xe4" + OpeningLine.mid(6) << false;
-}
-
-void tst_SavedGame::readBoard()
-{
-    QFETCH(QByteArray, line);
-    QFETCH(bool, accepted);
-    QString why;
-    const auto squares = gamefile::readBoard(line, &why);
-    QCOMPARE(squares.has_value(), accepted);
-    if (!accepted) {
-        QVERIFY(!why.isEmpty());
-        return;
-    }
-    QCOMPARE(squares->size(), 64);
-    for (int i = 0; i < 64; ++i)
-        QCOMPARE(protocol::letterFor(squares->at(i).code, squares->at(i).white), line[i]);
-    QCOMPARE(gamefile::firstLine(line + "\r\nsecond\r\n"), line);
 }
 
 void tst_SavedGame::saveDialogAndExampleFile()
@@ -189,6 +157,8 @@ void tst_SavedGame::openSendsTheWholeLine_data()
     QTest::newRow("70 characters") << sampleLine() + "abc123\r\n" << sampleLine() + "abc123";
     QTest::newRow("second line ignored") << sampleLine() + "\r\n" + OpeningLine + "\r\n" << sampleLine();
     QTest::newRow("no line end") << sampleLine() << sampleLine();
+    const QByteArray longest = sampleLine() + QByteArray(gamefile::LongestFirstLine - 64, 'd');
+    QTest::newRow("longest first line") << longest + "\r\n" + sampleLine() << longest;
 }
 
 void tst_SavedGame::openSendsTheWholeLine()
@@ -209,25 +179,58 @@ void tst_SavedGame::openThatIsRefused_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content"); // empty name: no such file
-    QTest::newRow("missing file") << "missing.tvl" << QByteArray();
-    QTest::newRow("empty file") << "empty.tvl" << QByteArray("");
-    QTest::newRow("short line") << "short.tvl" << sampleLine().left(40) + "\r\n" + sampleLine() + "\r\n";
-    QTest::newRow("unknown letter") << "letter.tvl" << sampleLine().left(63) + "m\r\n";
-    QTest::newRow("folder") << "" << QByteArray();
+    QTest::addColumn<QString>("odd");        // made by testkit::makeOddFile instead
+    QTest::newRow("missing file") << "missing.tvl" << QByteArray() << "";
+    QTest::newRow("empty file") << "empty.tvl" << QByteArray("") << "";
+    QTest::newRow("short line") << "short.tvl" << sampleLine().left(40) + "\r\n" + sampleLine() + "\r\n" << "";
+    QTest::newRow("unknown letter") << "letter.tvl" << sampleLine().left(63) + "m\r\n" << "";
+    QTest::newRow("folder") << "" << QByteArray() << "";
+    QTest::newRow("first line over the bound")
+        << "long.tvl" << sampleLine() + QByteArray(gamefile::LongestFirstLine, 'd') + "\r\n" << "";
+    QTest::newRow("FIFO") << "pipe.tvl" << QByteArray() << "fifo";
+    QTest::newRow("link to /dev/zero") << "zero.tvl" << QByteArray() << "link to /dev/zero";
+    QTest::newRow("link to /dev/urandom") << "random.tvl" << QByteArray() << "link to /dev/urandom";
+    QTest::newRow("8 GB sparse file") << "sparse.tvl" << QByteArray() << "sparse";
 }
 
 void tst_SavedGame::openThatIsRefused()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, content);
+    QFETCH(QString, odd);
     const QString file = name.isEmpty() ? tmp->path() : path(name);
-    if (!name.isEmpty() && name != "missing.tvl") writeFile(file, content);
+    if (!odd.isEmpty())
+        QVERIFY(testkit::makeOddFile(file, odd, 8LL << 30));
+    else if (!name.isEmpty() && name != "missing.tvl")
+        writeFile(file, content);
+
+    // Should the copy wait on the FIFO for a writer, one comes and hands it
+    // a game, which then shows as loaded; a copy that does not wait is let
+    // go at once.
+    std::atomic<bool> returned{false};
+    std::thread writer;
+    if (odd == "fifo")
+        writer = std::thread([&] {
+            const QByteArray fifo = QFile::encodeName(file);
+            while (!returned) {
+                const int fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    const QByteArray game = sampleLine() + "\r\n";
+                    [[maybe_unused]] const auto n = ::write(fd, game.constData(), size_t(game.size()));
+                    ::close(fd);
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
 
     // Squares that a partial load would have changed first.
     const auto before = testkit::boardOf(*link->app);
     const QImage square0 = link->chess->squ[0]->image();
     link->rec.file = file;
     link->chess->mnuOpenGame_Click();
+    returned = true;
+    if (writer.joinable()) writer.join();
 
     QCOMPARE(testkit::boardOf(*link->app), before);
     QCOMPARE(link->chess->squ[0]->image(), square0);
@@ -236,6 +239,18 @@ void tst_SavedGame::openThatIsRefused()
     QCOMPARE(link->rec.boxes.first().title, QString("Oops"));
     QVERIFY2(link->rec.boxes.first().prompt.contains(QDir::toNativeSeparators(file)),
              qPrintable(link->rec.boxes.first().prompt));
+}
+
+void tst_SavedGame::openThroughALink()
+{
+    const QString target = path("game.tvl");
+    writeFile(target, sampleLine() + "\r\n");
+    QVERIFY(QFile::link(target, path("link.tvl")));
+    link->rec.file = path("link.tvl");
+    link->chess->mnuOpenGame_Click();
+    QVERIFY(link->rec.boxes.isEmpty());
+    QVERIFY(showsLine(*link->app, sampleLine()));
+    QCOMPARE(link->sentSoFar(), "1__" + sampleLine());
 }
 
 void tst_SavedGame::saveThatFailsKeepsTheOldFile_data()

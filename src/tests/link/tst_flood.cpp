@@ -10,8 +10,10 @@
 #include "testkit.h"
 
 #include <QAction>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,7 +33,8 @@ constexpr qint64 HeldBackKb = 0;
 
 namespace {
 
-// Resident size of this process in kB, now and at its peak.
+// Resident size of this process in kB, now ("VmRSS:") and at its peak
+// ("VmHWM:").
 qint64 statusKb(const char* field)
 {
     QFile f(QStringLiteral("/proc/self/status"));
@@ -39,6 +42,13 @@ qint64 statusKb(const char* field)
     for (const QByteArray& line : f.readAll().split('\n'))
         if (line.startsWith(field)) return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
     return -1;
+}
+
+// Starts the peak ("VmHWM:") afresh at the present size.
+bool resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
 }
 
 // How long the event loop went without running a 10 ms timer while `busy`
@@ -90,6 +100,8 @@ private slots:
     void floodStaysResponsive_data();
     void floodStaysResponsive();
     void hugeChatLine();
+    void chatFloodKeepsTheNewestLines();
+    void longNicknameWithRemovals();
     void peerVanishesMidMessage_data();
     void peerVanishesMidMessage();
 
@@ -125,12 +137,7 @@ void tst_Flood::cleanup()
 
 void tst_Flood::startGame()
 {
-    testkit::host(*app, QStringLiteral("Hank"));
-    QVERIFY(peer->connectTo(testkit::listeningPort(*app)));
-    peer->send("2Raw");
-    QVERIFY(peer->waitFor(5));
-    QCOMPARE(peer->take(), QByteArray("2Hank"));
-    QTRY_COMPARE(app->Chess->OpNick, QStringLiteral("Raw"));
+    QVERIFY(testkit::hostRawGuest(*app, *peer));
     app->Chess->mnuPlaySounds->setChecked(false);
 }
 
@@ -246,17 +253,92 @@ void tst_Flood::hugeChatLine()
     QVERIFY2(followMs >= 0, "the move after the long line never reached the board");
     QVERIFY2(followMs <= 1000 * Slowdown, qPrintable(QStringLiteral("the move after the long line took %1 ms").arg(followMs)));
     QVERIFY(!rec.ended);
-    // Every byte of the line reached the log, in however many pieces the
-    // reads cut it.
-    QVERIFY(logChars >= size);
-    // A read that goes on with the line starts with a letter, which is read
-    // as code 0 and dropped like any code digit: one letter per extra read.
+    // The line came in however many pieces the reads cut it. Its last
+    // pieces stand whole in the log, behind the line that says the older
+    // ones were dropped; nothing else is in it.
     const QString log = app->Chess->txtOut->Text();
+    QVERIFY(log.startsWith(QStringLiteral("\r\n(Older lines have been dropped.)\r\n<Raw>  x")));
+    QVERIFY(logChars >= frmChess::LongestLog / 2 && logChars <= frmChess::LongestLog + Winsock::ReadBufferLimit);
     const qsizetype pieces = log.count(QStringLiteral("<Raw>  "));
-    QCOMPARE(log.count(QLatin1Char('x')), size - (pieces - 1));
-    // The socket never holds more than its limit; the log keeps the text
-    // (as UTF-16, once in the box's text and once in its document).
-    QVERIFY2(growthKb < 200 * 1024 + HeldBackKb, qPrintable(QStringLiteral("memory grew by %1 kB").arg(growthKb)));
+    QCOMPARE(log.count(QLatin1Char('x')) + pieces * 9 + 34, logChars);
+    // The socket never holds more than its limit, nor the log.
+    QVERIFY2(growthKb < 80 * 1024 + HeldBackKb, qPrintable(QStringLiteral("memory grew by %1 kB").arg(growthKb)));
+}
+
+void tst_Flood::chatFloodKeepsTheNewestLines()
+{
+    startGame();
+    // Twelve times what the log keeps, in lines of 100 kB: a line costs the
+    // log some time of its own, whatever its length.
+    const QByteArray text(99999, 'y');
+    const int lines = int(12 * frmChess::LongestLog / 100000);
+    QVERIFY(resetPeak());
+    const qint64 rssBefore = statusKb("VmRSS:");
+
+    StallMeter stalls;
+    for (int i = 0; i < lines; ++i) peer->send("0" + text);
+    const qint64 readMs = msUntilTakenIn();
+    const qint64 followMs = msUntilFollowingMoveStands();
+    const qint64 peakKb = statusKb("VmHWM:") - rssBefore;
+    const QString log = app->Chess->txtOut->Text();
+    qInfo("%d chat lines of 100 kB: read after %lld ms, longest stall %lld ms, peak RSS +%lld kB, log %lld characters",
+          lines, readMs, stalls.worstMs(), peakKb, qlonglong(log.size()));
+    QVERIFY2(readMs >= 0, "the copy did not read the flood within two minutes");
+    QVERIFY2(followMs >= 0, "the move after the flood never reached the board");
+    QVERIFY(!rec.ended);
+
+    // The oldest lines gave way to one line saying so; the newest stand.
+    QVERIFY(log.startsWith(QStringLiteral("\r\n(Older lines have been dropped.)\r\n<Raw>  ")));
+    QCOMPARE(log.count(QStringLiteral("dropped")), 1);
+    QVERIFY(log.endsWith(QString::fromLatin1(text)));
+    QVERIFY2(log.size() <= frmChess::LongestLog + Winsock::ReadBufferLimit, qPrintable(QString::number(log.size())));
+    // What is shown is what the text holds, line for line.
+    const QString shown = app->Chess->txtOut->document()->toPlainText();
+    QVERIFY(shown.startsWith(QStringLiteral("\n(Older lines have been dropped.)\n<Raw>  y")));
+    QCOMPARE(shown.count(QLatin1Char('y')), log.count(QLatin1Char('y')));
+    QCOMPARE(shown.count(QStringLiteral("<Raw>  ")), log.count(QStringLiteral("<Raw>  ")));
+    // 25 MB of chat kept whole costs some 145 MB (the text and what is
+    // shown, two bytes a character each, and their layout); the bounded log
+    // stays far below, at its peak too (measured: some 65 MB, most of it
+    // the reads and the allocator's free memory).
+    QVERIFY2(peakKb < 100 * 1024 + HeldBackKb, qPrintable(QStringLiteral("memory peaked %1 kB higher").arg(peakKb)));
+}
+
+void tst_Flood::longNicknameWithRemovals()
+{
+    startGame();
+    const QByteArray nick(64 * 1024, 'N');
+    peer->send("2" + nick);
+    QTRY_COMPARE(app->Chess->OpNick, QString::fromLatin1(nick.left(frmChess::LongestOpNick)));
+    frmToolWindow& tool = *app->ToolWindow.get();
+    QCOMPARE(tool.lblOpNick->text(), app->Chess->OpNick);
+
+    QVERIFY(resetPeak());
+    const qint64 rssBefore = statusKb("VmRSS:");
+    // Each removal alone, of a two-digit square (a one-digit one waits a
+    // while for a possible second digit), so that each makes its line.
+    const int removals = 400;
+    QDeadlineTimer deadline(20000 * Slowdown);
+    for (int i = 0; i < removals && !deadline.hasExpired(); ++i) {
+        peer->send("3" + QByteArray::number(10 + i % 54));
+        while (tool.lstHist->count() <= i && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    const qint64 peakKb = statusKb("VmHWM:") - rssBefore;
+    qInfo("%d removals by a 64 KB nickname: peak RSS +%lld kB", removals, peakKb);
+    QCOMPARE(tool.lstHist->count(), removals);
+    for (int i = 0; i < removals; ++i) {
+        const QString line = tool.lstHist->item(i)->text();
+        QVERIFY2(line.startsWith(app->Chess->OpNick + ": trashed "), qPrintable(line.left(100)));
+        QVERIFY2(line.size() < 100, qPrintable(QString::number(line.size())));
+    }
+    // The whole name would cost 128 kB a line, 50 MB in all.
+    QVERIFY2(peakKb < 10 * 1024 + HeldBackKb, qPrintable(QStringLiteral("memory peaked %1 kB higher").arg(peakKb)));
+
+    // The cut name is all that shows anywhere, also in an announcement's box.
+    peer->send("0iwin");
+    QTRY_COMPARE(rec.boxes.size(), 1);
+    QCOMPARE(rec.boxes.first().prompt, app->Chess->OpNick + " wins!");
 }
 
 void tst_Flood::peerVanishesMidMessage_data()

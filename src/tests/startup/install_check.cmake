@@ -56,7 +56,7 @@ foreach(want_line "Exec=\"${PREFIX}/bin/tavlo\"" "Path=${PREFIX}/bin" "Icon=tavl
 endforeach()
 
 # The icon in the hicolor theme: PNGs of the size their folder names.
-foreach(size 16 32)
+foreach(size 16 24 32 48 64 128 256)
     set(icon "${PREFIX}/share/icons/hicolor/${size}x${size}/apps/tavlo.png")
     if(NOT EXISTS "${icon}")
         fail("no icon at ${icon}")

@@ -26,6 +26,8 @@ private slots:
     void textHoldsEveryLineWithCrLf();
     void otherWindowsWaitAndOnTopFollowsTheMenu_data();
     void otherWindowsWaitAndOnTopFollowsTheMenu();
+    void oddFilesAreReadBounded_data();
+    void oddFilesAreReadBounded();
     void windowLayoutAndResize();
     void closingAfterTheProgramEndedIsHarmless();
     void shippedInstructions_data();
@@ -127,6 +129,45 @@ void tst_Instructions::textHoldsEveryLineWithCrLf()
     writeFile("Changed\r\n");
     chess->mnuInstructions_Click();
     QCOMPARE(app->Instructions.get()->textbox->Text(), QString("Changed\r\n"));
+}
+
+void tst_Instructions::oddFilesAreReadBounded_data()
+{
+    QTest::addColumn<QString>("odd"); // as testkit::makeOddFile takes it; empty: a long text file
+    QTest::addColumn<bool>("opens");  // by F1
+    QTest::newRow("FIFO") << "fifo" << false;
+    QTest::newRow("link to /dev/zero") << "link to /dev/zero" << false;
+    QTest::newRow("1 GB sparse file") << "sparse" << true;
+    QTest::newRow("text past the bound") << "" << true;
+}
+
+void tst_Instructions::oddFilesAreReadBounded()
+{
+    QFETCH(QString, odd);
+    QFETCH(bool, opens);
+    const QString file = dir->filePath(frmInstructions::FileName());
+    const QByteArray line = "Move the pieces by dragging them.\r\n";
+    QByteArray text;
+    if (odd.isEmpty()) {
+        while (text.size() <= frmInstructions::LongestFile) text += line;
+        writeFile(text);
+    } else {
+        QVERIFY(testkit::makeOddFile(file, odd, 1LL << 30));
+    }
+    chess->mnuInstructions_Click();
+    QCOMPARE(app->Instructions.loaded(), opens);
+    QCOMPARE(chess->isEnabled(), !opens);
+    // Shown is what was read, up to the bound: a sparse file's zero bytes
+    // are one line.
+    if (odd == "sparse")
+        QCOMPARE(app->Instructions->textbox->Text(), QString(frmInstructions::LongestFile, QChar(0)) + "\r\n");
+    else if (odd.isEmpty())
+        QCOMPARE(app->Instructions->textbox->Text(), frmInstructions::TextOf(text.left(frmInstructions::LongestFile)));
+    if (opens) return;
+
+    // Should the file change between F1's look and the reading, the window
+    // opens empty rather than wait for a writer or read without end.
+    QCOMPARE(app->Instructions->textbox->Text(), QString());
 }
 
 void tst_Instructions::otherWindowsWaitAndOnTopFollowsTheMenu_data()

@@ -1,0 +1,58 @@
+#pragma once
+// What a screen reader hears from the board and the tool window. Every
+// square is named by its place and what stands on it ("E7, white pawn",
+// "E5, empty"); the nickname labels say whose turn it is ("Hank to move");
+// and a move, change or trash received from the peer is put into the status
+// line as its history line, so that the reader announces it.
+//
+// The names are kept as the widgets' accessible names, worked out again
+// whenever a square or label repaints: every change to a piece repaints its
+// square, so the names follow moves, changes, trashes and loaded games
+// without each of those paths having to remember the reader. Setting an
+// accessible name sends the NameChanged event a reader listens for.
+//
+// Qt 6.4 has no announcement event (QAccessibleAnnouncementEvent came with
+// 6.8); the status line is a label whose name changes, the way a live
+// region works in a browser.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <array>
+
+class frmChess;
+class frmToolWindow;
+class QLabel;
+class Tavlo;
+
+class BoardSpeaker : public QObject {
+    Q_OBJECT
+public:
+    BoardSpeaker(Tavlo& app, frmChess& board);
+
+    // "E7, white pawn", "E5, empty".
+    static QString squareText(const frmChess& board, int index);
+
+    // The line that carries announcements: the last line received from
+    // the peer.
+    QLabel* status() const { return status_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void attachToolWindow();
+    void nameSquare(int index);
+    void nameTurnLabels();
+    void historyRowsInserted();
+
+    Tavlo& app_;
+    frmChess& board_;
+    // The watched widgets kept apart from board_: their events still come
+    // while the main window is being taken down, when its fields are gone.
+    std::array<QObject*, 64> squares_{};
+    QPointer<QObject> boardWindow_;
+    QLabel* status_ = nullptr;
+    QPointer<frmToolWindow> tool_;
+};

@@ -1,0 +1,6 @@
+# The board read over AT-SPI from the real program, as a screen reader reads
+# it. Needs xvfb-run, dbus-run-session, at-spi2-core, python3-pyatspi and
+# xdotool; runs in a network of its own where it can (the game port is fixed).
+add_test(NAME board/atspi
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/atspi_check.sh $<TARGET_FILE:tavlo>)
+set_tests_properties(board/atspi PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
