@@ -12,8 +12,8 @@
 
 namespace {
 const QString GameFilter = QStringLiteral("Tavlo Game (*.tvl)|*.tvl");
-constexpr int SaveFlags = CommonDialog::LongNames | CommonDialog::HideReadOnly | CommonDialog::OverwritePrompt;
-constexpr int OpenFlags = CommonDialog::LongNames | CommonDialog::HideReadOnly;
+constexpr int SaveFlags = filedialog::LongNames | filedialog::HideReadOnly | filedialog::OverwritePrompt;
+constexpr int OpenFlags = filedialog::LongNames | filedialog::HideReadOnly;
 } // namespace
 
 namespace savedgame {

@@ -9,7 +9,7 @@
 #include "startup/tavlo.h"
 
 namespace {
-void closeLink(Tavlo& app) { app.session.close(); }
+void closeLink(Tavlo& app) { app.session.hangUp(); }
 } // namespace
 
 void frmChess::Disconnect()

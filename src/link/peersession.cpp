@@ -34,20 +34,20 @@ PeerSession::PeerSession(UiHooks& ui, QObject* parent) : QObject(parent), ui_(ui
     connect(&tailTimer_, &QTimer::timeout, this, &PeerSession::tailTimeout);
 }
 
-void PeerSession::write(const QByteArray& bytes) { tcp_.SendData(bytes); }
+void PeerSession::transmit(const QByteArray& bytes) { tcp_.SendData(bytes); }
 
-void PeerSession::sendTakeTurn() { write(protocol::takeTurn()); }
-void PeerSession::sendHandTurn() { write(protocol::handTurn()); }
-void PeerSession::sendChat(const QString& line) { write(protocol::chatLine(line)); }
-void PeerSession::sendAnnouncement(protocol::Word word) { write(protocol::announcement(word)); }
-void PeerSession::sendNickname(const QString& nick) { write(protocol::nickname(nick)); }
-void PeerSession::sendMove(int from, int to) { write(protocol::move(from, to)); }
-void PeerSession::sendRemoval(int square) { write(protocol::removal(square)); }
-void PeerSession::sendChange(int square, int piece, long colour) { write(protocol::change(square, piece, colour)); }
-void PeerSession::sendNewChess() { write(protocol::newChess()); }
-void PeerSession::sendNewCheckers() { write(protocol::newCheckers()); }
-void PeerSession::sendClear() { write(protocol::clearBoard()); }
-void PeerSession::sendBoardLoad(const QByteArray& line) { write(protocol::boardLoad(line)); }
+void PeerSession::sendTakeTurn() { transmit(protocol::takeTurn()); }
+void PeerSession::sendHandTurn() { transmit(protocol::handTurn()); }
+void PeerSession::sendChat(const QString& line) { transmit(protocol::chatLine(line)); }
+void PeerSession::sendAnnouncement(protocol::Word word) { transmit(protocol::announcement(word)); }
+void PeerSession::sendNickname(const QString& nick) { transmit(protocol::nickname(nick)); }
+void PeerSession::sendMove(int from, int to) { transmit(protocol::move(from, to)); }
+void PeerSession::sendRemoval(int square) { transmit(protocol::removal(square)); }
+void PeerSession::sendChange(int square, int piece, long colour) { transmit(protocol::change(square, piece, colour)); }
+void PeerSession::sendNewChess() { transmit(protocol::newChess()); }
+void PeerSession::sendNewCheckers() { transmit(protocol::newCheckers()); }
+void PeerSession::sendClear() { transmit(protocol::clearBoard()); }
+void PeerSession::sendBoardLoad(const QByteArray& line) { transmit(protocol::boardLoad(line)); }
 
 bool PeerSession::firstMoveOfSlice()
 {

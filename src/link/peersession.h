@@ -3,7 +3,7 @@
 // socket and the framer, sends each kind of message, and turns what arrives
 // into one signal per kind of message, applied in the order it came.
 //
-// Every message sent passes through one private write, and every read
+// Every message sent passes through one private transmit, and every read
 // through DataArrived before the framer takes it apart.
 //
 // A peer's flood must neither freeze the windows nor fill the memory: the
@@ -29,7 +29,7 @@ public:
     // and connecting.
     Winsock& socket() { return tcp_; }
     const Winsock& socket() const { return tcp_; }
-    void close() { tcp_.Close(); }
+    void hangUp() { tcp_.Close(); }
 
     // ---- sending: one message each, in one send ----------------------------
     void sendTakeTurn();
@@ -46,7 +46,7 @@ public:
     void sendBoardLoad(const QByteArray& line);
     // Bytes as they stand: for tests and benchmarks that play a peer sending
     // what no correct copy sends.
-    void sendRaw(const QByteArray& bytes) { write(bytes); }
+    void sendRaw(const QByteArray& bytes) { transmit(bytes); }
 
     // ---- receiving ------------------------------------------------------------
     // Takes one read's bytes apart into messages and applies them in order.
@@ -82,7 +82,7 @@ signals:
     void peerLeft();
 
 private:
-    void write(const QByteArray& bytes);
+    void transmit(const QByteArray& bytes);
     void readArrived();
     void dispatch(const QList<QByteArray>& messages);
     void applyQueued();

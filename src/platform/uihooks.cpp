@@ -1,7 +1,5 @@
 #include "platform/uihooks.h"
 
-#include "platform/commondialog.h"
-
 #include <QApplication>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -71,7 +69,7 @@ std::optional<QString> UiHooks::FileDialog(const FileDialogRequest& rq)
     if (answerFile) return answerFile(rq);
 
     QFileDialog dialog(rq.parent);
-    CommonDialog::prepare(dialog, rq);
+    filedialog::prepare(dialog, rq);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().constFirst();
 }

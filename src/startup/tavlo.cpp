@@ -21,7 +21,7 @@ Tavlo::Tavlo(quint16 listenPort, QObject* parent) : QObject(parent), port(listen
 Tavlo::~Tavlo()
 {
     // The socket goes first, so that its close reaches no window being destroyed.
-    session.close();
+    session.hangUp();
 }
 
 void Tavlo::Start() { Splash->show(); }
@@ -30,7 +30,7 @@ void Tavlo::End()
 {
     if (ui.ended()) return;
     // Stop everything first so that no further event of this copy runs.
-    session.close();
+    session.hangUp();
     Author.unload();
     AboutChess.unload();
     Instructions.unload();

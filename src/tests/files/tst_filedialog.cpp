@@ -2,6 +2,7 @@
 // cancel told apart from a chosen file.
 
 #include "platform/commondialog.h"
+#include "platform/filedialog.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -70,12 +71,12 @@ void tst_FileDialog::settingsReachTheDialog()
     rq.fileName = "/somewhere/else/last.tvl";
 
     QFileDialog dialog;
-    CommonDialog::prepare(dialog, rq);
+    filedialog::prepare(dialog, rq);
     QCOMPARE(dialog.windowTitle(), rq.title);
     QCOMPARE(dialog.acceptMode(), save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     QCOMPARE(dialog.fileMode(), QFileDialog::AnyFile); // names of missing files are taken too
     QCOMPARE(dialog.nameFilters(), qtFilters);
-    QCOMPARE(dialog.testOption(QFileDialog::DontConfirmOverwrite), !(flags & CommonDialog::OverwritePrompt));
+    QCOMPARE(dialog.testOption(QFileDialog::DontConfirmOverwrite), !(flags & filedialog::OverwritePrompt));
     QVERIFY(dialog.defaultSuffix().isEmpty());
     // The caller's folder, with the name chosen last time offered in it.
     QCOMPARE(QDir(dialog.directory()).canonicalPath(), QDir(dir.path()).canonicalPath());
