@@ -16,6 +16,8 @@
 // Host, types a nickname and clicks Listen. It listens on its fixed port, so
 // the `bench` target runs this in a network namespace of its own.
 
+#include "link/protocol.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -220,7 +222,7 @@ struct Options {
     int runs = 5, moves = 100, flood = 20000, longGame = 100000, loads = 300, idle = 5;
 };
 
-constexpr quint16 Port = 2948;
+constexpr quint16 Port = protocol::GamePort;
 constexpr int Square = 56;
 
 class Target {

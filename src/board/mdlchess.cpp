@@ -19,7 +19,7 @@ Sounded mdlChess::PlayResSound(int id)
 {
     frmChess* chess = app_.Chess.get();
     if (chess && chess->mnuPlaySounds->isChecked()) {
-        WavePlayer::of(app_).PlayResource(id);
+        app_.player().PlayResource(id);
         // Waiting events run here, once, as every caller expects.
         QCoreApplication::processEvents();
     }

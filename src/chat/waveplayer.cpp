@@ -28,12 +28,6 @@ WavePlayer::WavePlayer(QObject* owner) : QObject(owner)
 
 WavePlayer::~WavePlayer() { stop(); }
 
-WavePlayer& WavePlayer::of(QObject& owner)
-{
-    if (auto* p = owner.findChild<WavePlayer*>(QString(), Qt::FindDirectChildrenOnly)) return *p;
-    return *new WavePlayer(&owner);
-}
-
 QByteArray WavePlayer::resource(int id)
 {
     QFile f(QStringLiteral(":/CUSTOM/%1").arg(id));

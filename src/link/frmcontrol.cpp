@@ -46,6 +46,8 @@ frmControl::frmControl(Tavlo& app)
     });
 }
 
+frmControl::~frmControl() = default;
+
 void frmControl::Form_Load()
 {
     if (frmWelcome* w = app_.Welcome.get()) {
@@ -79,9 +81,7 @@ void frmControl::GoServer()
     Winsock& tcp = app_.session.socket();
     tcp.LocalPort = app_.port;
     tcp.Listen();
-    // Guests on the network can find us while we wait (none in tests that
-    // pick a free port).
-    if (app_.port) HostBeacon::startFor(*this, app_.port, Nick);
+    startBeacon();
 }
 
 void frmControl::GoClient()
@@ -101,7 +101,7 @@ void frmControl::tcp_ConnectionRequest(int requestID)
     // The first guest is taken; from now on nobody listens, and nobody is
     // told that we wait. Until it speaks it may still turn out to be no guest
     // at all (a port scan, a stray program), and it gets a while to do so.
-    HostBeacon::stopFor(*this);
+    beacon_.reset();
     Winsock& tcp = app_.session.socket();
     listenedOn_ = tcp.ListeningPort();
     tcp.Close();
@@ -118,7 +118,15 @@ void frmControl::listenOn(const QString& why)
     lblStat->setText(why + '\n' + waitingWords());
     tcp.LocalPort = listenedOn_;
     tcp.Listen();
-    if (app_.port) HostBeacon::startFor(*this, app_.port, Nick);
+    startBeacon();
+}
+
+void frmControl::startBeacon()
+{
+    // Guests on the network can find us while we wait (none in tests that
+    // pick a free port).
+    beacon_.reset();
+    if (app_.port) beacon_ = std::make_unique<HostBeacon>(app_.port, Nick);
 }
 
 void frmControl::firstContact()

@@ -8,13 +8,17 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <memory>
+
 class Tavlo;
 class Winsock;
+class HostBeacon;
 
 class frmControl : public QDialog {
     Q_OBJECT
 public:
     explicit frmControl(Tavlo& app);
+    ~frmControl() override;
 
     QLabel* PicIcon = nullptr;
     QLabel* lblStat = nullptr;
@@ -46,8 +50,11 @@ private:
     // A waiting host drops a connection that was no guest and listens on.
     void listenOn(const QString& why);
     QString waitingWords() const;
+    // While the host waits, guests can find it on the network.
+    void startBeacon();
 
     Tavlo& app_;
     QTimer firstWordTimer_;
+    std::unique_ptr<HostBeacon> beacon_;
     quint16 listenedOn_ = 0;
 };

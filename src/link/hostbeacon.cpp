@@ -35,7 +35,6 @@ QString addressFor(const QNetworkDatagram& query)
 HostBeacon::HostBeacon(quint16 port, const QString& nick, QObject* parent)
     : QObject(parent), nick_(nick)
 {
-    setObjectName(QStringLiteral("HostBeacon"));
     clock_.start();
     v4_.bind(QHostAddress::AnyIPv4, port, Sharing);
     if (v6_.bind(QHostAddress::AnyIPv6, port, Sharing)) {
@@ -46,17 +45,6 @@ HostBeacon::HostBeacon(quint16 port, const QString& nick, QObject* parent)
     }
     for (QUdpSocket* s : {&v4_, &v6_})
         connect(s, &QUdpSocket::readyRead, this, [this, s] { readPending(*s); });
-}
-
-void HostBeacon::startFor(QObject& owner, quint16 port, const QString& nick)
-{
-    stopFor(owner);
-    new HostBeacon(port, nick, &owner);
-}
-
-void HostBeacon::stopFor(QObject& owner)
-{
-    delete owner.findChild<HostBeacon*>(QStringLiteral("HostBeacon"), Qt::FindDirectChildrenOnly);
 }
 
 bool HostBeacon::listening() const

@@ -15,7 +15,7 @@ void closeLink(Tavlo& app) { app.session.hangUp(); }
 void frmChess::Disconnect()
 {
     closeLink(app_);
-    Notifier::of(app_).Tell(this, OpNick + QStringLiteral(" has left."));
+    app_.notifier().Tell(this, OpNick + QStringLiteral(" has left."));
     const int answer = app_.ui.MsgBox(this, OpNick + QStringLiteral(" has left. Do you want to save the game?"),
                                       msgbox::YesNo | msgbox::Exclamation, QStringLiteral("Tavlo"));
     if (answer == msgbox::Yes) {

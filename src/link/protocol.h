@@ -25,6 +25,10 @@
 
 namespace protocol {
 
+// The port the host listens on and the guest connects to, and the one the
+// discovery datagrams use beside it; players cannot change it.
+constexpr quint16 GamePort = 2948;
+
 // ---- the board letters ---------------------------------------------------
 // One letter per square, from the top-left square to the bottom-right one.
 // A letter's code is 100 plus the piece code for a square whose colour is

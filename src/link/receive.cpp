@@ -41,7 +41,7 @@ namespace {
 void tellLastLine(Tavlo& app, frmChess& chess)
 {
     const QString last = app.ToolWindow->LastHistoryLine();
-    if (!last.isEmpty()) Notifier::of(app).Tell(&chess, last);
+    if (!last.isEmpty()) app.notifier().Tell(&chess, last);
 }
 
 int oldPieceOf(const frmChess& chess, int sq)
@@ -55,7 +55,7 @@ void frmChess::peerChat(const QString& text)
     if (app_.mdl.PlayResSound(108) == Sounded::CopyEnded) return;
     const QString line = "<" + OpNick + ">  " + text;
     out(line);
-    Notifier::of(app_).Tell(this, line);
+    app_.notifier().Tell(this, line);
 }
 
 void frmChess::peerAnnounced(protocol::Word word)
@@ -76,7 +76,7 @@ void frmChess::peerAnnounced(protocol::Word word)
         // the messages that arrive while it is up.
         if (!mnuAcceptMessages->isChecked()) return;
         const QString text = a.text ? QString::fromLatin1(a.text) : OpNick + " wins!";
-        Notifier::of(app_).Tell(this, text);
+        app_.notifier().Tell(this, text);
         app_.ui.MsgBox(this, text, msgbox::OKOnly, QStringLiteral("Message"), msgbox::Mode::Open);
         return;
     }
@@ -93,7 +93,7 @@ void frmChess::peerMoved(int from, int to)
     if (app_.session.firstMoveOfSlice() && app_.mdl.PlayResSound(101) == Sounded::CopyEnded) return;
     Mover = OpNick;
     DoMove(from, to);
-    Notifier::of(app_).Tell(this, OpNick + ": " + names::SquareName(from) + " - " + names::SquareName(to));
+    app_.notifier().Tell(this, OpNick + ": " + names::SquareName(from) + " - " + names::SquareName(to));
     app_.ToolWindow->highlight(QStringLiteral("me"));
 }
 

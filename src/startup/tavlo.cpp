@@ -1,19 +1,23 @@
 #include "startup/tavlo.h"
 
 #include "board/frmchess.h"
+#include "chat/waveplayer.h"
 #include "link/frmcontrol.h"
 #include "link/frmwelcome.h"
 #include "moves/frmchange.h"
 #include "moves/frmcoords.h"
 #include "moves/frmshowmove.h"
 #include "moves/frmtoolwindow.h"
+#include "platform/notifier.h"
 #include "startup/artwork.h"
 #include "startup/frmaboutchess.h"
 #include "startup/frmauthor.h"
 #include "startup/frminstructions.h"
 #include "startup/frmsplash.h"
 
-Tavlo::Tavlo(quint16 listenPort, QObject* parent) : QObject(parent), port(listenPort)
+Tavlo::Tavlo(quint16 listenPort, QObject* parent)
+    : QObject(parent), player_(std::make_unique<WavePlayer>(nullptr)), notifier_(std::make_unique<Notifier>(nullptr)),
+      port(listenPort)
 {
     artwork::SetDesktopIdentity();
 }

@@ -67,8 +67,8 @@ void tst_Announce::soundsAndBoxes()
     QVERIFY(QTest::qWaitForWindowExposed(&sender));
     sender.activateWindow();
     sender.squ[0]->setFocus(); // the focus somewhere else first
-    QSignalSpy sent(&WavePlayer::of(pair->g()), &WavePlayer::Requested);
-    QSignalSpy heard(&WavePlayer::of(pair->h()), &WavePlayer::Requested);
+    QSignalSpy sent(&pair->g().player(), &WavePlayer::Requested);
+    QSignalSpy heard(&pair->h().player(), &WavePlayer::Requested);
 
     (sender.*handler)();
     QTRY_COMPARE(pair->hostRec.boxes.size(), 1);
@@ -91,7 +91,7 @@ void tst_Announce::noBoxWhileMessagesAreRefused()
     frmChess& receiver = *pair->h().Chess.get();
     receiver.mnuAcceptMessages->trigger(); // as the menu does it
     QVERIFY(!receiver.mnuAcceptMessages->isChecked());
-    QSignalSpy heard(&WavePlayer::of(pair->h()), &WavePlayer::Requested);
+    QSignalSpy heard(&pair->h().player(), &WavePlayer::Requested);
     pair->g().Chess.get()->mnuCheck_Click();
     QTRY_COMPARE(heard.size(), 1);
     QCOMPARE(heard.at(0).at(0).toInt(), 104);
@@ -156,7 +156,7 @@ void tst_Announce::floodLeavesOneBox()
     frmChess& receiver = *pair->h().Chess.get();
     receiver.show();
     QVERIFY(QTest::qWaitForWindowExposed(&receiver));
-    QSignalSpy heard(&WavePlayer::of(pair->h()), &WavePlayer::Requested);
+    QSignalSpy heard(&pair->h().player(), &WavePlayer::Requested);
 
     // Each announcement waits until it is heard, so that none is joined to
     // the next in one read.

@@ -60,8 +60,8 @@ void tst_Chat::cleanup() { pair.reset(); }
 
 void tst_Chat::lineOnBothSides()
 {
-    QSignalSpy hostSounds(&WavePlayer::of(pair->h()), &WavePlayer::Requested);
-    QSignalSpy guestSounds(&WavePlayer::of(pair->g()), &WavePlayer::Requested);
+    QSignalSpy hostSounds(&pair->h().player(), &WavePlayer::Requested);
+    QSignalSpy guestSounds(&pair->g().player(), &WavePlayer::Requested);
     say(*hc, "<Gus>  1234 hello");
     QCOMPARE(hc->txtOut->Text(), QString("\r\n<Hank>  <Gus>  1234 hello"));
     QCOMPARE(hc->txtIn->text(), QString());
@@ -79,7 +79,7 @@ void tst_Chat::lineOnBothSides()
 
 void tst_Chat::emptyEntryDoesNothing()
 {
-    QSignalSpy sounds(&WavePlayer::of(pair->h()), &WavePlayer::Requested);
+    QSignalSpy sounds(&pair->h().player(), &WavePlayer::Requested);
     hc->txtIn->clear();
     hc->cmdDefault_Click();
     QCOMPARE(hc->txtOut->Text(), QString());
@@ -102,7 +102,7 @@ void tst_Chat::clearEmptiesOnlyTheOwnLog()
     QFETCH(QString, command);
     say(*hc, "one");
     QTRY_COMPARE(gc->txtOut->Text(), QString("\r\n<Hank>  one"));
-    QSignalSpy sounds(&WavePlayer::of(pair->h()), &WavePlayer::Requested);
+    QSignalSpy sounds(&pair->h().player(), &WavePlayer::Requested);
     say(*hc, command);
     QCOMPARE(hc->txtOut->Text(), QString());
     QCOMPARE(hc->txtIn->text(), QString());
@@ -153,7 +153,7 @@ void tst_Chat::wordsTypedAsChat()
 
 void tst_Chat::keysClick()
 {
-    QSignalSpy sounds(&WavePlayer::of(pair->h()), &WavePlayer::Requested);
+    QSignalSpy sounds(&pair->h().player(), &WavePlayer::Requested);
     hc->txtIn->setFocus();
     QTest::keyClicks(hc->txtIn, "ab");
     QTest::keyClick(hc->txtIn, Qt::Key_Backspace);

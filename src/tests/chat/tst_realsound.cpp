@@ -180,10 +180,10 @@ void tst_RealSound::eachSoundHeardWhole()
 
     const qsizetype from = recording.size();
     QVERIFY(app->mdl.PlayResSound(id) == Sounded::CopyRuns);
-    QVERIFY2(WavePlayer::of(*app).playing() || recording.size() > from, "no sound output was found");
+    QVERIFY2(app->player().playing() || recording.size() > from, "no sound output was found");
     QVERIFY(recordPast(from, length + 1.0));
     // Heard out, the sink is let go, and nothing more is heard.
-    QTRY_VERIFY_WITH_TIMEOUT(!WavePlayer::of(*app).playing(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!app->player().playing(), 5000);
     QVERIFY(recordPast(from, length + 1.2));
     const Span s = loudSpan(recording, from, Audible);
     const QString heard = QString("heard %1 s of %2 s").arg(s.start < 0 ? 0.0 : s.length()).arg(want.length());

@@ -76,9 +76,7 @@ void tst_Sounds::waveFiles()
 void tst_Sounds::unknownIdIsSilent()
 {
     QVERIFY(WavePlayer::resource(102).isEmpty());
-    QObject owner;
-    WavePlayer& p = WavePlayer::of(owner);
-    QCOMPARE(&WavePlayer::of(owner), &p); // one player per copy
+    WavePlayer p(nullptr);
     p.PlayResource(102);
     p.play(QByteArray("RIFF\x04\0\0\0WAVE", 12));
     QVERIFY(!p.playing());
@@ -100,7 +98,7 @@ void tst_Sounds::playResSound()
     frmChess& chess = app.Chess.load();
     if (!on) chess.mnuPlaySounds->trigger();
     QCOMPARE(chess.mnuPlaySounds->isChecked(), on);
-    QSignalSpy asked(&WavePlayer::of(app), &WavePlayer::Requested);
+    QSignalSpy asked(&app.player(), &WavePlayer::Requested);
 
     bool ran = false;
     QTimer::singleShot(0, &app, [&] { ran = true; });
@@ -110,7 +108,7 @@ void tst_Sounds::playResSound()
     QCOMPARE(ran, on);
     QCOMPARE(asked.size(), on ? 1 : 0);
     // No sound server here: nothing plays and nothing breaks.
-    QVERIFY(!WavePlayer::of(app).playing());
+    QVERIFY(!app.player().playing());
     QCOMPARE(rec.boxes.size(), 0);
 
     chess.mnuPlaySounds_Click();

@@ -10,6 +10,7 @@
 #include "link/hostbeacon.h"
 #include "link/hostpicker.h"
 #include "link/hostsearch.h"
+#include "link/protocol.h"
 #include "testkit.h"
 
 #include <QAction>
@@ -29,7 +30,7 @@
 
 namespace {
 
-constexpr quint16 Port = 2948;
+constexpr quint16 Port = protocol::GamePort;
 const QString HostV4 = QStringLiteral("10.29.48.2");
 
 // Runs a command, true when it succeeded.

@@ -74,7 +74,7 @@ struct Session {
         if (!QTest::qWaitFor([&] { return app->Chess.loaded() && app->Chess.get()->OpNick == nick; })) return false;
         if (!peer.waitFor(5) || peer.take() != "2Hank") return false;
         QObject::connect(&app->session.socket(), &Winsock::DataArrival, app.get(), [this] { ++arrivals; });
-        QObject::connect(&WavePlayer::of(*app), &WavePlayer::Requested, app.get(), [this](int id) { sounds << id; });
+        QObject::connect(&app->player(), &WavePlayer::Requested, app.get(), [this](int id) { sounds << id; });
         return true;
     }
     frmChess& chess() { return *app->Chess.get(); }

@@ -157,7 +157,7 @@ void tst_DragDrop::dropOnOccupiedSquareSendsNothing()
     Ears ears(pair->g());
     QList<int> sounds;
     hc->mnuPlaySounds->setChecked(true);
-    connect(&WavePlayer::of(pair->h()), &WavePlayer::Requested, this, [&](int id) { sounds << id; });
+    connect(&pair->h().player(), &WavePlayer::Requested, this, [&](int id) { sounds << id; });
     const auto before = testkit::boardOf(pair->h());
 
     for (int target : {60, 52}) { // another piece, and the square it came from

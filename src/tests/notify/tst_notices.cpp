@@ -90,7 +90,7 @@ void tst_Notices::initTestCase()
     QVERIFY(pair);
     QVERIFY(QTest::qWaitForWindowExposed(pair->h().Chess.get()));
     QVERIFY(QTest::qWaitForWindowExposed(pair->g().Chess.get()));
-    told = std::make_unique<QSignalSpy>(&Notifier::of(pair->h()), &Notifier::Told);
+    told = std::make_unique<QSignalSpy>(&pair->h().notifier(), &Notifier::Told);
 }
 
 void tst_Notices::cleanupTestCase()
@@ -125,7 +125,7 @@ bool tst_Notices::sendAndWaitTold(const QByteArray& raw)
 
 bool tst_Notices::sendAndHear(const QByteArray& raw, int sound)
 {
-    QSignalSpy heard(&WavePlayer::of(pair->h()), &WavePlayer::Requested);
+    QSignalSpy heard(&pair->h().player(), &WavePlayer::Requested);
     pair->g().session.sendRaw(raw);
     return QTest::qWaitFor([&] { return heard.contains({sound}); }, 5000);
 }
@@ -244,7 +244,7 @@ void tst_Notices::eachNoticeReplacesTheOneBefore()
     QVERIFY(calls.size() >= 3);
     // The first one of the run starts afresh, every later one replaces it.
     QCOMPARE(calls.first().replaces, 0u);
-    const uint id = Notifier::of(pair->h()).shownId();
+    const uint id = pair->h().notifier().shownId();
     QVERIFY(id != 0);
     for (int i = 1; i < calls.size(); ++i) QCOMPARE(calls[i].replaces, id);
     QProcess count;
