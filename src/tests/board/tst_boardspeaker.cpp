@@ -8,7 +8,7 @@
 
 #include "board/boardspeaker.h"
 #include "board/frmchess.h"
-#include "files/linkfixture.h"
+#include "rawlinked.h"
 #include "moves/frmtoolwindow.h"
 #include "moves/keyboardplay.h"
 #include "testkit.h"

@@ -2,7 +2,7 @@
 // words typed as chat, and the peer's text shown exactly as it was typed.
 
 #include "board/frmchess.h"
-#include "files/linkfixture.h"
+#include "rawlinked.h"
 #include "chat/waveplayer.h"
 #include "link/frmcontrol.h"
 #include "moves/frmtoolwindow.h"

@@ -16,14 +16,6 @@ QByteArray readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-// A copy on its own, its main window open.
-struct LoneCopy {
-    Tavlo app{0};
-    testkit::Recorder rec;
-    frmChess& chess;
-    LoneCopy() : chess((testkit::attach(app, rec), app.Chess.load())) {}
-};
-
 void say(frmChess& chess, const QString& line)
 {
     chess.txtIn->setText(line);
@@ -88,7 +80,7 @@ void tst_ChatFile::controlMarksAsTheLogShowsThem()
 void tst_ChatFile::afterClearTheFileIsTwoBytes()
 {
     QTemporaryDir dir;
-    LoneCopy copy;
+    testkit::Solo copy;
     copy.chess.out(QStringLiteral("<Hank>  something"));
     say(copy.chess, QStringLiteral("/clear"));
     copy.rec.file = dir.filePath("empty.txt");
@@ -99,7 +91,7 @@ void tst_ChatFile::afterClearTheFileIsTwoBytes()
 void tst_ChatFile::cancelAndFailure()
 {
     QTemporaryDir dir;
-    LoneCopy copy;
+    testkit::Solo copy;
     frmChess& chess = copy.chess;
     testkit::Recorder& rec = copy.rec;
     chess.out(QStringLiteral("<Hank>  keep me"));

@@ -4,7 +4,7 @@
 
 #include "board/frmchess.h"
 #include "files/gamefile.h"
-#include "linkfixture.h"
+#include "rawlinked.h"
 #include "platform/colors.h"
 #include "sizelimit.h"
 #include "testkit.h"

@@ -3,7 +3,7 @@
 
 #include "board/frmchess.h"
 #include "files/gamefile.h"
-#include "files/linkfixture.h"
+#include "rawlinked.h"
 #include "moves/frmchange.h"
 #include "moves/frmtoolwindow.h"
 #include "testkit.h"

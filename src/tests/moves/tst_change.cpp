@@ -2,7 +2,7 @@
 // Trash Piece and Cancel do to the board, the wire and the history.
 
 #include "board/frmchess.h"
-#include "files/linkfixture.h"
+#include "rawlinked.h"
 #include "moves/frmchange.h"
 #include "moves/frmtoolwindow.h"
 #include "platform/colors.h"

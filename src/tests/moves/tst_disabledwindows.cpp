@@ -5,7 +5,7 @@
 // every byte the copy sends.
 
 #include "board/frmchess.h"
-#include "files/linkfixture.h"
+#include "rawlinked.h"
 #include "moves/frmshowmove.h"
 #include "moves/frmtoolwindow.h"
 #include "startup/frminstructions.h"

@@ -4,7 +4,7 @@
 // copies over loopback, and the bytes a keyboard move sends against a drag's.
 
 #include "board/frmchess.h"
-#include "files/linkfixture.h"
+#include "rawlinked.h"
 #include "moves/frmchange.h"
 #include "moves/frmtoolwindow.h"
 #include "moves/keyboardplay.h"

@@ -2,7 +2,7 @@
 // Both take 40 ticks, whatever the distance.
 
 #include "board/frmchess.h"
-#include "files/linkfixture.h"
+#include "rawlinked.h"
 #include "moves/frmcoords.h"
 #include "moves/frmshowmove.h"
 #include "platform/colors.h"

@@ -2,7 +2,7 @@
 // link, the pop-up menu, keep-on-top, resizing and the game clock.
 
 #include "board/frmchess.h"
-#include "files/linkfixture.h"
+#include "rawlinked.h"
 #include "link/frmcontrol.h"
 #include "moves/frmtoolwindow.h"
 #include "platform/colors.h"

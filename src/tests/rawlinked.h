@@ -3,7 +3,6 @@
 // host: the test sees exactly the bytes the copy sends.
 
 #include "board/frmchess.h"
-#include "board/mdlchess.h"
 #include "testkit.h"
 
 #include <QTest>
