@@ -9,7 +9,6 @@
 #include "testkit.h"
 
 #include <QAction>
-#include <QListWidget>
 #include <QtTest>
 
 namespace {
