@@ -118,21 +118,30 @@ void checkerkingStrokes(PictureBox& sq, int c)
 // many squares, and painting the strokes costs far more than a copy. A square
 // that already shows the very picture is left alone, so a board load
 // repaints only the squares that changed.
-QString keyOf(const PictureBox& sq, int code, int c)
+struct Key {
+    int code, colour;
+    QRgb back;
+    QSize size;
+    qreal dpr;
+    bool operator==(const Key& o) const
+    {
+        return code == o.code && colour == o.colour && back == o.back && size == o.size && dpr == o.dpr;
+    }
+};
+size_t qHash(const Key& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.code, k.colour, k.back, k.size.width(), k.size.height(), k.dpr);
+}
+
+Key keyOf(const PictureBox& sq, int code, int c)
 {
     const QImage& now = sq.image();
-    return QStringLiteral("%1 %2 %3 %4x%5 %6")
-        .arg(code)
-        .arg(c)
-        .arg(sq.BackColor().rgb())
-        .arg(now.width())
-        .arg(now.height())
-        .arg(now.devicePixelRatio());
+    return {code, c, sq.BackColor().rgb(), now.size(), now.devicePixelRatio()};
 }
 
 void draw(PictureBox& sq, int code, int c, void (*strokes)(PictureBox&, int))
 {
-    static QHash<QString, QImage> drawn;
+    static QHash<Key, QImage> drawn;
     const auto found = drawn.constFind(keyOf(sq, code, c));
     if (found != drawn.constEnd()) {
         sq.Tag = QString::number(code);
