@@ -99,18 +99,21 @@ QRect HistoryList::visualRect(const QModelIndex& index) const
     return rowsRect(index.row(), index.row());
 }
 
+// The vertical scroll bar counts whole rows, as a list box does: the top
+// line is never cut.
+int HistoryList::wholeRowsShown() const { return qMax(1, viewport()->height() / rowHeight()); }
+
 void HistoryList::scrollTo(const QModelIndex& index, ScrollHint hint)
 {
     if (!index.isValid()) return;
-    const int h = rowHeight();
-    const int top = index.row() * h;
-    const int height = viewport()->height();
+    const int row = index.row();
+    const int shown = wholeRowsShown();
     QScrollBar* bar = verticalScrollBar();
-    if (hint == PositionAtTop) bar->setValue(top);
-    else if (hint == PositionAtBottom) bar->setValue(top + h - height);
-    else if (hint == PositionAtCenter) bar->setValue(top + h / 2 - height / 2);
-    else if (top < bar->value()) bar->setValue(top);
-    else if (top + h > bar->value() + height) bar->setValue(top + h - height);
+    if (hint == PositionAtTop) bar->setValue(row);
+    else if (hint == PositionAtBottom) bar->setValue(row - shown + 1);
+    else if (hint == PositionAtCenter) bar->setValue(row - shown / 2);
+    else if (row < bar->value()) bar->setValue(row);
+    else if (row >= bar->value() + shown) bar->setValue(row - shown + 1);
 }
 
 QModelIndex HistoryList::indexAt(const QPoint& point) const
@@ -123,7 +126,7 @@ QModelIndex HistoryList::indexAt(const QPoint& point) const
 QModelIndex HistoryList::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers)
 {
     if (count() == 0) return {};
-    const int page = qMax(1, viewport()->height() / rowHeight());
+    const int page = wholeRowsShown();
     int row = currentIndex().isValid() ? currentIndex().row() : 0;
     switch (cursorAction) {
     case MoveUp:
@@ -140,7 +143,7 @@ QModelIndex HistoryList::moveCursor(CursorAction cursorAction, Qt::KeyboardModif
 }
 
 int HistoryList::horizontalOffset() const { return horizontalScrollBar()->value(); }
-int HistoryList::verticalOffset() const { return verticalScrollBar()->value(); }
+int HistoryList::verticalOffset() const { return verticalScrollBar()->value() * rowHeight(); }
 bool HistoryList::isIndexHidden(const QModelIndex&) const { return false; }
 
 void HistoryList::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command)
@@ -168,9 +171,9 @@ void HistoryList::updateGeometries()
 {
     const int h = rowHeight();
     QScrollBar* v = verticalScrollBar();
-    v->setSingleStep(h);
-    v->setPageStep(viewport()->height());
-    v->setRange(0, qMax(0, count() * h - viewport()->height()));
+    v->setSingleStep(1);
+    v->setPageStep(wholeRowsShown());
+    v->setRange(0, qMax(0, count() - wholeRowsShown()));
     QScrollBar* hb = horizontalScrollBar();
     hb->setSingleStep(h);
     hb->setPageStep(viewport()->width());
@@ -178,7 +181,7 @@ void HistoryList::updateGeometries()
     QAbstractItemView::updateGeometries();
 }
 
-void HistoryList::scrollContentsBy(int dx, int dy) { viewport()->scroll(dx, dy); }
+void HistoryList::scrollContentsBy(int dx, int dy) { viewport()->scroll(dx, dy * rowHeight()); }
 
 void HistoryList::rowsInserted(const QModelIndex& parent, int start, int end)
 {

@@ -52,6 +52,7 @@ private:
     };
 
     int rowHeight() const;
+    int wholeRowsShown() const;
     // The rows [first, last] as one rectangle in the viewport.
     QRect rowsRect(int first, int last) const;
     void showNewest();
