@@ -70,8 +70,9 @@ private:
 
     // How long one event may go on applying messages before the others get
     // their turn, and how much may wait applied-to-be before we stop reading
-    // (the socket then holds the rest, and TCP slows the peer down).
-    static constexpr int SliceMs = 50;
+    // (the socket then holds the rest, and TCP slows the peer down). A slice
+    // and the paint after it stay under 40 ms: 25 paints a second in a flood.
+    static constexpr int SliceMs = 25;
     static constexpr qint64 QueueLimit = 1 << 20;
 
     Tavlo& app_;

@@ -15,8 +15,6 @@
 #include <QMenu>
 #include <QCloseEvent>
 #include <QMouseEvent>
-#include <QSignalBlocker>
-#include <QTimer>
 
 namespace {
 constexpr int ClientWidth = 3240;
@@ -106,12 +104,8 @@ frmToolWindow::frmToolWindow(Tavlo& app)
     lblOpNick->setFont(labelFont(15.75, true));
     setTextColor(lblOpNick, shadow);
 
-    lstHist = new QListWidget(this);
+    lstHist = new HistoryList(this);
     lstHist->setGeometry(twips::rect(0, 1560, 3240, 2010));
-    lstHist->setSortingEnabled(false);
-    // All lines are one text line high; without this the list measures
-    // every line again each time one is added.
-    lstHist->setUniformItemSizes(true);
 
     mnuHidden = new QMenu(this);
     mnuAlways = mnuHidden->addAction(QStringLiteral("&Always on top"));
@@ -164,25 +158,7 @@ void frmToolWindow::Form_Resize()
     lstHist->resize(qMax(0, width - twips::px(120)), lstHist->height());
 }
 
-void frmToolWindow::AppendHistory(const QString& line)
-{
-    lstHist->addItem(line);
-    // Told of a new current line, a visible list lays out every line at once
-    // to find what to repaint: a game's worth of lines (or a peer's flood)
-    // made that cost grow with the square of the list. Select quietly,
-    // repaint once, and scroll once per turn of the event loop.
-    {
-        const QSignalBlocker quiet(lstHist->selectionModel());
-        lstHist->setCurrentRow(lstHist->count() - 1);
-    }
-    lstHist->viewport()->update();
-    if (scrollPending_) return;
-    scrollPending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        scrollPending_ = false;
-        if (QListWidgetItem* last = lstHist->item(lstHist->count() - 1)) lstHist->scrollToItem(last);
-    });
-}
+void frmToolWindow::AppendHistory(const QString& line) { lstHist->append(line); }
 
 void frmToolWindow::highlight(const QString& who)
 {
