@@ -24,7 +24,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QListWidget>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -186,7 +185,7 @@ struct HostWithPeer {
 double movesPerSecond(HostWithPeer& h, int count, int capMs, int* applied)
 {
     frmChess& chess = *h.app->Chess.get();
-    QListWidget* hist = h.app->ToolWindow->lstHist;
+    const HistoryList* hist = h.app->ToolWindow->lstHist;
     h.peer.send("1new");
     spinUntil([&] { return hist->count() == 0 && chess.codeOf(36) == 0; });
     QElapsedTimer cap;

@@ -114,30 +114,49 @@ void checkerkingStrokes(PictureBox& sq, int c)
 }
 
 // Every glyph of a code, colour and square colour looks the same, so each is
-// drawn once and then copied: a board load or a quick run of moves redraws
-// many squares, and painting the strokes costs far more than a copy.
+// drawn once and then shared: a board load or a quick run of moves redraws
+// many squares, and painting the strokes costs far more than a copy. A square
+// that already shows the very picture is left alone, so a board load
+// repaints only the squares that changed.
+struct Key {
+    int code, colour;
+    QRgb back;
+    QSize size;
+    qreal dpr;
+    bool operator==(const Key& o) const
+    {
+        return code == o.code && colour == o.colour && back == o.back && size == o.size && dpr == o.dpr;
+    }
+};
+size_t qHash(const Key& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.code, k.colour, k.back, k.size.width(), k.size.height(), k.dpr);
+}
+
+Key keyOf(const PictureBox& sq, int code, int c)
+{
+    const QImage& now = sq.image();
+    return {code, c, sq.BackColor().rgb(), now.size(), now.devicePixelRatio()};
+}
+
 void draw(PictureBox& sq, int code, int c, void (*strokes)(PictureBox&, int))
 {
-    start(sq, code, c);
-    static QHash<QString, QImage> drawn;
-    const QImage& now = sq.image();
-    const QString key = QStringLiteral("%1 %2 %3 %4x%5 %6")
-                            .arg(code)
-                            .arg(c)
-                            .arg(sq.BackColor().rgb())
-                            .arg(now.width())
-                            .arg(now.height())
-                            .arg(now.devicePixelRatio());
-    const auto found = drawn.constFind(key);
+    static QHash<Key, QImage> drawn;
+    const auto found = drawn.constFind(keyOf(sq, code, c));
     if (found != drawn.constEnd()) {
-        sq.setImage(*found);
+        sq.Tag = QString::number(code);
+        sq.DrawWidth = 1;
+        sq.FillColor = pieceColor(c);
+        sq.ForeColor = pieceColor(c);
+        if (sq.image().cacheKey() != found->cacheKey()) sq.setImage(*found);
         return;
     }
+    start(sq, code, c);
     {
         const PictureBox::Batch batch(sq);
         strokes(sq, c);
     }
-    drawn.insert(key, sq.image());
+    drawn.insert(keyOf(sq, code, c), sq.image());
 }
 
 } // namespace

@@ -91,7 +91,8 @@ private:
     // the framer holds: the peer has gone, nothing more will come.
     void takeInTheRest();
 
-    static constexpr int SliceMs = 50;
+    // A slice and the paint after it stay under 40 ms: 25 paints a second in a flood.
+    static constexpr int SliceMs = 25;
     static constexpr qint64 QueueLimit = 1 << 20;
 
     UiHooks& ui_;

@@ -16,8 +16,6 @@
 #include <QMenu>
 #include <QCloseEvent>
 #include <QMouseEvent>
-#include <QSignalBlocker>
-#include <QTimer>
 
 namespace {
 constexpr int ClientWidth = 3240;
@@ -107,12 +105,8 @@ frmToolWindow::frmToolWindow(Tavlo& app)
     lblOpNick->setFont(labelFont(15.75, true));
     setTextColor(lblOpNick, shadow);
 
-    lstHist = new QListWidget(this);
+    lstHist = new HistoryList(this);
     lstHist->setGeometry(twips::rect(0, 1560, 3240, 2010));
-    lstHist->setSortingEnabled(false);
-    // All lines are one text line high; without this the list measures
-    // every line again each time one is added.
-    lstHist->setUniformItemSizes(true);
 
     mnuHidden = new QMenu(this);
     mnuAlways = mnuHidden->addAction(QStringLiteral("&Always on top"));
@@ -159,25 +153,7 @@ void frmToolWindow::Form_Resize()
     lstHist->resize(qMax(0, width - twips::px(120)), lstHist->height());
 }
 
-void frmToolWindow::AppendHistory(const QString& line)
-{
-    lstHist->addItem(line);
-    // Told of a new current line, a visible list lays out every line at once
-    // to find what to repaint: a game's worth of lines (or a peer's flood)
-    // made that cost grow with the square of the list. Select quietly,
-    // repaint once, and scroll once per turn of the event loop.
-    {
-        const QSignalBlocker quiet(lstHist->selectionModel());
-        lstHist->setCurrentRow(lstHist->count() - 1);
-    }
-    lstHist->viewport()->update();
-    if (scrollPending_) return;
-    scrollPending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        scrollPending_ = false;
-        if (QListWidgetItem* last = lstHist->item(lstHist->count() - 1)) lstHist->scrollToItem(last);
-    });
-}
+void frmToolWindow::AppendHistory(const QString& line) { lstHist->append(line); }
 
 void frmToolWindow::ShowNicknames(const QString& mine, const QString& theirs)
 {
@@ -205,7 +181,7 @@ void frmToolWindow::ClearHistory() { lstHist->clear(); }
 
 QString frmToolWindow::LastHistoryLine() const
 {
-    return lstHist->count() > 0 ? lstHist->item(lstHist->count() - 1)->text() : QString();
+    return lstHist->count() > 0 ? lstHist->line(lstHist->count() - 1) : QString();
 }
 
 void frmToolWindow::highlight(const QString& who)

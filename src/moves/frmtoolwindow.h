@@ -2,12 +2,12 @@
 // The tool window beside the board: both nicknames with their side discs, the
 // turn marker, the game clock and the history list.
 
+#include "moves/historylist.h"
 #include "platform/formextender.h"
 #include "platform/picturebox.h"
 #include "platform/shape.h"
 
 #include <QLabel>
-#include <QListWidget>
 #include <QWidget>
 
 class Tavlo;
@@ -27,7 +27,7 @@ public:
     QLabel* lblVS = nullptr;
     Shape* rshape = nullptr;
     QLabel* lblOpNick = nullptr;
-    QListWidget* lstHist = nullptr;
+    HistoryList* lstHist = nullptr;
     FormExtender frmext{this};
     QMenu* mnuHidden = nullptr;
     QAction* mnuAlways = nullptr;
@@ -56,8 +56,7 @@ public:
     void lblVS_MouseDown(Qt::MouseButton button, QPoint pos);
     void mnuAlways_Click();
 
-    // Appends a line to lstHist and selects it; the list scrolls to it on the
-    // next turn of the event loop.
+    // Appends a line to lstHist and selects it.
     void AppendHistory(const QString& line);
     void ClearHistory();
     // The newest history line; empty while there is none.
@@ -82,5 +81,4 @@ private:
     static void setBold(QLabel* label, bool bold);
 
     Tavlo& app_;
-    bool scrollPending_ = false;
 };

@@ -89,7 +89,12 @@ void PictureBox::Cls()
         batch_->setCompositionMode(QPainter::CompositionMode_SourceOver);
     } else {
         ensureImage();
+        // Already blank in this colour: nothing to show again (a board load
+        // clears every empty square).
+        if (image_.cacheKey() == blankKey_ && blankBack_ == back_) return;
         image_.fill(back_); // far cheaper than a painter
+        blankKey_ = image_.cacheKey();
+        blankBack_ = back_;
     }
     update();
 }

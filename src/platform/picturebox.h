@@ -90,6 +90,9 @@ private:
     Border border_;
     QColor back_;
     QImage image_;
+    // What image_ was when last cleared; any drawing changes its key.
+    qint64 blankKey_ = 0;
+    QColor blankBack_;
     QPainter* batch_ = nullptr;
     int batchDepth_ = 0;
     bool pressed_ = false;

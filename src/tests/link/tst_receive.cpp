@@ -9,7 +9,6 @@
 #include "testkit.h"
 
 #include <QAction>
-#include <QListWidget>
 #include <QtTest>
 
 namespace {
@@ -178,9 +177,9 @@ void tst_Receive::boardMessages()
         QTRY_VERIFY((c.codeOf(0) == 0 && c.codeOf(63) == 0) || before != "1clear");
     }
     if (before == "1newc") QTRY_COMPARE(boardText(*s.app), CheckersStart);
-    QListWidget* hist = s.tool().lstHist;
+    HistoryList* hist = s.tool().lstHist;
     hist->clear();
-    hist->addItem(QStringLiteral("earlier line"));
+    hist->append(QStringLiteral("earlier line"));
     c.ClockSec = 7, c.ClockMin = 3, c.ClockHour = 1;
     c.OldPiece = 99;
     s.sounds.clear();
@@ -194,7 +193,7 @@ void tst_Receive::boardMessages()
         QCOMPARE(hist->count(), 0);
         QCOMPARE(c.ClockSec + c.ClockMin + c.ClockHour, 0);
     } else {
-        QCOMPARE(hist->item(0)->text(), QStringLiteral("earlier line"));
+        QCOMPARE(hist->line(0), QStringLiteral("earlier line"));
         QCOMPARE(c.ClockSec, 7);
         QCOMPARE(c.ClockMin, 3);
         QCOMPARE(c.ClockHour, 1L);
@@ -203,7 +202,7 @@ void tst_Receive::boardMessages()
     if (histLine.isEmpty())
         QCOMPARE(hist->count(), resets ? 0 : 1);
     else
-        QCOMPARE(hist->item(hist->count() - 1)->text(), histLine);
+        QCOMPARE(hist->line(hist->count() - 1), histLine);
     if (bytes == "1clear")
         for (int i = 0; i < 64; ++i) QCOMPARE(c.squ[i]->ForeColor, 0L);
     if (bytes.startsWith("1") && turnToMe) QCOMPARE(c.Mover, QStringLiteral("Guy"));

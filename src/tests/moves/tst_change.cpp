@@ -14,8 +14,8 @@
 namespace {
 QString lastHistLine(Tavlo& app)
 {
-    QListWidget* list = app.ToolWindow.get()->lstHist;
-    return list->count() ? list->item(list->count() - 1)->text() : QString();
+    const HistoryList* list = app.ToolWindow.get()->lstHist;
+    return list->count() ? list->line(list->count() - 1) : QString();
 }
 
 void put(frmChess& chess, int square, int code, long colour)

@@ -123,15 +123,15 @@ void tst_DragDrop::dragMovesPieceOnBothBoards()
     QCOMPARE(c.LastTo, 36);
     QCOMPARE(c.focusWidget(), static_cast<QWidget*>(c.txtIn));
     QVERIFY(!myTurn(pair->h()));
-    const QListWidget* hist = pair->h().ToolWindow.get()->lstHist;
-    QCOMPARE(hist->item(hist->count() - 1)->text(), QStringLiteral("Hank: E7 - E5 (white pawn)"));
+    const HistoryList* hist = pair->h().ToolWindow.get()->lstHist;
+    QCOMPARE(hist->line(hist->count() - 1), QStringLiteral("Hank: E7 - E5 (white pawn)"));
 
     QTRY_COMPARE(gc->codeOf(36), 1);
     QCOMPARE(gc->codeOf(52), 0);
     QCOMPARE(codesOf(pair->g()), codesOf(pair->h()));
     QVERIFY(myTurn(pair->g()));
-    const QListWidget* ghist = pair->g().ToolWindow.get()->lstHist;
-    QCOMPARE(ghist->item(ghist->count() - 1)->text(), QStringLiteral("Hank: E7 - E5 (white pawn)"));
+    const HistoryList* ghist = pair->g().ToolWindow.get()->lstHist;
+    QCOMPARE(ghist->line(ghist->count() - 1), QStringLiteral("Hank: E7 - E5 (white pawn)"));
 }
 
 void tst_DragDrop::whitePawnCrownedOnTopRow()
@@ -148,8 +148,8 @@ void tst_DragDrop::whitePawnCrownedOnTopRow()
     QCOMPARE(gc->colorOf(3), 1);
     QCOMPARE(gc->codeOf(51), 0);
     // The line names what arrived: the pawn.
-    const QListWidget* ghist = pair->g().ToolWindow.get()->lstHist;
-    QCOMPARE(ghist->item(ghist->count() - 1)->text(), QStringLiteral("Hank: D7 - D1 (white pawn)"));
+    const HistoryList* ghist = pair->g().ToolWindow.get()->lstHist;
+    QCOMPARE(ghist->line(ghist->count() - 1), QStringLiteral("Hank: D7 - D1 (white pawn)"));
 }
 
 void tst_DragDrop::dropOnOccupiedSquareSendsNothing()

@@ -13,8 +13,8 @@ namespace {
 QStringList lines(Tavlo& app)
 {
     QStringList l;
-    QListWidget* list = app.ToolWindow.get()->lstHist;
-    for (int i = 0; i < list->count(); ++i) l << list->item(i)->text();
+    const HistoryList* list = app.ToolWindow.get()->lstHist;
+    for (int i = 0; i < list->count(); ++i) l << list->line(i);
     return l;
 }
 

@@ -1,0 +1,66 @@
+#pragma once
+// The tool window's history list: one text line per move, change or
+// removal, the newest selected. Every row is one text line high, so a row's
+// place follows from its number: a line added late in a long game costs what
+// the first one did, and nothing measures or lays out the earlier lines (a
+// list widget lays out all of them for each one added).
+
+#include <QAbstractItemView>
+#include <QAbstractListModel>
+#include <QStringList>
+
+class HistoryList : public QAbstractItemView {
+    Q_OBJECT
+public:
+    explicit HistoryList(QWidget* parent = nullptr);
+
+    int count() const { return int(model_.lines.size()); }
+    QString line(int row) const { return model_.lines.value(row); }
+    const QStringList& lines() const { return model_.lines; }
+    int currentRow() const { return currentIndex().row(); }
+
+    // Adds a line at the end and makes it the current one; the list scrolls
+    // to it on the next turn of the event loop, once for however many came.
+    void append(const QString& line);
+    void clear();
+
+    QRect visualRect(const QModelIndex& index) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    QModelIndex indexAt(const QPoint& point) const override;
+
+protected:
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    int horizontalOffset() const override;
+    int verticalOffset() const override;
+    bool isIndexHidden(const QModelIndex& index) const override;
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
+    void paintEvent(QPaintEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
+    void reset() override;
+
+private:
+    struct Lines : QAbstractListModel {
+        QStringList lines;
+        int rowCount(const QModelIndex& parent) const override;
+        QVariant data(const QModelIndex& index, int role) const override;
+        void append(const QString& line);
+        void clear();
+    };
+
+    int rowHeight() const;
+    int wholeRowsShown() const;
+    // The rows [first, last] as one rectangle in the viewport.
+    QRect rowsRect(int first, int last) const;
+    void showNewest();
+
+    Lines model_;
+    mutable int rowHeight_ = 0;
+    int widest_ = 0;
+    qsizetype longest_ = 0;
+    int shownCurrent_ = -1;
+    bool showPending_ = false;
+};
