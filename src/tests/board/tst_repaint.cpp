@@ -3,6 +3,7 @@
 
 #include "board/frmchess.h"
 #include "moves/frmtoolwindow.h"
+#include "moves/keyboardplay.h"
 #include "testkit.h"
 
 #include <QAction>
@@ -123,6 +124,16 @@ void tst_Repaint::expectPainted(PaintLog& log, const QStringList& board, const Q
     for (QObject* o : log.painted) {
         auto* w = qobject_cast<QWidget*>(o);
         (w == tool || tool->isAncestorOf(w) ? onTool : onBoard) << o;
+    }
+    // The keyboard's focus frame lies over the squares, see-through: it is
+    // painted again where a square under it is, and nowhere else.
+    if (onBoard.remove(chess->keyboard)) {
+        QRegion squares;
+        for (QObject* o : onBoard)
+            if (auto* w = qobject_cast<QWidget*>(o); w && w->parentWidget() == chess->keyboard->parentWidget())
+                squares += w->geometry().translated(-chess->keyboard->pos());
+        QVERIFY2((log.regions[chess->keyboard] - squares).isEmpty(),
+                 "the focus frame was painted beyond the squares that changed");
     }
     QCOMPARE(names(onBoard, *chess, *tool), board);
     QCOMPARE(names(onTool, *chess, *tool), inTool);
