@@ -69,7 +69,7 @@ void PeerSession::readArrived()
 void PeerSession::DataArrived(const QByteArray& data)
 {
     if (data.isEmpty()) return;
-    dispatch(framer_.feed(data));
+    dispatch(messagesIn(data));
     // Only now: while the messages before it were being applied, the rest of
     // a held message may have arrived, unread, in the socket.
     if (framer_.holding())
@@ -77,6 +77,8 @@ void PeerSession::DataArrived(const QByteArray& data)
     else
         tailTimer_.stop();
 }
+
+QList<QByteArray> PeerSession::messagesIn(const QByteArray& read) { return framer_.feed(read); }
 
 void PeerSession::tailTimeout()
 {
@@ -196,7 +198,7 @@ void PeerSession::takeInTheRest()
 {
     QByteArray data;
     tcp_.GetData(data);
-    if (!data.isEmpty()) dispatch(framer_.feed(data));
+    if (!data.isEmpty()) dispatch(messagesIn(data));
     tailTimer_.stop();
     dispatch(framer_.flush());
 }

@@ -3,8 +3,8 @@
 // socket and the framer, sends each kind of message, and turns what arrives
 // into one signal per kind of message, applied in the order it came.
 //
-// Every message sent passes through one private transmit, and every read
-// through DataArrived before the framer takes it apart.
+// Every message sent passes through one private transmit(), and every read
+// through messagesIn() on its way to the framer.
 //
 // A peer's flood must neither freeze the windows nor fill the memory: the
 // messages are applied in slices of SliceMs, the rest waiting for the next
@@ -84,6 +84,8 @@ signals:
 private:
     void transmit(const QByteArray& bytes);
     void readArrived();
+    // The whole messages one read completes.
+    QList<QByteArray> messagesIn(const QByteArray& read);
     void dispatch(const QList<QByteArray>& messages);
     void applyQueued();
     void tailTimeout();
