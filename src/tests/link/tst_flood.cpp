@@ -310,6 +310,9 @@ void tst_Flood::longNicknameWithRemovals()
     const QByteArray nick(64 * 1024, 'N');
     peer->send("2" + nick);
     QTRY_COMPARE(app->Chess->OpNick, QString::fromLatin1(nick.left(frmChess::LongestOpNick)));
+    // All of it taken in: a slow copy may read the nickname in two parts,
+    // and the first removal must not join the second.
+    QVERIFY(msUntilTakenIn() >= 0);
     frmToolWindow& tool = *app->ToolWindow.get();
     QCOMPARE(tool.lblOpNick->text(), app->Chess->OpNick);
 
