@@ -12,11 +12,11 @@
 #include "files/gamefile.h"
 #include "link/frmcontrol.h"
 #include "moves/frmtoolwindow.h"
+#include "moves/historylist.h"
 #include "platform/notifier.h"
 #include "startup/tavlo.h"
 
 #include <QAction>
-#include <QListWidget>
 
 #include <QtGlobal>
 
@@ -108,8 +108,8 @@ void frmChess::Receive(const QString& payload, int code)
     };
     // A change or a removal is told in the words of its history line.
     auto tellLastLine = [this] {
-        const QListWidget* hist = app_.ToolWindow->lstHist;
-        if (hist->count() > 0) Notifier::of(app_).Tell(this, hist->item(hist->count() - 1)->text());
+        const HistoryList* hist = app_.ToolWindow->lstHist;
+        if (hist->count() > 0) Notifier::of(app_).Tell(this, hist->line(hist->count() - 1));
     };
     auto oldPieceOf = [this](int sq) { return codeOf(sq) == 0 ? 0 : 10 * colorOf(sq) + codeOf(sq); };
 

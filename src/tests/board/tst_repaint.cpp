@@ -124,6 +124,15 @@ void tst_Repaint::expectPainted(PaintLog& log, const QStringList& board, const Q
         auto* w = qobject_cast<QWidget*>(o);
         (w == tool || tool->isAncestorOf(w) ? onTool : onBoard) << o;
     }
+    // The keyboard's focus frame lies over the squares and lets them show
+    // through, so it is drawn again wherever a square below it is, and only
+    // there.
+    if (auto* overlay = chess->findChild<QWidget*>(QStringLiteral("keyboardPlay")); overlay && onBoard.remove(overlay)) {
+        QRegion squares;
+        for (const QString& name : board)
+            squares += chess->squ[name.mid(4, name.size() - 5).toInt()]->geometry().translated(-overlay->pos());
+        QCOMPARE(log.regions[overlay].subtracted(squares), QRegion());
+    }
     QCOMPARE(names(onBoard, *chess, *tool), board);
     QCOMPARE(names(onTool, *chess, *tool), inTool);
 }

@@ -14,7 +14,7 @@
 
 #include <QAction>
 #include <QKeyEvent>
-#include <QListWidget>
+#include "moves/historylist.h"
 #include <QTest>
 #include <QTimer>
 
@@ -77,7 +77,7 @@ void tst_Typing::typingWhileMovesArrive()
     QFETCH(int, keyEveryMs);
     QFETCH(int, moveEveryMs);
     frmChess& chess = *app->Chess.get();
-    QListWidget* hist = app->ToolWindow->lstHist;
+    HistoryList* hist = app->ToolWindow->lstHist;
     const int histBefore = hist->count();
 
     // The e-pawn back and forth, one move a message.

@@ -13,7 +13,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QListWidget>
+#include "moves/historylist.h"
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -328,7 +328,7 @@ void tst_Flood::longNicknameWithRemovals()
     qInfo("%d removals by a 64 KB nickname: peak RSS +%lld kB", removals, peakKb);
     QCOMPARE(tool.lstHist->count(), removals);
     for (int i = 0; i < removals; ++i) {
-        const QString line = tool.lstHist->item(i)->text();
+        const QString line = tool.lstHist->line(i);
         QVERIFY2(line.startsWith(app->Chess->OpNick + ": trashed "), qPrintable(line.left(100)));
         QVERIFY2(line.size() < 100, qPrintable(QString::number(line.size())));
     }
