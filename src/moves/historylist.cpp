@@ -1,5 +1,8 @@
 #include "moves/historylist.h"
 
+#include "moves/historyaccessible.h"
+
+#include <QAccessible>
 #include <QEvent>
 #include <QPainter>
 #include <QPaintEvent>
@@ -35,6 +38,8 @@ void HistoryList::Lines::clear()
 
 HistoryList::HistoryList(QWidget* parent) : QAbstractItemView(parent)
 {
+    static const bool readable = (QAccessible::installFactory(historyaccessible::factory), true);
+    Q_UNUSED(readable);
     setModel(&model_);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -3,7 +3,6 @@
 
 #include "board/frmchess.h"
 #include "moves/frmtoolwindow.h"
-#include "moves/keyboardplay.h"
 #include "testkit.h"
 
 #include <QAction>
@@ -125,15 +124,14 @@ void tst_Repaint::expectPainted(PaintLog& log, const QStringList& board, const Q
         auto* w = qobject_cast<QWidget*>(o);
         (w == tool || tool->isAncestorOf(w) ? onTool : onBoard) << o;
     }
-    // The keyboard's focus frame lies over the squares, see-through: it is
-    // painted again where a square under it is, and nowhere else.
-    if (onBoard.remove(chess->keyboard)) {
+    // The keyboard's focus frame lies over the squares and lets them show
+    // through, so it is drawn again wherever a square below it is, and only
+    // there.
+    if (auto* overlay = chess->findChild<QWidget*>(QStringLiteral("keyboardPlay")); overlay && onBoard.remove(overlay)) {
         QRegion squares;
-        for (QObject* o : onBoard)
-            if (auto* w = qobject_cast<QWidget*>(o); w && w->parentWidget() == chess->keyboard->parentWidget())
-                squares += w->geometry().translated(-chess->keyboard->pos());
-        QVERIFY2((log.regions[chess->keyboard] - squares).isEmpty(),
-                 "the focus frame was painted beyond the squares that changed");
+        for (const QString& name : board)
+            squares += chess->squ[name.mid(4, name.size() - 5).toInt()]->geometry().translated(-overlay->pos());
+        QCOMPARE(log.regions[overlay].subtracted(squares), QRegion());
     }
     QCOMPARE(names(onBoard, *chess, *tool), board);
     QCOMPARE(names(onTool, *chess, *tool), inTool);

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include "moves/historylist.h"
 #include <QTest>
 #include <QTimer>
 
@@ -76,7 +77,7 @@ void tst_Typing::typingWhileMovesArrive()
     QFETCH(int, keyEveryMs);
     QFETCH(int, moveEveryMs);
     frmChess& chess = *app->Chess.get();
-    const HistoryList* hist = app->ToolWindow->lstHist;
+    HistoryList* hist = app->ToolWindow->lstHist;
     const int histBefore = hist->count();
 
     // The e-pawn back and forth, one move a message.
@@ -88,7 +89,7 @@ void tst_Typing::typingWhileMovesArrive()
     // Each click sounds before its key reaches the entry box.
     QStringList entryAtClick;
     QObject listening; // ends the connection with this function
-    connect(&app->player(), &WavePlayer::Requested, &listening, [&](int id) {
+    connect(&WavePlayer::of(*app), &WavePlayer::Requested, &listening, [&](int id) {
         if (id == 109) entryAtClick << chess.txtIn->text();
     });
 

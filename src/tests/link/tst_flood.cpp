@@ -13,7 +13,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QListWidget>
+#include "moves/historylist.h"
 #include <QTemporaryDir>
 #include <QTest>
 

@@ -10,7 +10,7 @@
 
 #include <QAction>
 #include <QFile>
-#include <QListWidget>
+#include "moves/historylist.h"
 #include <QTemporaryDir>
 #include <QTest>
 
