@@ -89,7 +89,7 @@ void tst_Typing::typingWhileMovesArrive()
     // Each click sounds before its key reaches the entry box.
     QStringList entryAtClick;
     QObject listening; // ends the connection with this function
-    connect(&WavePlayer::of(*app), &WavePlayer::Requested, &listening, [&](int id) {
+    connect(&app->player(), &WavePlayer::Requested, &listening, [&](int id) {
         if (id == 109) entryAtClick << chess.txtIn->text();
     });
 
