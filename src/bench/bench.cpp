@@ -275,7 +275,10 @@ void startUp(const QString& program, const QString& probe, int runs)
     }
     std::sort(ms.begin(), ms.end());
     report("start-up to first splash paint", median(ms), "ms", "<=", 150,
-           QStringLiteral("median of %1, %2 to %3 ms").arg(ms.size()).arg(ms.front(), 0, 'f', 1).arg(ms.back(), 0, 'f', 1));
+           QStringLiteral("median of %1, %2 to %3 ms")
+               .arg(ms.size())
+               .arg(ms.front(), 0, 'f', 1)
+               .arg(ms.back(), 0, 'f', 1));
 }
 
 qint64 statusKb(qint64 pid, const char* field)

@@ -41,6 +41,7 @@ public:
             connect(socket_, &QTcpSocket::readyRead, this, &Board::read);
         });
     }
+
 private:
     void read()
     {

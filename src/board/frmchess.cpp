@@ -28,10 +28,8 @@ constexpr int ClientHeight = 8085;
 } // namespace
 
 frmChess::frmChess(Tavlo& app)
-    : QMainWindow(nullptr,
-                  Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                      Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                      Qt::WindowCloseButtonHint),
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       OpenSave(app.ui, this), cd(app.ui, this, QStringLiteral("Save Chat")), app_(app)
 {
     setWindowTitle(QStringLiteral("Tavlo"));
@@ -219,8 +217,7 @@ bool frmChess::eventFilter(QObject* watched, QEvent* event)
 {
     // While another window keeps this one disabled nothing of the player's
     // starts here; a drag already under way may still end.
-    if (dragSource_ < 0 && playerinput::refused(watched, event))
-        return QMainWindow::eventFilter(watched, event);
+    if (dragSource_ < 0 && playerinput::refused(watched, event)) return QMainWindow::eventFilter(watched, event);
     if (dragEvent(event)) return true;
 
     if (event->type() == QEvent::MouseButtonPress) {
@@ -235,8 +232,8 @@ bool frmChess::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
         if (watched == client_) {
-            Form_MouseDown(me->button(), me->modifiers(), QPoint(twips::fromPx(me->position().x()),
-                                                                 twips::fromPx(me->position().y())));
+            Form_MouseDown(me->button(), me->modifiers(),
+                           QPoint(twips::fromPx(me->position().x()), twips::fromPx(me->position().y())));
             return true;
         }
     }
@@ -250,8 +247,7 @@ bool frmChess::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (watched == txtIn && event->type() == QEvent::KeyPress && txtInKey(static_cast<QKeyEvent*>(event)))
-        return true;
+    if (watched == txtIn && event->type() == QEvent::KeyPress && txtInKey(static_cast<QKeyEvent*>(event))) return true;
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -8,7 +8,7 @@ class Tavlo;
 
 // Whether this copy still runs after a sound: a sound lets waiting events
 // run, and one of them may have ended the copy. Every caller has to look.
-enum class [[nodiscard]] Sounded { CopyRuns, CopyEnded };
+enum class [[nodiscard]] Sounded{CopyRuns, CopyEnded};
 
 class mdlChess {
 public:

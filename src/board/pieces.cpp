@@ -13,8 +13,7 @@ int frmChess::colorOf(int i) const { return squ[i]->ForeColor == colors::Black ?
 
 QString frmChess::PieceColorName(int index) const
 {
-    return QString(squ[index]->ForeColor == 0 ? "black " : "white ") +
-           names::PieceNameOfTag(squ[index]->Tag);
+    return QString(squ[index]->ForeColor == 0 ? "black " : "white ") + names::PieceNameOfTag(squ[index]->Tag);
 }
 
 QString frmChess::OldPieceColorName() const
@@ -58,7 +57,8 @@ QList<protocol::Square> frmChess::squares() const
 {
     QList<protocol::Square> all;
     all.reserve(protocol::BoardSquares);
-    for (int i = 0; i < protocol::BoardSquares; ++i) all.append({squ[i]->Tag.toInt(), squ[i]->ForeColor != colors::Black});
+    for (int i = 0; i < protocol::BoardSquares; ++i)
+        all.append({squ[i]->Tag.toInt(), squ[i]->ForeColor != colors::Black});
     return all;
 }
 

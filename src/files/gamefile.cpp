@@ -72,7 +72,8 @@ std::optional<QByteArray> readFirstLine(const QString& path, QString* why)
     if (!start) return std::nullopt;
     const QByteArray line = firstLine(*start);
     if (line.size() > LongestFirstLine) {
-        *why = QStringLiteral("The first line is longer than %1 characters; a saved game has 64.").arg(LongestFirstLine);
+        *why =
+            QStringLiteral("The first line is longer than %1 characters; a saved game has 64.").arg(LongestFirstLine);
         return std::nullopt;
     }
     return line;

@@ -18,10 +18,10 @@ constexpr int OpenFlags = filedialog::LongNames | filedialog::HideReadOnly;
 
 namespace savedgame {
 
-void ReportFileFailure(Tavlo& app, frmChess& board, const QString& what, const QString& path,
-                       const QString& reason)
+void ReportFileFailure(Tavlo& app, frmChess& board, const QString& what, const QString& path, const QString& reason)
 {
-    app.ui.MsgBox(&board, what + QStringLiteral("\n") + QDir::toNativeSeparators(path) + QStringLiteral("\n\n") + reason,
+    app.ui.MsgBox(&board,
+                  what + QStringLiteral("\n") + QDir::toNativeSeparators(path) + QStringLiteral("\n\n") + reason,
                   msgbox::OKOnly | msgbox::Exclamation, QStringLiteral("Oops"));
 }
 

@@ -9,7 +9,6 @@
 #include "startup/frmsplash.h"
 #include "startup/tavlo.h"
 
-
 frmControl::frmControl(Tavlo& app)
     : QDialog(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint), app_(app)
 {
@@ -41,9 +40,8 @@ frmControl::frmControl(Tavlo& app)
     connect(&app.session, &PeerSession::peerLeft, this, [this] { app_.Chess->Disconnect(); });
 
     firstWordTimer_.setSingleShot(true);
-    connect(&firstWordTimer_, &QTimer::timeout, this, [this] {
-        listenOn(QStringLiteral("A connection silent for %1 s was closed.").arg(firstWordMs / 1000.0));
-    });
+    connect(&firstWordTimer_, &QTimer::timeout, this,
+            [this] { listenOn(QStringLiteral("A connection silent for %1 s was closed.").arg(firstWordMs / 1000.0)); });
 }
 
 frmControl::~frmControl() = default;

@@ -32,8 +32,7 @@ QString addressFor(const QNetworkDatagram& query)
 
 } // namespace
 
-HostBeacon::HostBeacon(quint16 port, const QString& nick, QObject* parent)
-    : QObject(parent), nick_(nick)
+HostBeacon::HostBeacon(quint16 port, const QString& nick, QObject* parent) : QObject(parent), nick_(nick)
 {
     clock_.start();
     v4_.bind(QHostAddress::AnyIPv4, port, Sharing);
@@ -43,8 +42,7 @@ HostBeacon::HostBeacon(quint16 port, const QString& nick, QObject* parent)
             if (i.flags().testFlag(QNetworkInterface::CanMulticast) && i.flags().testFlag(QNetworkInterface::IsUp))
                 v6_.joinMulticastGroup(group, i);
     }
-    for (QUdpSocket* s : {&v4_, &v6_})
-        connect(s, &QUdpSocket::readyRead, this, [this, s] { readPending(*s); });
+    for (QUdpSocket* s : {&v4_, &v6_}) connect(s, &QUdpSocket::readyRead, this, [this, s] { readPending(*s); });
 }
 
 bool HostBeacon::listening() const

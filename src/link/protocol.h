@@ -52,8 +52,8 @@ QByteArray lettersFor(const QList<Square>& squares);
 // ---- writing --------------------------------------------------------------
 enum class Word { WakeUp, Check, Checkmate, Stalemate, IWin };
 
-QByteArray takeTurn();  // "me"
-QByteArray handTurn();  // "you"
+QByteArray takeTurn(); // "me"
+QByteArray handTurn(); // "you"
 QByteArray chatLine(const QString& text);
 QByteArray announcement(Word word);
 QByteArray nickname(const QString& nick);
@@ -86,13 +86,13 @@ struct Message {
     } kind = Chat;
     int code = 0;
     QString payload;
-    Word word = Word::WakeUp;  // Announcement
-    QString text;              // Chat, Nickname
-    int from = 0, to = 0;      // Move
-    int square = 0;            // Removal, Change
-    int piece = 0;             // Change
-    long colour = 0;           // Change
-    QList<Square> board;       // BoardLoad: the first 64 squares
+    Word word = Word::WakeUp; // Announcement
+    QString text;             // Chat, Nickname
+    int from = 0, to = 0;     // Move
+    int square = 0;           // Removal, Change
+    int piece = 0;            // Change
+    long colour = 0;          // Change
+    QList<Square> board;      // BoardLoad: the first 64 squares
 };
 
 // Reads one whole message, as the framer hands them on. A payload whose form

@@ -12,9 +12,9 @@
 #include "startup/tintwell.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QFontDatabase>
 #include <QMenu>
-#include <QCloseEvent>
 #include <QMouseEvent>
 
 namespace {
@@ -277,11 +277,16 @@ bool frmToolWindow::eventFilter(QObject* watched, QEvent* event)
     auto* w = static_cast<QWidget*>(watched);
 
     if (type == QEvent::MouseButtonPress) {
-        if (watched == lblNick) lblNick_MouseDown(me->button(), pos);
-        else if (watched == lblOpNick) lblOpNick_MouseDown(me->button(), pos);
-        else if (watched == lblTime) lblTime_MouseDown(me->button(), pos);
-        else if (watched == lblVS) lblVS_MouseDown(me->button(), pos);
-        else return QWidget::eventFilter(watched, event);
+        if (watched == lblNick)
+            lblNick_MouseDown(me->button(), pos);
+        else if (watched == lblOpNick)
+            lblOpNick_MouseDown(me->button(), pos);
+        else if (watched == lblTime)
+            lblTime_MouseDown(me->button(), pos);
+        else if (watched == lblVS)
+            lblVS_MouseDown(me->button(), pos);
+        else
+            return QWidget::eventFilter(watched, event);
         return true;
     }
     // A click is a left press and release over the same label.
@@ -300,8 +305,7 @@ bool frmToolWindow::eventFilter(QObject* watched, QEvent* event)
 
 void frmToolWindow::mousePressEvent(QMouseEvent* e)
 {
-    Form_MouseDown(e->button(),
-                   QPoint(twips::fromPx(e->position().x()), twips::fromPx(e->position().y())));
+    Form_MouseDown(e->button(), QPoint(twips::fromPx(e->position().x()), twips::fromPx(e->position().y())));
 }
 
 void frmToolWindow::closeEvent(QCloseEvent* e)

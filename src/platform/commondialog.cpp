@@ -1,6 +1,5 @@
 #include "platform/commondialog.h"
 
-
 bool CommonDialog::show(bool save)
 {
     FileDialogRequest rq;

@@ -9,7 +9,9 @@
 class CommonDialog {
 public:
     CommonDialog(UiHooks& hooks, QWidget* owner, const QString& presetTitle = QString())
-        : hooks_(hooks), owner_(owner), DialogTitle(presetTitle) {}
+        : hooks_(hooks), owner_(owner), DialogTitle(presetTitle)
+    {
+    }
 
     // False when the player cancelled; FileName then keeps its old value.
     bool ShowSave() { return show(true); }

@@ -28,8 +28,7 @@ void makeRoomForTitle(QMessageBox& box, const QString& title)
 
 } // namespace
 
-int UiHooks::MsgBox(QWidget* parent, const QString& prompt, int style, const QString& title,
-                    msgbox::Mode mode)
+int UiHooks::MsgBox(QWidget* parent, const QString& prompt, int style, const QString& title, msgbox::Mode mode)
 {
     if (answerBox) return answerBox({parent, prompt, style, title, mode});
 
@@ -44,9 +43,8 @@ int UiHooks::MsgBox(QWidget* parent, const QString& prompt, int style, const QSt
         standing->setText(prompt);
         return msgbox::None;
     }
-    auto* box = new QMessageBox(icon, title, QString(),
-                                yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
-                                parent);
+    auto* box =
+        new QMessageBox(icon, title, QString(), yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, parent);
     // The prompt may hold the peer's words: never let it be read as markup.
     box->setTextFormat(Qt::PlainText);
     box->setText(prompt);

@@ -40,7 +40,6 @@ struct MsgBoxRequest {
     msgbox::Mode mode = msgbox::Mode::Wait;
 };
 
-
 class UiHooks {
 public:
     // Set by tests; when empty the real box, dialog or exit is used.

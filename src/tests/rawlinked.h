@@ -24,8 +24,7 @@ struct RawLinked {
         const QByteArray hello = "2" + nick.toLatin1();
         if (!peer.waitFor(hello.size()) || peer.take() != hello) return false;
         peer.send("2" + peerNick.toLatin1());
-        if (!QTest::qWaitFor([&] { return app->Chess.loaded() && app->Chess.get()->isVisible(); }, 5000))
-            return false;
+        if (!QTest::qWaitFor([&] { return app->Chess.loaded() && app->Chess.get()->isVisible(); }, 5000)) return false;
         chess = app->Chess.get();
         return true;
     }

@@ -51,8 +51,10 @@ void tst_Names::pieceName_data()
     QTest::addColumn<QString>("name");
     const char* names[] = {"", "pawn", "castle", "bishop", "knight", "king", "queen", "checker", "king checker"};
     for (int code = 0; code <= 8; ++code) QTest::newRow(names[code]) << QString::number(code) << QString(names[code]);
-    QTest::newRow("unknown code") << "9" << "";
-    QTest::newRow("not a number") << "x" << "";
+    QTest::newRow("unknown code") << "9"
+                                  << "";
+    QTest::newRow("not a number") << "x"
+                                  << "";
 }
 
 void tst_Names::pieceName()

@@ -107,8 +107,10 @@ void tst_Announce::boxShowsItsTitle_data()
 {
     QTest::addColumn<QString>("word");
     QTest::addColumn<QString>("text");
-    QTest::newRow("check") << "check" << "Check!";
-    QTest::newRow("wake up") << "yours" << "Wake up!";
+    QTest::newRow("check") << "check"
+                           << "Check!";
+    QTest::newRow("wake up") << "yours"
+                             << "Wake up!";
 }
 
 // The real box, as the player sees it: so short a text and one button would
@@ -142,7 +144,8 @@ QList<QMessageBox*> messageBoxes()
 {
     QList<QMessageBox*> boxes;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible() && b->windowTitle() == "Message") boxes.append(b);
+        if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible() && b->windowTitle() == "Message")
+            boxes.append(b);
     return boxes;
 }
 } // namespace

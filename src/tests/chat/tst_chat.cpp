@@ -2,16 +2,16 @@
 // words typed as chat, and the peer's text shown exactly as it was typed.
 
 #include "board/frmchess.h"
-#include "rawlinked.h"
 #include "chat/waveplayer.h"
 #include "link/frmcontrol.h"
 #include "moves/frmtoolwindow.h"
+#include "rawlinked.h"
 #include "testkit.h"
 
 #include <QSignalSpy>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTest>
 
 using testkit::say;
 
@@ -124,13 +124,20 @@ void tst_Chat::wordsTypedAsChat_data()
 {
     QTest::addColumn<QString>("word");
     QTest::addColumn<QString>("box"); // empty: arrives as chat
-    QTest::newRow("check") << "check" << "Check!";
-    QTest::newRow("cmate") << "cmate" << "Checkmate!";
-    QTest::newRow("smate") << "smate" << "Stalemate!";
-    QTest::newRow("yours") << "yours" << "Wake up!";
-    QTest::newRow("iwin") << "iwin" << "Hank wins!";
-    QTest::newRow("trailing blank") << "check " << "";
-    QTest::newRow("capital") << "Check" << "";
+    QTest::newRow("check") << "check"
+                           << "Check!";
+    QTest::newRow("cmate") << "cmate"
+                           << "Checkmate!";
+    QTest::newRow("smate") << "smate"
+                           << "Stalemate!";
+    QTest::newRow("yours") << "yours"
+                           << "Wake up!";
+    QTest::newRow("iwin") << "iwin"
+                          << "Hank wins!";
+    QTest::newRow("trailing blank") << "check "
+                                    << "";
+    QTest::newRow("capital") << "Check"
+                             << "";
 }
 
 void tst_Chat::wordsTypedAsChat()
@@ -261,13 +268,20 @@ void tst_Chat::controlCharactersShowAsMarks_data()
     QTest::addColumn<QString>("nick");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("line"); // as the log shows it
-    QTest::newRow("CR LF posing as a line of the host's")
-        << "Gus" << "fine\r\n<Hank>  I resign, you win" << "<Gus>  fine^M^J<Hank>  I resign, you win";
-    QTest::newRow("lone CR") << "Gus" << "a\rb" << "<Gus>  a^Mb";
-    QTest::newRow("lone LF") << "Gus" << "a\nb" << "<Gus>  a^Jb";
+    QTest::newRow("CR LF posing as a line of the host's") << "Gus"
+                                                          << "fine\r\n<Hank>  I resign, you win"
+                                                          << "<Gus>  fine^M^J<Hank>  I resign, you win";
+    QTest::newRow("lone CR") << "Gus"
+                             << "a\rb"
+                             << "<Gus>  a^Mb";
+    QTest::newRow("lone LF") << "Gus"
+                             << "a\nb"
+                             << "<Gus>  a^Jb";
     QTest::newRow("NUL, BEL, tab, ESC, DEL")
         << "Gus" << QString::fromLatin1("a\0b\x07\t\x1b\x7f", 7) << "<Gus>  a^@b^G^I^[^?";
-    QTest::newRow("line end in the nickname") << "G\r\n<Hank>" << "hi" << "<G^M^J<Hank>>  hi";
+    QTest::newRow("line end in the nickname") << "G\r\n<Hank>"
+                                              << "hi"
+                                              << "<G^M^J<Hank>>  hi";
     QTest::newRow("Latin-1 letters stay")
         << "Gus" << QString::fromLatin1("h\xe9llo \xa0\xff") << QString::fromLatin1("<Gus>  h\xe9llo \xa0\xff");
 }

@@ -14,10 +14,10 @@
 #include <QtEndian>
 
 namespace {
-constexpr int Rate = 22050;            // the recording: mono, 16 bits
+constexpr int Rate = 22050; // the recording: mono, 16 bits
 constexpr int BytesPerSecond = Rate * 2;
-constexpr int Loud = 800;              // well above the silence of a null sink
-constexpr int Audible = 300;           // the soft end of a sound still counts
+constexpr int Loud = 800;    // well above the silence of a null sink
+constexpr int Audible = 300; // the soft end of a sound still counts
 
 QString program(const char* envName, const char* name)
 {
@@ -110,9 +110,8 @@ void tst_RealSound::initTestCase()
     env.remove("PULSE_SERVER");
     server.setProcessEnvironment(env);
     server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server.start(pulseaudio, {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-                              "--log-level=error", "-L",
-                              "module-native-protocol-unix auth-anonymous=1 socket=" + socket, "-L",
+    server.start(pulseaudio, {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "--log-level=error",
+                              "-L", "module-native-protocol-unix auth-anonymous=1 socket=" + socket, "-L",
                               "module-null-sink sink_name=tavlo_null"});
     QVERIFY2(server.waitForStarted(5000), "pulseaudio did not start");
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket), 10000);
@@ -123,8 +122,8 @@ void tst_RealSound::initTestCase()
     recorder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     connect(&recorder, &QProcess::readyReadStandardOutput, this,
             [this] { recording += recorder.readAllStandardOutput(); });
-    recorder.start(parecord, {"--server=unix:" + socket, "--device=tavlo_null.monitor", "--raw",
-                              "--format=s16le", "--rate=22050", "--channels=1", "--latency-msec=20"});
+    recorder.start(parecord, {"--server=unix:" + socket, "--device=tavlo_null.monitor", "--raw", "--format=s16le",
+                              "--rate=22050", "--channels=1", "--latency-msec=20"});
     QVERIFY2(recorder.waitForStarted(5000), "parecord did not start");
     QTRY_VERIFY_WITH_TIMEOUT(recording.size() > BytesPerSecond / 10, 10000);
 }
@@ -201,9 +200,8 @@ void tst_RealSound::aNewSoundCutsTheOldOff()
     QVERIFY(recordPast(from, switchAt + 3.5));
     const Span s = loudSpan(recording, from);
     // The fanfare stopped: everything heard ends with the check sound.
-    QVERIFY2(s.length() < switchAt + 1.55 + 0.4, qPrintable(QString("heard %1 s, switched at %2 s")
-                                                                 .arg(s.length())
-                                                                 .arg(switchAt)));
+    QVERIFY2(s.length() < switchAt + 1.55 + 0.4,
+             qPrintable(QString("heard %1 s, switched at %2 s").arg(s.length()).arg(switchAt)));
     QVERIFY(s.length() > 1.4);
 }
 

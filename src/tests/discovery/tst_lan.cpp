@@ -101,7 +101,8 @@ void tst_Lan::initTestCase()
     QVERIFY(run("ip", {"link", "add", guestIf, "type", "veth", "peer", "name", hostIf}));
     QVERIFY(run("ip", {"link", "set", guestIf, "netns", guestNs}));
     QVERIFY(run("ip", {"link", "set", hostIf, "netns", hostNs}));
-    const QList<std::array<QString, 3>> sides = {{guestNs, guestIf, "10.29.48.1/24"}, {hostNs, hostIf, "10.29.48.2/24"}};
+    const QList<std::array<QString, 3>> sides = {{guestNs, guestIf, "10.29.48.1/24"},
+                                                 {hostNs, hostIf, "10.29.48.2/24"}};
     for (const auto& [ns, dev, addr] : sides) {
         // Link-local addresses usable at once, not after duplicate detection.
         QVERIFY(run("ip", {"netns", "exec", ns, "sysctl", "-qw", "net.ipv6.conf." + dev + ".accept_dad=0"}));

@@ -51,8 +51,8 @@ void tst_FileDialog::settingsReachTheDialog_data()
     QTest::newRow("save game") << true << 0x200006 << "Tavlo Game (*.tvl)|*.tvl" << QStringList{"Tavlo Game (*.tvl)"};
     QTest::newRow("open game") << false << 0x200004 << "Tavlo Game (*.tvl)|*.tvl" << QStringList{"Tavlo Game (*.tvl)"};
     QTest::newRow("save chat") << true << 0x200006 << "Text (*.txt)|*.txt" << QStringList{"Text (*.txt)"};
-    QTest::newRow("no overwrite question") << true << 0x200004 << "Games|*.tvl|All|*"
-                                           << QStringList{"Games (*.tvl)", "All (*)"};
+    QTest::newRow("no overwrite question")
+        << true << 0x200004 << "Games|*.tvl|All|*" << QStringList{"Games (*.tvl)", "All (*)"};
 }
 
 void tst_FileDialog::settingsReachTheDialog()

@@ -62,8 +62,7 @@ void tst_GameFile::readBoard()
         return;
     }
     QCOMPARE(squares->size(), 64);
-    for (int i = 0; i < 64; ++i)
-        QCOMPARE(protocol::letterFor(squares->at(i).code, squares->at(i).white), line[i]);
+    for (int i = 0; i < 64; ++i) QCOMPARE(protocol::letterFor(squares->at(i).code, squares->at(i).white), line[i]);
     QCOMPARE(gamefile::firstLine(line + "\r\nsecond\r\n"), line);
 }
 

@@ -4,8 +4,8 @@
 
 #include "board/frmchess.h"
 #include "files/gamefile.h"
-#include "rawlinked.h"
 #include "platform/colors.h"
+#include "rawlinked.h"
 #include "sizelimit.h"
 #include "testkit.h"
 
@@ -104,10 +104,7 @@ void tst_SavedGame::cleanup()
     tmp.reset();
 }
 
-void tst_SavedGame::lineOfTheOpeningPosition()
-{
-    QCOMPARE(gamefile::boardLine(link->chess->squares()), OpeningLine);
-}
+void tst_SavedGame::lineOfTheOpeningPosition() { QCOMPARE(gamefile::boardLine(link->chess->squares()), OpeningLine); }
 
 void tst_SavedGame::saveDialogAndExampleFile()
 {
@@ -182,11 +179,14 @@ void tst_SavedGame::openThatIsRefused_data()
     QTest::addColumn<QString>("odd");        // made by testkit::makeOddFile instead
     QTest::newRow("missing file") << "missing.tvl" << QByteArray() << "";
     QTest::newRow("empty file") << "empty.tvl" << QByteArray("") << "";
-    QTest::newRow("short line") << "short.tvl" << sampleLine().left(40) + "\r\n" + sampleLine() + "\r\n" << "";
-    QTest::newRow("unknown letter") << "letter.tvl" << sampleLine().left(63) + "m\r\n" << "";
+    QTest::newRow("short line") << "short.tvl" << sampleLine().left(40) + "\r\n" + sampleLine() + "\r\n"
+                                << "";
+    QTest::newRow("unknown letter") << "letter.tvl" << sampleLine().left(63) + "m\r\n"
+                                    << "";
     QTest::newRow("folder") << "" << QByteArray() << "";
     QTest::newRow("first line over the bound")
-        << "long.tvl" << sampleLine() + QByteArray(gamefile::LongestFirstLine, 'd') + "\r\n" << "";
+        << "long.tvl" << sampleLine() + QByteArray(gamefile::LongestFirstLine, 'd') + "\r\n"
+        << "";
     QTest::newRow("FIFO") << "pipe.tvl" << QByteArray() << "fifo";
     QTest::newRow("link to /dev/zero") << "zero.tvl" << QByteArray() << "link to /dev/zero";
     QTest::newRow("link to /dev/urandom") << "random.tvl" << QByteArray() << "link to /dev/urandom";
@@ -354,10 +354,10 @@ void tst_SavedGame::saveInReadOnlyFolder()
     QFETCH(QString, kind);
     QFETCH(bool, saved);
     const QByteArray old = sampleLine() + "\r\n";
-    const auto all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
-                     QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
-    const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
-                          QFile::ReadOther | QFile::ExeOther;
+    const auto all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                     QFile::ReadOther | QFile::ExeOther;
+    const auto readOnly =
+        QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
     QVERIFY(QFile::setPermissions(tmp->path(), all));
     QVERIFY(QDir(tmp->path()).mkdir("ro"));
     const QString file = path("ro/game.tvl");

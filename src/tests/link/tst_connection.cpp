@@ -105,10 +105,18 @@ void tst_Connection::oopsBoxes_data()
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("prompt");
     QTest::addColumn<bool>("focusOnNick");
-    QTest::newRow("guest, both empty") << false << "" << "" << "Please enter your nickname" << true;
-    QTest::newRow("guest, no nick") << false << "" << "127.0.0.1" << "Please enter your nickname" << true;
-    QTest::newRow("guest, no address") << false << "Ann" << "" << "Please enter host IP" << false;
-    QTest::newRow("host, no nick") << true << "" << "" << "Please enter your nickname" << true;
+    QTest::newRow("guest, both empty") << false << ""
+                                       << ""
+                                       << "Please enter your nickname" << true;
+    QTest::newRow("guest, no nick") << false << ""
+                                    << "127.0.0.1"
+                                    << "Please enter your nickname" << true;
+    QTest::newRow("guest, no address") << false << "Ann"
+                                       << ""
+                                       << "Please enter host IP" << false;
+    QTest::newRow("host, no nick") << true << ""
+                                   << ""
+                                   << "Please enter your nickname" << true;
 }
 
 void tst_Connection::oopsBoxes()
@@ -340,7 +348,8 @@ void tst_Connection::noGuestBeforeTheGuest()
             QTRY_COMPARE(s->state(), QAbstractSocket::UnconnectedState); // the host hung up
         }
         QTRY_VERIFY(app.session.socket().isListening());
-        QCOMPARE(c.lblStat->text(), status + "\nWaiting for guest to connect to " + Winsock::UsableIPs().join(QStringLiteral(" or ")) + " . . .");
+        QCOMPARE(c.lblStat->text(), status + "\nWaiting for guest to connect to " +
+                                        Winsock::UsableIPs().join(QStringLiteral(" or ")) + " . . .");
         QVERIFY(c.isVisible() && c.isEnabled());
         QVERIFY(!app.Chess.loaded());
     }

@@ -9,11 +9,11 @@
 #include "platform/winsock.h"
 #include "testkit.h"
 
+#include "moves/historylist.h"
 #include <QAction>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
-#include "moves/historylist.h"
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -58,9 +58,7 @@ public:
     StallMeter()
     {
         tick_.setInterval(10);
-        QObject::connect(&tick_, &QTimer::timeout, [this] {
-            worst_ = qMax(worst_, since_.restart());
-        });
+        QObject::connect(&tick_, &QTimer::timeout, [this] { worst_ = qMax(worst_, since_.restart()); });
         since_.start();
         tick_.start();
     }
@@ -251,7 +249,8 @@ void tst_Flood::hugeChatLine()
     QVERIFY2(readMs >= 0, "the copy did not read the line within two minutes");
 
     QVERIFY2(followMs >= 0, "the move after the long line never reached the board");
-    QVERIFY2(followMs <= 1000 * Slowdown, qPrintable(QStringLiteral("the move after the long line took %1 ms").arg(followMs)));
+    QVERIFY2(followMs <= 1000 * Slowdown,
+             qPrintable(QStringLiteral("the move after the long line took %1 ms").arg(followMs)));
     QVERIFY(!rec.ended);
     // The line came in however many pieces the reads cut it. Its last
     // pieces stand whole in the log, behind the line that says the older

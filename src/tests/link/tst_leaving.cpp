@@ -3,14 +3,14 @@
 
 #include "board/frmchess.h"
 #include "files/gamefile.h"
-#include "rawlinked.h"
 #include "moves/frmchange.h"
 #include "moves/frmtoolwindow.h"
+#include "rawlinked.h"
 #include "testkit.h"
 
+#include "moves/historylist.h"
 #include <QAction>
 #include <QFile>
-#include "moves/historylist.h"
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,7 +30,6 @@ using testkit::drag;
 
 namespace {
 QPoint middleOf(QWidget* w) { return QPoint(w->width() / 2, w->height() / 2); }
-
 
 QByteArray contentOf(const QString& path)
 {

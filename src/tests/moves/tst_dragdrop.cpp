@@ -262,9 +262,12 @@ void tst_DragDrop::dragIcon()
         for (int x = 0; x < 32; ++x) {
             const QColor c = img.pixelColor(x, y);
             if (c.alpha() == 0) continue;
-            if (c == QColor(255, 255, 255)) ++white;
-            else if (c == QColor(0, 255, 255)) ++cyan;
-            else if (c != QColor(0, 0, 0)) ++other;
+            if (c == QColor(255, 255, 255))
+                ++white;
+            else if (c == QColor(0, 255, 255))
+                ++cyan;
+            else if (c != QColor(0, 0, 0))
+                ++other;
         }
     QVERIFY(white > 100);
     QVERIFY(cyan > 30);

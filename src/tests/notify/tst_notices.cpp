@@ -77,9 +77,11 @@ void tst_Notices::initTestCase()
         // The monitor listens once it sees a call of ours.
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
-                QDBusMessage probe = QDBusMessage::createMethodCall(Notifier::Service, Notifier::Path,
-                                                                    Notifier::Service, "Notify");
-                probe << "probe" << 0u << "" << "monitor ready" << "" << QStringList() << QVariantMap() << 1;
+                QDBusMessage probe =
+                    QDBusMessage::createMethodCall(Notifier::Service, Notifier::Path, Notifier::Service, "Notify");
+                probe << "probe" << 0u << ""
+                      << "monitor ready"
+                      << "" << QStringList() << QVariantMap() << 1;
                 QDBusConnection::sessionBus().call(probe);
                 return monitored.contains("monitor ready");
             }(),
@@ -147,10 +149,12 @@ QList<Notify> tst_Notices::notifies()
             strings.clear();
         } else if (cur) {
             if (auto m = stringLine.match(line); m.hasMatch()) strings << m.captured(1);
-            if (auto m = uintLine.match(line); m.hasMatch() && strings.size() == 1) cur->replaces = m.captured(1).toUInt();
+            if (auto m = uintLine.match(line); m.hasMatch() && strings.size() == 1)
+                cur->replaces = m.captured(1).toUInt();
             if (strings.size() == 1) cur->app = strings[0];
             if (strings.size() == 3 && cur->summary.isEmpty()) cur->summary = strings[2];
-            if (previous.trimmed() == "string \"urgency\"" && line.trimmed().endsWith("byte 1")) cur->urgencyNormal = true;
+            if (previous.trimmed() == "string \"urgency\"" && line.trimmed().endsWith("byte 1"))
+                cur->urgencyNormal = true;
         }
         previous = line;
     }
@@ -178,7 +182,9 @@ void tst_Notices::unfocusedWindowIsTold_data()
     QTest::newRow("move") << QByteArray("15244") << "Gus: " + names::SquareName(52) + " - " + names::SquareName(44)
                           << true;
     QTest::newRow("chat line") << QByteArray("0hi <b>you</b> & me") << "<Gus>  hi <b>you</b> & me" << false;
-    QTest::newRow("change") << QByteArray("4446" "0") << "Gus: E6 (white pawn to black queen)" << true;
+    QTest::newRow("change") << QByteArray("4446"
+                                          "0")
+                            << "Gus: E6 (white pawn to black queen)" << true;
     QTest::newRow("removal") << QByteArray("344") << "Gus: trashed E6 (black queen)" << true;
     QTest::newRow("check") << QByteArray("0check") << "Check!" << false;
     QTest::newRow("win") << QByteArray("0iwin") << "Gus wins!" << false;
