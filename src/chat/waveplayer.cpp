@@ -21,18 +21,14 @@ WavePlayer::WavePlayer(QObject* owner) : QObject(owner)
     heard_.setSingleShot(true);
     connect(&heard_, &QTimer::timeout, this, [this] {
         // Inside a sink call the caller up the stack decides; look again soon.
-        if (busy_) heard_.start(10);
-        else stop();
+        if (busy_)
+            heard_.start(10);
+        else
+            stop();
     });
 }
 
 WavePlayer::~WavePlayer() { stop(); }
-
-WavePlayer& WavePlayer::of(QObject& owner)
-{
-    if (auto* p = owner.findChild<WavePlayer*>(QString(), Qt::FindDirectChildrenOnly)) return *p;
-    return *new WavePlayer(&owner);
-}
 
 QByteArray WavePlayer::resource(int id)
 {
@@ -62,9 +58,12 @@ std::optional<WavePlayer::Wave> WavePlayer::parse(const QByteArray& image)
             const int rate = int(qFromLittleEndian<quint32>(d + body + 4));
             const int bits = qFromLittleEndian<quint16>(d + body + 14);
             if (tagFormat != 1 || channels < 1 || channels > 2 || rate <= 0) return std::nullopt;
-            if (bits == 8) w.format.setSampleFormat(QAudioFormat::UInt8);
-            else if (bits == 16) w.format.setSampleFormat(QAudioFormat::Int16);
-            else return std::nullopt;
+            if (bits == 8)
+                w.format.setSampleFormat(QAudioFormat::UInt8);
+            else if (bits == 16)
+                w.format.setSampleFormat(QAudioFormat::Int16);
+            else
+                return std::nullopt;
             w.format.setChannelCount(channels);
             w.format.setSampleRate(rate);
             haveFormat = true;

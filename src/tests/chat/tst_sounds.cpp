@@ -76,9 +76,7 @@ void tst_Sounds::waveFiles()
 void tst_Sounds::unknownIdIsSilent()
 {
     QVERIFY(WavePlayer::resource(102).isEmpty());
-    QObject owner;
-    WavePlayer& p = WavePlayer::of(owner);
-    QCOMPARE(&WavePlayer::of(owner), &p); // one player per copy
+    WavePlayer p(nullptr);
     p.PlayResource(102);
     p.play(QByteArray("RIFF\x04\0\0\0WAVE", 12));
     QVERIFY(!p.playing());
@@ -100,21 +98,28 @@ void tst_Sounds::playResSound()
     frmChess& chess = app.Chess.load();
     if (!on) chess.mnuPlaySounds->trigger();
     QCOMPARE(chess.mnuPlaySounds->isChecked(), on);
-    QSignalSpy asked(&WavePlayer::of(app), &WavePlayer::Requested);
+    QSignalSpy asked(&app.player(), &WavePlayer::Requested);
 
     bool ran = false;
     QTimer::singleShot(0, &app, [&] { ran = true; });
-    app.mdl.PlayResSound(106);
+    QVERIFY(app.mdl.PlayResSound(106) == Sounded::CopyRuns);
     // With sounds on, waiting events run inside the call; with them off
     // nothing happens at all.
     QCOMPARE(ran, on);
     QCOMPARE(asked.size(), on ? 1 : 0);
     // No sound server here: nothing plays and nothing breaks.
-    QVERIFY(!WavePlayer::of(app).playing());
+    QVERIFY(!app.player().playing());
     QCOMPARE(rec.boxes.size(), 0);
 
     chess.mnuPlaySounds_Click();
     QCOMPARE(chess.mnuPlaySounds->isChecked(), !on);
+    chess.mnuPlaySounds_Click();
+
+    // The caller learns when an event that ran inside the sound ended the copy.
+    if (on) {
+        QTimer::singleShot(0, &app, [&] { app.End(); });
+        QVERIFY(app.mdl.PlayResSound(106) == Sounded::CopyEnded);
+    }
 }
 
 QTEST_MAIN(tst_Sounds)
