@@ -43,8 +43,14 @@ PeerSession::PeerSession(UiHooks& ui, QObject* parent) : QObject(parent), ui_(ui
 
 void PeerSession::begin(framed::Role role)
 {
+    // Every connection starts plain, whatever an earlier one agreed on.
     negotiation_.emplace(role);
     tracker_.emplace(role);
+    reader_ = framed::Reader();
+    framesBroken_ = false;
+    held_.clear();
+    answerTimer_.stop();
+    checkTimer_.stop();
 }
 
 framed::Mode PeerSession::sendMode() const { return negotiation_ ? negotiation_->sendMode() : framed::Mode::Plain; }
