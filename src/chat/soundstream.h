@@ -1,8 +1,8 @@
 #pragma once
-// What a copy's one sound sink reads, without end: a breath of silence, the
-// sound asked for, then silence until the next. Asking for a new sound
-// replaces the one being read there and then, so cutting a sound off needs no
-// call on the sink and no new stream at the sound server.
+// What a copy's one sound sink reads: a breath of silence, the sound asked
+// for, a little silence behind it, then nothing until the next sound. Asking
+// for a new sound replaces the one being read there and then, so cutting a
+// sound off needs no call on the sink and no new stream at the sound server.
 //
 // Every sound is read in one layout, format(); the player converts each
 // sound to it once.
@@ -21,18 +21,19 @@ public:
     static QAudioFormat format();
 
     // Reads `samples` (in format()) next, after the breath of silence; empty
-    // samples are silence from now on.
+    // samples are nothing from now on.
     void play(const QByteArray& samples);
+    // How long a sound is heard for, with the silence around it.
+    static qint64 durationUs(const QByteArray& samples);
 
     bool isSequential() const override { return true; }
-    // Silence follows every sound, so the stream never ends; what is left
-    // of the sound (and the silence before it) is what is available.
+    // The next sound may come at any time: the stream never ends.
     bool atEnd() const override { return false; }
     qint64 bytesAvailable() const override;
 
 signals:
-    // The sound's last sample has been read; it is still on its way to the
-    // speaker.
+    // The sound and the silence behind it have been read; they are still on
+    // their way to the speaker.
     void soundRead();
 
 protected:
@@ -43,4 +44,5 @@ private:
     QByteArray samples_;
     qsizetype lead_ = 0; // bytes of silence still to come before the sound
     qsizetype pos_ = 0;  // bytes of the sound already read
+    qsizetype tail_ = 0; // bytes of silence still to come behind it
 };

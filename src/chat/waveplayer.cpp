@@ -16,6 +16,7 @@ namespace {
 // old one off this much later, and a sound starts this much after it is
 // asked for. Small, yet well above the sink's 20 ms reads.
 constexpr qint64 BufferUs = 100000;
+constexpr int StallMs = 1000;
 } // namespace
 
 WavePlayer::WavePlayer(QObject* owner) : QObject(owner)
@@ -141,9 +142,13 @@ void WavePlayer::play(const QByteArray& image) { playSamples(samples(image)); }
 void WavePlayer::playSamples(const QByteArray& samples)
 {
     // Whatever is playing stops, even when the new sound cannot be played.
-    heard_.stop();
     samples_ = samples;
     playing_ = !samples_.isEmpty();
+    // The sound is over once it has been read and has left the server's
+    // buffer (see open()); should the sink stall, at the latest a good while
+    // after it could have been heard, so that it is suspended all the same.
+    if (playing_) heard_.start(int(SoundStream::durationUs(samples_) / 1000) + StallMs);
+    else heard_.stop();
     if (stream_) stream_->play(samples_);
     settle();
 }
@@ -163,6 +168,7 @@ void WavePlayer::settle()
             // It failed (or the sound server went away): the sound with it.
             release();
             playing_ = false;
+            heard_.stop();
         }
         if (sink_ && playing_ && sink_->state() == QAudio::SuspendedState &&
             QMediaDevices::defaultAudioOutput().id() != device_) {
@@ -172,6 +178,7 @@ void WavePlayer::settle()
         if (!sink_) {
             if (!playing_ || !open()) {
                 playing_ = false;
+                heard_.stop();
                 return;
             }
             continue;
@@ -217,7 +224,6 @@ void WavePlayer::sinkStateChanged(QAudio::State state)
 
 void WavePlayer::release()
 {
-    heard_.stop();
     QAudioSink* sink = std::exchange(sink_, nullptr);
     SoundStream* stream = std::exchange(stream_, nullptr);
     if (!sink) return;

@@ -1,6 +1,7 @@
 // The built-in sounds really reach a sound server: this test runs its own
 // PulseAudio server with a null sink, plays through PlayResSound and records
-// the sink's monitor. It needs the pulseaudio and parecord programs.
+// the sink's monitor. It needs the pulseaudio and parecord programs (and
+// pactl to look at the copy's stream).
 
 #include "board/frmchess.h"
 #include "chat/waveplayer.h"
@@ -79,12 +80,17 @@ private slots:
     void eachSoundHeardWhole_data();
     void eachSoundHeardWhole();
     void aNewSoundCutsTheOldOff();
+    void oneStreamSuspendedBetweenSounds();
 
 private:
+    // The copy's playback streams at the server: index and whether corked.
+    QList<QPair<QString, bool>> streams();
+
     // Waits until `seconds` of recording lie behind `from`.
     bool recordPast(qsizetype from, double seconds);
 
     QTemporaryDir dir;
+    QString socket;
     QProcess server;
     QProcess recorder;
     QByteArray recording;
@@ -101,7 +107,7 @@ void tst_RealSound::initTestCase()
     QVERIFY(dir.isValid());
 
     // A server of our own, reachable only through its socket in our folder.
-    const QString socket = dir.filePath("native");
+    socket = dir.filePath("native");
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", dir.path());
     env.insert("XDG_RUNTIME_DIR", dir.path());
@@ -205,6 +211,46 @@ void tst_RealSound::aNewSoundCutsTheOldOff()
                                                                  .arg(s.length())
                                                                  .arg(switchAt)));
     QVERIFY(s.length() > 1.4);
+}
+
+QList<QPair<QString, bool>> tst_RealSound::streams()
+{
+    QList<QPair<QString, bool>> found;
+    QProcess pactl;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LC_ALL", "C"); // the words looked for below
+    pactl.setProcessEnvironment(env);
+    pactl.start(program("TAVLO_PACTL", "pactl"), {"--server=unix:" + socket, "list", "sink-inputs"});
+    if (!pactl.waitForFinished(5000)) return found;
+    for (const QByteArray& line : pactl.readAllStandardOutput().split('\n')) {
+        const QByteArray l = line.trimmed();
+        if (l.startsWith("Sink Input #")) found.append({QString::fromLatin1(l.mid(12)), false});
+        else if (l == "Corked: yes" && !found.isEmpty()) found.last().second = true;
+    }
+    return found;
+}
+
+void tst_RealSound::oneStreamSuspendedBetweenSounds()
+{
+    if (program("TAVLO_PACTL", "pactl").isEmpty()) QSKIP("pactl is not installed");
+    // Sounds one after another, most cut off by the next, as a quick game
+    // or fast typing asks for them: one stream at the server for them all.
+    for (int i = 0; i < 30; ++i) app->mdl.PlayResSound(i % 3 ? 109 : 101);
+    QTRY_COMPARE_WITH_TIMEOUT(streams().size(), 1, 5000);
+    const QString stream = streams().constFirst().first;
+    QVERIFY(!streams().constFirst().second);
+
+    // Heard out, the stream is corked: an idle game costs the server and
+    // the copy nothing.
+    QTRY_VERIFY_WITH_TIMEOUT(!WavePlayer::of(*app).playing(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(streams().constFirst().second, 5000);
+
+    // The next sound plays on the same stream, and is heard.
+    const qsizetype from = recording.size();
+    app->mdl.PlayResSound(104);
+    QVERIFY(WavePlayer::of(*app).playing());
+    QCOMPARE(streams(), (QList<QPair<QString, bool>>{{stream, false}}));
+    QVERIFY(QTest::qWaitFor([&] { return loudSpan(recording, from).start >= 0; }, 5000));
 }
 
 QTEST_MAIN(tst_RealSound)
