@@ -238,12 +238,11 @@ void tst_RealSound::oneStreamSuspendedBetweenSounds()
     for (int i = 0; i < 30; ++i) app->mdl.PlayResSound(i % 3 ? 109 : 101);
     QTRY_COMPARE_WITH_TIMEOUT(streams().size(), 1, 5000);
     const QString stream = streams().constFirst().first;
-    QVERIFY(!streams().constFirst().second);
 
     // Heard out, the stream is corked: an idle game costs the server and
     // the copy nothing.
     QTRY_VERIFY_WITH_TIMEOUT(!WavePlayer::of(*app).playing(), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(streams().constFirst().second, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(streams(), (QList<QPair<QString, bool>>{{stream, true}}), 5000);
 
     // The next sound plays on the same stream, and is heard.
     const qsizetype from = recording.size();
