@@ -8,11 +8,19 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 jobs=$(nproc)
 
+echo "== format"
+# Before anything is built: the code is as .clang-format writes it.
+mapfile -t sources < <(cd "$root" && git ls-files -- 'src/*.h' 'src/*.cpp' )
+if ! (cd "$root" && clang-format-14 --dry-run --Werror "${sources[@]}"); then
+    echo "unformatted code: run clang-format-14 -i on the files above"
+    exit 1
+fi
+
 echo "== test suite"
 cmake -S "$root" -B "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 cmake --build "$root/build-test" -j"$jobs"
-summary=$(mktemp)
-ctest --test-dir "$root/build-test" --output-on-failure -j"$jobs" | tee "$summary"
+results=$(mktemp -d)
+ctest --test-dir "$root/build-test" --output-on-failure -j"$jobs" --output-junit "$results/plain.xml"
 
 echo "== test suite under AddressSanitizer and UBSan"
 cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVLO_SANITIZE=ON > /dev/null
@@ -20,7 +28,8 @@ cmake --build "$root/build-asan" -j"$jobs"
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
 LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0" \
-    ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs" -E 'install|e2e|realsound|package|atspi' | tee -a "$summary"
+    ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs" -E 'install|e2e|realsound|package|atspi' \
+        --output-junit "$results/asan.xml"
 
 echo "== fuzzers"
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -49,7 +58,15 @@ for fuzzer in "$root"/build-fuzz/src/fuzz/fuzz_*; do
     rm -rf "$corpus"
 done
 fuzzers=$(ls "$root"/build-fuzz/src/fuzz/ | grep -c '^fuzz_[a-z]*$' || true)
-tests=$(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' "$summary" | awk '{ n += $1 } END { print n + 0 }')
-rm -f "$summary"
+# Counted from CTest's own record of each run: one <testcase> element per
+# test, with status "fail" for each that failed (the peer's text in the
+# captured output is escaped there, so it can not pass for an element).
+tests=$(cat "$results"/*.xml | grep -c '<testcase ' || true)
+failed=$(cat "$results"/*.xml | grep '<testcase ' | grep -c 'status="fail"' || true)
+rm -rf "$results"
+if [ "$tests" -eq 0 ] || [ "$failed" -ne 0 ]; then
+    echo "CTest recorded $tests tests with $failed failures"
+    exit 1
+fi
 echo "all stages passed: $tests tests (plain and under sanitizers) and $fuzzers fuzzers"
 echo "tests: $((tests + fuzzers)) passed, 0 failed"

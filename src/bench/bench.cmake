@@ -17,6 +17,8 @@ add_dependencies(tavlo_bench tavlo tavlo_paintprobe)
 # The floor the between-process figures hold Tavlo against.
 add_executable(tavlo_floor ${bench_dir}/floor.cpp)
 target_link_libraries(tavlo_floor PRIVATE Qt6::Widgets Qt6::Network)
+# The port only, from the header that defines it.
+target_include_directories(tavlo_floor PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 
 set(bench_commands
     COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:tavlo_bench>
@@ -34,6 +36,7 @@ endif()
 if(XCB_DAMAGE_FOUND)
     add_executable(tavlo_between ${bench_dir}/between.cpp)
     target_link_libraries(tavlo_between PRIVATE Qt6::Core PkgConfig::XCB_DAMAGE)
+    target_include_directories(tavlo_between PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     add_dependencies(tavlo_between tavlo tavlo_floor tavlo_paintprobe)
     list(APPEND bench_commands
          COMMAND unshare -rn sh -c "ip link set lo up && exec xvfb-run -a -s '-screen 0 1280x1024x24' \"$0\" \"$@\""

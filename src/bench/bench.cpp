@@ -100,7 +100,7 @@ void moveLatency(int rounds)
     // returned: this connection runs right after the copy's own. Painting
     // the screen follows later, as for the raw sockets below.
     qint64 arrived = 0;
-    QObject::connect(&pair->g().Control->tcp, &Winsock::DataArrival, [&] {
+    QObject::connect(&pair->g().session.socket(), &Winsock::DataArrival, [&] {
         if (theirs.codeOf(36) != theirs.codeOf(52)) arrived = nowNs();
     });
     std::vector<double> copyUs, dropUs;
@@ -220,7 +220,6 @@ void receiveThroughput()
 
     // Board loads each arrive as a read of their own (they run to the end of
     // the read); they are applied here straight from the dispatcher.
-    frmChess& chess = *h.app->Chess.get();
     const QString chessLine = QStringLiteral("__fhgjighfeeeeeeeedndndndnndndndnddndndndnndndndndoooooooopqrtsqrp");
     QString checkersLine = QStringLiteral("__");
     for (int i = 0; i < 64; ++i) {
@@ -229,7 +228,7 @@ void receiveThroughput()
     }
     const int loads = 2000;
     const qint64 t0 = nowNs();
-    for (int i = 0; i < loads; ++i) chess.Receive(i % 2 ? checkersLine : chessLine, 1);
+    for (int i = 0; i < loads; ++i) h.app->session.ApplyMessage("1" + (i % 2 ? checkersLine : chessLine).toLatin1());
     QCoreApplication::processEvents();
     const double perS = loads / ((nowNs() - t0) / 1e9);
     report("board loads applied/s", perS, "loads/s", ">=", 1000);
@@ -276,7 +275,10 @@ void startUp(const QString& program, const QString& probe, int runs)
     }
     std::sort(ms.begin(), ms.end());
     report("start-up to first splash paint", median(ms), "ms", "<=", 150,
-           QStringLiteral("median of %1, %2 to %3 ms").arg(ms.size()).arg(ms.front(), 0, 'f', 1).arg(ms.back(), 0, 'f', 1));
+           QStringLiteral("median of %1, %2 to %3 ms")
+               .arg(ms.size())
+               .arg(ms.front(), 0, 'f', 1)
+               .arg(ms.back(), 0, 'f', 1));
 }
 
 qint64 statusKb(qint64 pid, const char* field)

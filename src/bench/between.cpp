@@ -16,6 +16,8 @@
 // Host, types a nickname and clicks Listen. It listens on its fixed port, so
 // the `bench` target runs this in a network namespace of its own.
 
+#include "link/protocol.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -96,9 +98,9 @@ QString run(const QString& program, const QStringList& args)
 // The first visible window of a process whose title matches, or 0.
 xcb_window_t windowOf(qint64 pid, const QString& title)
 {
-    const QString out = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--all"),
-                                                        QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                                        QString::number(pid), QStringLiteral("--name"), title});
+    const QString out = run(QStringLiteral("xdotool"),
+                            {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                             QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--name"), title});
     return out.split('\n').value(0).toUInt();
 }
 
@@ -220,7 +222,7 @@ struct Options {
     int runs = 5, moves = 100, flood = 20000, longGame = 100000, loads = 300, idle = 5;
 };
 
-constexpr quint16 Port = 2948;
+constexpr quint16 Port = protocol::GamePort;
 constexpr int Square = 56;
 
 class Target {
@@ -552,7 +554,10 @@ void print(const Options& o)
         std::printf("%-48s %-26s %-26s %-26s %-12s %s %g%s: %s\n", t.figure, qPrintable(cell(Kind::TavloSounds)),
                     qPrintable(cell(Kind::TavloQuiet)), qPrintable(cell(Kind::Floor)),
                     floor > 0 ? qPrintable(QStringLiteral("%1 x").arg(ratio, 0, 'f', 2)) : "-", t.op, t.value,
-                    t.ratio ? " x bare Qt" : "", f[Kind::TavloSounds].empty() ? "not measured" : met ? "met" : "MISSED");
+                    t.ratio ? " x bare Qt" : "",
+                    f[Kind::TavloSounds].empty() ? "not measured"
+                    : met                        ? "met"
+                                                 : "MISSED");
     }
     std::fflush(stdout);
 }

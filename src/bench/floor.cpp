@@ -9,6 +9,8 @@
 // board load "1__" + 64 letters (each in a read of its own, as Tavlo's peer
 // sends them).
 
+#include "link/protocol.h"
+
 #include <QApplication>
 #include <QHostAddress>
 #include <QPaintEvent>
@@ -39,6 +41,7 @@ public:
             connect(socket_, &QTcpSocket::readyRead, this, &Board::read);
         });
     }
+
 private:
     void read()
     {
@@ -86,7 +89,7 @@ private:
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    Board board(argc > 1 ? quint16(QByteArray(argv[1]).toUInt()) : 2948);
+    Board board(argc > 1 ? quint16(QByteArray(argv[1]).toUInt()) : protocol::GamePort);
     board.show();
     return app.exec();
 }

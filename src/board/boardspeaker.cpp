@@ -2,6 +2,7 @@
 
 #include "board/frmchess.h"
 #include "board/mdlchess.h"
+#include "board/names.h"
 #include "moves/frmtoolwindow.h"
 #include "startup/tavlo.h"
 
@@ -29,7 +30,7 @@ BoardSpeaker::BoardSpeaker(Tavlo& app, frmChess& board) : QObject(&board), app_(
 
 QString BoardSpeaker::squareText(const frmChess& board, int index)
 {
-    const QString place = mdlChess::SquareName(index);
+    const QString place = names::SquareName(index);
     if (board.codeOf(index) == 0) return place + QStringLiteral(", empty");
     return place + QStringLiteral(", ") + board.PieceColorName(index);
 }

@@ -5,6 +5,7 @@
 #include "moves/frmcoords.h"
 #include "moves/frmtoolwindow.h"
 #include "moves/keyboardplay.h"
+#include "platform/checkmark.h"
 #include "platform/colors.h"
 #include "platform/latin1validator.h"
 #include "platform/placement.h"
@@ -27,10 +28,8 @@ constexpr int ClientHeight = 8085;
 } // namespace
 
 frmChess::frmChess(Tavlo& app)
-    : QMainWindow(nullptr,
-                  Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                      Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                      Qt::WindowCloseButtonHint),
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       OpenSave(app.ui, this), cd(app.ui, this, QStringLiteral("Save Chat")), app_(app)
 {
     setWindowTitle(QStringLiteral("Tavlo"));
@@ -42,6 +41,7 @@ frmChess::frmChess(Tavlo& app)
     setFixedSize(sizeHint());
     onesec.setInterval(1000);
     connect(&onesec, &QTimer::timeout, this, &frmChess::onesec_Timer);
+    ListenToPeer();
 }
 
 frmChess::~frmChess() = default;
@@ -116,16 +116,9 @@ void frmChess::buildMenus()
         connect(a, &QAction::triggered, this, handler);
         return a;
     };
-    // A checked item flips its own mark in its handler; undo Qt's automatic
-    // flip first so that the handler sees the state the player saw.
     auto checkItem = [this](QMenu* menu, const char* caption, void (frmChess::*handler)()) {
         QAction* a = menu->addAction(QString::fromLatin1(caption));
-        a->setCheckable(true);
-        a->setChecked(true);
-        connect(a, &QAction::triggered, this, [this, a, handler] {
-            a->setChecked(!a->isChecked());
-            (this->*handler)();
-        });
+        checkmark::handle(a, [this, handler] { (this->*handler)(); });
         return a;
     };
 
@@ -172,13 +165,7 @@ void frmChess::Form_Load()
 
     const bool guest = app_.Control.loaded() && app_.Control.get()->Role == QLatin1String("client");
     frmToolWindow& tool = app_.ToolWindow.load();
-    if (guest) {
-        tool.lshape->setColors(colors::Black, colors::White);
-        tool.rshape->setColors(colors::White, colors::Black);
-        tool.highlight(QStringLiteral("you"));
-    } else {
-        tool.highlight(QStringLiteral("me"));
-    }
+    tool.ShowSides(guest);
     tool.show();
 
     OpenSave.InitDir = QCoreApplication::applicationDirPath();
@@ -230,8 +217,7 @@ bool frmChess::eventFilter(QObject* watched, QEvent* event)
 {
     // While another window keeps this one disabled nothing of the player's
     // starts here; a drag already under way may still end.
-    if (dragSource_ < 0 && playerinput::refused(watched, event))
-        return QMainWindow::eventFilter(watched, event);
+    if (dragSource_ < 0 && playerinput::refused(watched, event)) return QMainWindow::eventFilter(watched, event);
     if (dragEvent(event)) return true;
 
     if (event->type() == QEvent::MouseButtonPress) {
@@ -246,8 +232,8 @@ bool frmChess::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
         if (watched == client_) {
-            Form_MouseDown(me->button(), me->modifiers(), QPoint(twips::fromPx(me->position().x()),
-                                                                 twips::fromPx(me->position().y())));
+            Form_MouseDown(me->button(), me->modifiers(),
+                           QPoint(twips::fromPx(me->position().x()), twips::fromPx(me->position().y())));
             return true;
         }
     }
@@ -261,8 +247,7 @@ bool frmChess::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (watched == txtIn && event->type() == QEvent::KeyPress && txtInKey(static_cast<QKeyEvent*>(event)))
-        return true;
+    if (watched == txtIn && event->type() == QEvent::KeyPress && txtInKey(static_cast<QKeyEvent*>(event))) return true;
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -19,6 +19,7 @@
 //   files/chatfile.cpp     saving the chat
 //   startup/helpmenu.cpp   instructions and about
 
+#include "link/protocol.h"
 #include "platform/commondialog.h"
 #include "platform/picturebox.h"
 #include "platform/textbox.h"
@@ -128,6 +129,10 @@ public:
     void checkerking(int i, int c);
     void check4(int i, int c);
     void drawmove(int i, long colour);
+    // The 64 squares as a saved game or a board load writes them, and
+    // setting them all from such a list.
+    QList<protocol::Square> squares() const;
+    void ShowSquares(const QList<protocol::Square>& squares);
     // Empties a square: drawing cleared, tag "0"; the fore colour stays.
     void emptySquare(int i);
 
@@ -135,6 +140,12 @@ public:
     void mnuNewChess_Click();
     void mnuNewCheckers_Click();
     void mnuClear_Click();
+    // A new game, the player's or the peer's: the sound, then the board and
+    // the clock afresh. The player's own goes to the peer and hands the
+    // keyboard to the chat entry; the peer's does neither.
+    enum class Game { Chess, Checkers };
+    enum class By { Player, Peer };
+    void StartNewGame(Game game, By by);
     // The set-up steps shared by the menu commands and the peer's messages.
     void PlaceChessPieces();
     void PlaceCheckers();
@@ -143,7 +154,15 @@ public:
     void ResetClock();
 
     // ---- link/receive.cpp -------------------------------------------------
-    void Receive(const QString& payload, int code);
+    // Hands each kind of the peer's messages to its handler below.
+    void ListenToPeer();
+    void peerChat(const QString& text);
+    void peerAnnounced(protocol::Word word);
+    void peerNamed(const QString& nick);
+    void peerMoved(int from, int to);
+    void peerRemoved(int square);
+    void peerChanged(int square, int piece, long colour);
+    void peerLoadedBoard(const QList<protocol::Square>& squares);
 
     // ---- link/leaving.cpp -------------------------------------------------
     void Disconnect();
@@ -159,7 +178,7 @@ public:
     void Form_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos);
     void Form_DragOver(int source, QPoint pos, int state);
     void hover(int i, long c);
-    void DoMove(int from, int too);
+    void DoMove(int from, int to);
     void TurnToggle();
 
     // ---- moves/frmchange.cpp ----------------------------------------------

@@ -37,8 +37,8 @@ void PawnStrokes(PictureBox& sq, int)
     sq.Line(180, 630, 585, 630);
     sq.DrawWidth = 1;
     // for v = 0 to 15: (390 - 5 (v - 7), 300) to (390 - 15 (v - 7), 630)
-    sq.Sweep({390 - 5 * (0 - 7), 300}, {390 - 15 * (0 - 7), 630}, {390 - 5 * (15 - 7), 300},
-             {390 - 15 * (15 - 7), 630}, sq.FillColor);
+    sq.Sweep({390 - 5 * (0 - 7), 300}, {390 - 15 * (0 - 7), 630}, {390 - 5 * (15 - 7), 300}, {390 - 15 * (15 - 7), 630},
+             sq.FillColor);
     sq.Line(425, 300, 495, 630);
     sq.Line(350, 300, 270, 630);
 }
@@ -98,10 +98,7 @@ void queenStrokes(PictureBox& sq, int)
     sq.DrawWidth = 1;
 }
 
-void checkerStrokes(PictureBox& sq, int)
-{
-    sq.Circle(390, 390, 330);
-}
+void checkerStrokes(PictureBox& sq, int) { sq.Circle(390, 390, 330); }
 
 void checkerkingStrokes(PictureBox& sq, int c)
 {
@@ -172,8 +169,7 @@ void checkerking(PictureBox& sq, int c) { draw(sq, 8, c, checkerkingStrokes); }
 
 Glyph forCode(int code)
 {
-    static const Glyph table[] = {nullptr, Pawn,  castle,  bishop,     knight,
-                                  king,    queen, checker, checkerking};
+    static const Glyph table[] = {nullptr, Pawn, castle, bishop, knight, king, queen, checker, checkerking};
     return code >= 1 && code <= 8 ? table[code] : nullptr;
 }
 

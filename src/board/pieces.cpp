@@ -4,6 +4,7 @@
 
 #include "board/glyphs.h"
 #include "board/mdlchess.h"
+#include "board/names.h"
 #include "platform/colors.h"
 
 int frmChess::codeOf(int i) const { return squ[i]->Tag.toInt(); }
@@ -12,15 +13,14 @@ int frmChess::colorOf(int i) const { return squ[i]->ForeColor == colors::Black ?
 
 QString frmChess::PieceColorName(int index) const
 {
-    return QString(squ[index]->ForeColor == 0 ? "black " : "white ") +
-           mdlChess::PieceNameOfTag(squ[index]->Tag);
+    return QString(squ[index]->ForeColor == 0 ? "black " : "white ") + names::PieceNameOfTag(squ[index]->Tag);
 }
 
 QString frmChess::OldPieceColorName() const
 {
     if (OldPiece == 0) return QStringLiteral("nothing");
     const QString digits = QString::number(OldPiece);
-    return QString(OldPiece >= 9 ? "white " : "black ") + mdlChess::PieceNameOfTag(digits.right(1));
+    return QString(OldPiece >= 9 ? "white " : "black ") + names::PieceNameOfTag(digits.right(1));
 }
 
 void frmChess::Pawn(int i, int c) { glyphs::Pawn(*squ[i], c); }
@@ -51,4 +51,22 @@ void frmChess::emptySquare(int i)
 {
     squ[i]->Cls();
     squ[i]->Tag = QStringLiteral("0");
+}
+
+QList<protocol::Square> frmChess::squares() const
+{
+    QList<protocol::Square> all;
+    all.reserve(protocol::BoardSquares);
+    for (int i = 0; i < protocol::BoardSquares; ++i)
+        all.append({squ[i]->Tag.toInt(), squ[i]->ForeColor != colors::Black});
+    return all;
+}
+
+void frmChess::ShowSquares(const QList<protocol::Square>& squares)
+{
+    for (int i = 0; i < protocol::BoardSquares; ++i) {
+        const protocol::Square& s = squares.at(i);
+        squ[i]->Tag = QString::number(s.code);
+        drawmove(i, s.white ? colors::White : colors::Black);
+    }
 }

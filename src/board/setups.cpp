@@ -7,27 +7,34 @@
 #include "platform/colors.h"
 #include "startup/tavlo.h"
 
-// A new game: the sound first, then the board and the clock start afresh,
-// and only then is the peer told.
-static void startNewGame(Tavlo& app, frmChess& chess, void (frmChess::*place)(), const char* payload)
+// The sound first, then the board and the clock start afresh, and only then
+// is the peer told.
+void frmChess::StartNewGame(Game game, By by)
 {
-    app.mdl.PlayResSound(103);
-    if (app.ToolWindow.loaded()) app.ToolWindow.get()->lstHist->clear();
-    chess.EmptyAllSquares();
-    (chess.*place)();
-    chess.ResetClock();
-    app.mdl.SendToPeer(QString::fromLatin1(payload), 1);
-    chess.txtIn->setFocus();
+    if (app_.mdl.PlayResSound(103) == Sounded::CopyEnded) return;
+    if (app_.ToolWindow.loaded()) app_.ToolWindow.get()->ClearHistory();
+    EmptyAllSquares();
+    if (game == Game::Chess)
+        PlaceChessPieces();
+    else
+        PlaceCheckers();
+    ResetClock();
+    if (by == By::Peer) return;
+    if (game == Game::Chess)
+        app_.session.sendNewChess();
+    else
+        app_.session.sendNewCheckers();
+    txtIn->setFocus();
 }
 
-void frmChess::mnuNewChess_Click() { startNewGame(app_, *this, &frmChess::PlaceChessPieces, "new"); }
-void frmChess::mnuNewCheckers_Click() { startNewGame(app_, *this, &frmChess::PlaceCheckers, "newc"); }
+void frmChess::mnuNewChess_Click() { StartNewGame(Game::Chess, By::Player); }
+void frmChess::mnuNewCheckers_Click() { StartNewGame(Game::Checkers, By::Player); }
 
 // Clearing keeps the history and the clock, and tells the peer first.
 void frmChess::mnuClear_Click()
 {
-    app_.mdl.PlayResSound(103);
-    app_.mdl.SendToPeer(QStringLiteral("clear"), 1);
+    if (app_.mdl.PlayResSound(103) == Sounded::CopyEnded) return;
+    app_.session.sendClear();
     ClearAllSquares();
 }
 

@@ -4,6 +4,7 @@
 #include "board/frmchess.h"
 
 #include "board/mdlchess.h"
+#include "platform/checkmark.h"
 #include "startup/tavlo.h"
 
 #include <QAction>
@@ -12,20 +13,22 @@ namespace {
 constexpr int NoSound = 0;
 }
 
-// Sends the word, hands the keyboard back to the chat entry, then sounds.
-static void announce(Tavlo& app, frmChess& chess, const char* word, int sound)
+// Sends the word, hands the keyboard back to the chat entry, then sounds;
+// nothing follows the sound.
+static void announce(Tavlo& app, frmChess& chess, protocol::Word word, int sound)
 {
-    app.mdl.SendToPeer(QString::fromLatin1(word), 0);
+    app.session.sendAnnouncement(word);
     chess.txtIn->setFocus();
-    if (sound != NoSound) app.mdl.PlayResSound(sound);
+    if (sound != NoSound) static_cast<void>(app.mdl.PlayResSound(sound));
 }
 
-void frmChess::mnuCheck_Click() { announce(app_, *this, "check", 104); }
+using protocol::Word;
+void frmChess::mnuCheck_Click() { announce(app_, *this, Word::Check, 104); }
 // The sender hears the check sound; only the receiver hears the mate.
-void frmChess::mnuCheckMate_Click() { announce(app_, *this, "cmate", 104); }
-void frmChess::mnuStaleMate_Click() { announce(app_, *this, "smate", 105); }
+void frmChess::mnuCheckMate_Click() { announce(app_, *this, Word::Checkmate, 104); }
+void frmChess::mnuStaleMate_Click() { announce(app_, *this, Word::Stalemate, 105); }
 // The wake-up call is for the other player's ears only.
-void frmChess::mnuWakeUp_Click() { announce(app_, *this, "yours", NoSound); }
-void frmChess::mnuIWin_Click() { announce(app_, *this, "iwin", 106); }
+void frmChess::mnuWakeUp_Click() { announce(app_, *this, Word::WakeUp, NoSound); }
+void frmChess::mnuIWin_Click() { announce(app_, *this, Word::IWin, 106); }
 
-void frmChess::mnuPlaySounds_Click() { mnuPlaySounds->setChecked(!mnuPlaySounds->isChecked()); }
+void frmChess::mnuPlaySounds_Click() { checkmark::flip(mnuPlaySounds); }

@@ -4,6 +4,7 @@
 
 #include "board/mdlchess.h"
 #include "chat/controlmarks.h"
+#include "platform/checkmark.h"
 #include "startup/tavlo.h"
 
 #include <QAction>
@@ -21,8 +22,8 @@ void frmChess::out(const QString& line)
 void frmChess::txtIn_KeyPress(int KeyAscii)
 {
     if (KeyAscii != 13) {
-        // The key reaches the entry box after its click.
-        app_.mdl.PlayResSound(109);
+        // The key reaches the entry box after its click, whatever the sound let happen.
+        static_cast<void>(app_.mdl.PlayResSound(109));
         return;
     }
     const QString t = txtIn->text();
@@ -32,11 +33,12 @@ void frmChess::txtIn_KeyPress(int KeyAscii)
         txtOut->setText(QString());
     } else {
         out("<" + MyNick + ">  " + t);
-        app_.mdl.SendToPeer(t, 0);
+        app_.session.sendChat(t);
     }
     txtIn->clear();
     txtIn->setFocus();
-    app_.mdl.PlayResSound(108);
+    // The last thing done.
+    static_cast<void>(app_.mdl.PlayResSound(108));
 }
 
 bool frmChess::txtInKey(QKeyEvent* key)
@@ -79,4 +81,4 @@ void frmChess::txtOut_GotFocus()
     txtIn->setSelection(0, int(txtIn->text().length()));
 }
 
-void frmChess::mnuAcceptMessages_Click() { mdlChess::ToggleChecked(mnuAcceptMessages); }
+void frmChess::mnuAcceptMessages_Click() { checkmark::flip(mnuAcceptMessages); }

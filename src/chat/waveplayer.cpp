@@ -41,12 +41,6 @@ WavePlayer::~WavePlayer()
     sink->deleteLater();
 }
 
-WavePlayer& WavePlayer::of(QObject& owner)
-{
-    if (auto* p = owner.findChild<WavePlayer*>(QString(), Qt::FindDirectChildrenOnly)) return *p;
-    return *new WavePlayer(&owner);
-}
-
 QByteArray WavePlayer::resource(int id)
 {
     QFile f(QStringLiteral(":/CUSTOM/%1").arg(id));
@@ -75,9 +69,12 @@ std::optional<WavePlayer::Wave> WavePlayer::parse(const QByteArray& image)
             const int rate = int(qFromLittleEndian<quint32>(d + body + 4));
             const int bits = qFromLittleEndian<quint16>(d + body + 14);
             if (tagFormat != 1 || channels < 1 || channels > 2 || rate <= 0) return std::nullopt;
-            if (bits == 8) w.format.setSampleFormat(QAudioFormat::UInt8);
-            else if (bits == 16) w.format.setSampleFormat(QAudioFormat::Int16);
-            else return std::nullopt;
+            if (bits == 8)
+                w.format.setSampleFormat(QAudioFormat::UInt8);
+            else if (bits == 16)
+                w.format.setSampleFormat(QAudioFormat::Int16);
+            else
+                return std::nullopt;
             w.format.setChannelCount(channels);
             w.format.setSampleRate(rate);
             haveFormat = true;
@@ -147,8 +144,10 @@ void WavePlayer::playSamples(const QByteArray& samples)
     // The sound is over once it has been read and has left the server's
     // buffer (see open()); should the sink stall, at the latest a good while
     // after it could have been heard, so that it is suspended all the same.
-    if (playing_) heard_.start(int(SoundStream::durationUs(samples_) / 1000) + StallMs);
-    else heard_.stop();
+    if (playing_)
+        heard_.start(int(SoundStream::durationUs(samples_) / 1000) + StallMs);
+    else
+        heard_.stop();
     if (stream_) stream_->play(samples_);
     settle();
 }
@@ -185,8 +184,10 @@ void WavePlayer::settle()
         }
         const bool suspended = sink_->state() == QAudio::SuspendedState;
         if (playing_ != suspended) return;
-        if (playing_) sink_->resume();
-        else sink_->suspend();
+        if (playing_)
+            sink_->resume();
+        else
+            sink_->suspend();
     }
 }
 

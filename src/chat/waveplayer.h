@@ -4,7 +4,7 @@
 // playing. Where no sound can be played (no audio device, no sound server,
 // an image it cannot read) it stays silent and says nothing.
 //
-// Each running copy has its own player, a child of its Tavlo object.
+// Each running copy has its own player, held by its Tavlo object.
 //
 // The player keeps one sink, made at the first sound, for the rest of its
 // life: every sound is converted once to one layout and read from a stream
@@ -34,9 +34,6 @@ class WavePlayer : public QObject {
 public:
     explicit WavePlayer(QObject* owner);
     ~WavePlayer() override;
-
-    // The player of a running copy, made on first use.
-    static WavePlayer& of(QObject& owner);
 
     // The bytes of a built-in sound (resource ":/CUSTOM/<id>"); empty when
     // there is no such sound.

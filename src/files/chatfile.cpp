@@ -12,7 +12,7 @@ void frmChess::mnuSaveChat_Click()
     // The chat dialog starts in the program's folder every time.
     cd.InitDir = QCoreApplication::applicationDirPath();
     cd.Filter = QStringLiteral("Text (*.txt)|*.txt");
-    cd.Flags = CommonDialog::LongNames | CommonDialog::HideReadOnly | CommonDialog::OverwritePrompt;
+    cd.Flags = filedialog::LongNames | filedialog::HideReadOnly | filedialog::OverwritePrompt;
     if (!cd.ShowSave()) return;
 
     const QByteArray bytes = (txtOut->Text() + QStringLiteral("\r\n")).toLatin1();

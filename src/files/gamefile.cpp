@@ -1,25 +1,13 @@
 #include "files/gamefile.h"
 
-#include "board/frmchess.h"
-#include "platform/colors.h"
 #include "platform/regularfile.h"
 
+#include <QFile>
 #include <QSaveFile>
 
 namespace gamefile {
 
-char letterFor(int code, bool white) { return char((white ? 110 : 100) + code); }
-
-bool isSquareLetter(char ch) { return (ch >= letterFor(0, false) && ch <= letterFor(8, false)) || (ch >= letterFor(0, true) && ch <= letterFor(8, true)); }
-
-QByteArray boardLine(const frmChess& board)
-{
-    QByteArray line;
-    line.reserve(64);
-    for (int i = 0; i < 64; ++i)
-        line += letterFor(board.squ[i]->Tag.toInt(), board.squ[i]->ForeColor != colors::Black);
-    return line;
-}
+QByteArray boardLine(const QList<protocol::Square>& squares) { return protocol::lettersFor(squares); }
 
 QByteArray firstLine(const QByteArray& content)
 {
@@ -27,7 +15,7 @@ QByteArray firstLine(const QByteArray& content)
     return end < 0 ? content : content.left(end);
 }
 
-std::optional<QList<Square>> readBoard(const QByteArray& line, QString* why)
+std::optional<QList<protocol::Square>> readBoard(const QByteArray& line, QString* why)
 {
     auto refuse = [why](const QString& reason) {
         if (why) *why = reason;
@@ -36,15 +24,13 @@ std::optional<QList<Square>> readBoard(const QByteArray& line, QString* why)
     if (line.size() < 64)
         return refuse(QStringLiteral("The first line holds %1 characters; a saved game has 64.").arg(line.size()));
 
-    QList<Square> squares;
-    squares.reserve(64);
-    for (int i = 0; i < 64; ++i) {
-        const int v = static_cast<unsigned char>(line[i]) - 100;
-        const bool white = v > 9;
-        const int code = white ? v - 10 : v;
-        if (code < 0 || code > 8)
+    QList<protocol::Square> squares;
+    squares.reserve(protocol::BoardSquares);
+    for (int i = 0; i < protocol::BoardSquares; ++i) {
+        const std::optional<protocol::Square> s = protocol::squareOf(line[i]);
+        if (!s)
             return refuse(QStringLiteral("Character %1 of the first line is not a square of a saved game.").arg(i + 1));
-        squares.append({code, white});
+        squares.append(*s);
     }
     return squares;
 }
@@ -86,7 +72,8 @@ std::optional<QByteArray> readFirstLine(const QString& path, QString* why)
     if (!start) return std::nullopt;
     const QByteArray line = firstLine(*start);
     if (line.size() > LongestFirstLine) {
-        *why = QStringLiteral("The first line is longer than %1 characters; a saved game has 64.").arg(LongestFirstLine);
+        *why =
+            QStringLiteral("The first line is longer than %1 characters; a saved game has 64.").arg(LongestFirstLine);
         return std::nullopt;
     }
     return line;

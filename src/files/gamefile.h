@@ -1,10 +1,12 @@
 #pragma once
 // The saved game line and the file writes behind the Save commands, kept
 // apart from the windows so that they can be tested and fuzzed on their own.
+// Needs Qt Core alone.
 //
-// A saved game is one line of 64 letters, one per square from the top-left
-// square to the bottom-right one, ended by CR LF. A letter's code is 100 plus
-// the piece code for a square whose colour is black, 110 plus it otherwise.
+// A saved game is one line of 64 board letters (link/protocol.h), one per
+// square from the top-left square to the bottom-right one, ended by CR LF.
+
+#include "link/protocol.h"
 
 #include <QByteArray>
 #include <QList>
@@ -12,23 +14,10 @@
 
 #include <optional>
 
-class frmChess;
-
 namespace gamefile {
 
-// What a board line says about one square.
-struct Square {
-    int code = 0;       // piece code 0..8
-    bool white = false; // colour digit 1
-};
-
-// The letter for a square holding `code` in the given colour.
-char letterFor(int code, bool white);
-// Whether a character is one of the eighteen square letters ("d" to "l", "n" to "v").
-bool isSquareLetter(char ch);
-
-// The 64-letter line for the board of the given window, without a line end.
-QByteArray boardLine(const frmChess& board);
+// The 64-letter line for the given squares, without a line end.
+QByteArray boardLine(const QList<protocol::Square>& squares);
 
 // The first line of a file's bytes: everything before the first CR LF, or
 // the whole content when it has none.
@@ -37,7 +26,7 @@ QByteArray firstLine(const QByteArray& content);
 // The 64 squares a line describes, or nothing when its first 64 characters
 // are missing or are not all among the eighteen letters of the table. The
 // reason for a refusal goes to *why.
-std::optional<QList<Square>> readBoard(const QByteArray& line, QString* why = nullptr);
+std::optional<QList<protocol::Square>> readBoard(const QByteArray& line, QString* why = nullptr);
 
 // Replaces the file at `path` with `bytes` in one step: the old file stays as
 // it was until the new content is complete on disk. Every write is checked,

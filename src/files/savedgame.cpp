@@ -12,16 +12,16 @@
 
 namespace {
 const QString GameFilter = QStringLiteral("Tavlo Game (*.tvl)|*.tvl");
-constexpr int SaveFlags = CommonDialog::LongNames | CommonDialog::HideReadOnly | CommonDialog::OverwritePrompt;
-constexpr int OpenFlags = CommonDialog::LongNames | CommonDialog::HideReadOnly;
+constexpr int SaveFlags = filedialog::LongNames | filedialog::HideReadOnly | filedialog::OverwritePrompt;
+constexpr int OpenFlags = filedialog::LongNames | filedialog::HideReadOnly;
 } // namespace
 
 namespace savedgame {
 
-void ReportFileFailure(Tavlo& app, frmChess& board, const QString& what, const QString& path,
-                       const QString& reason)
+void ReportFileFailure(Tavlo& app, frmChess& board, const QString& what, const QString& path, const QString& reason)
 {
-    app.ui.MsgBox(&board, what + QStringLiteral("\n") + QDir::toNativeSeparators(path) + QStringLiteral("\n\n") + reason,
+    app.ui.MsgBox(&board,
+                  what + QStringLiteral("\n") + QDir::toNativeSeparators(path) + QStringLiteral("\n\n") + reason,
                   msgbox::OKOnly | msgbox::Exclamation, QStringLiteral("Oops"));
 }
 
@@ -34,7 +34,7 @@ Outcome SaveGameAs(Tavlo& app, frmChess& board)
     if (!dlg.ShowSave()) return Outcome::Cancelled;
 
     // The squares are read before the file is touched.
-    const QByteArray bytes = gamefile::boardLine(board) + "\r\n";
+    const QByteArray bytes = gamefile::boardLine(board.squares()) + "\r\n";
     QString why;
     if (!gamefile::writeWhole(dlg.FileName, bytes, &why)) {
         ReportFileFailure(app, board, QStringLiteral("The game could not be saved as"), dlg.FileName, why);
@@ -64,16 +64,12 @@ void frmChess::mnuOpenGame_Click()
     const QByteArray& line = *read;
     // Checked whole before any square changes: a partly loaded board, or a
     // square whose code no glyph draws, would leave the two boards apart.
-    const std::optional<QList<gamefile::Square>> squares = gamefile::readBoard(line, &why);
+    const std::optional<QList<protocol::Square>> squares = gamefile::readBoard(line, &why);
     if (!squares) {
         savedgame::ReportFileFailure(app_, *this, QStringLiteral("The game could not be opened from"), path, why);
         return;
     }
-    for (int i = 0; i < 64; ++i) {
-        const gamefile::Square& s = squares->at(i);
-        squ[i]->Tag = QString::number(s.code);
-        drawmove(i, s.white ? colors::White : colors::Black);
-    }
+    ShowSquares(*squares);
     // The whole line goes, also what stands beyond the 64th character.
-    app_.mdl.SendRaw(QStringLiteral("1__") + QString::fromLatin1(line));
+    app_.session.sendBoardLoad(line);
 }

@@ -17,7 +17,6 @@ enum class Outcome { Saved, Cancelled, Failed };
 Outcome SaveGameAs(Tavlo& app, frmChess& board);
 
 // The "Oops" box for a file command that failed.
-void ReportFileFailure(Tavlo& app, frmChess& board, const QString& what, const QString& path,
-                       const QString& reason);
+void ReportFileFailure(Tavlo& app, frmChess& board, const QString& what, const QString& path, const QString& reason);
 
 } // namespace savedgame

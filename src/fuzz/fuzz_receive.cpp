@@ -42,8 +42,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     frmControl& control = *app->Control.get();
-    control.DataArrived(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
-    control.FlushHeld();
+    app->session.DataArrived(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    app->session.FlushHeld();
     frmChess& chess = *app->Chess.get();
     for (int i = 0; i < 64; ++i) {
         const int code = chess.codeOf(i);

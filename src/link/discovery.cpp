@@ -33,8 +33,7 @@ QByteArray answer(const QString& address, const QString& nick)
 std::optional<Answer> readAnswer(const QByteArray& datagram)
 {
     const QByteArray head = header("HOST");
-    if (datagram.size() > MaxDatagram || !datagram.startsWith(head) || !datagram.endsWith('\n'))
-        return std::nullopt;
+    if (datagram.size() > MaxDatagram || !datagram.startsWith(head) || !datagram.endsWith('\n')) return std::nullopt;
     const QList<QByteArray> fields = datagram.mid(head.size()).chopped(1).split('\n');
     if (fields.size() != 2) return std::nullopt;
     const QByteArray& address = fields[0];

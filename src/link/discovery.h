@@ -1,7 +1,7 @@
 #pragma once
-// The datagrams with which a guest finds hosts on its own network, on UDP
-// port 2948 beside the game's TCP port. They are Latin-1 text, at most
-// MaxDatagram bytes:
+// The datagrams with which a guest finds hosts on its own network, on the
+// UDP port of the game's TCP port (protocol::GamePort). They are Latin-1
+// text, at most MaxDatagram bytes:
 //
 //   query   "TAVLO 1 FIND\n"
 //   answer  "TAVLO 1 HOST\n" <address> "\n" <nickname> "\n"

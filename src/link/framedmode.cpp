@@ -208,8 +208,7 @@ QByteArray Negotiation::offerReceived(int version)
 
 QByteArray Negotiation::markReceived(int version)
 {
-    if (role_ != Role::Guest || !offered_ || sendMode_ == Mode::Framed || version < 1 || version > Version)
-        return {};
+    if (role_ != Role::Guest || !offered_ || sendMode_ == Mode::Framed || version < 1 || version > Version) return {};
     version_ = version;
     sendMode_ = Mode::Framed;
     released_ = true;

@@ -79,11 +79,11 @@ private:
 class Reader {
 public:
     struct Output {
-        QByteArray plain;                // for the plain framer, in order, before every frame
-        std::optional<int> offered;      // the peer offered the framed form (its version)
-        std::optional<int> marked;       // the peer framed from here on (its version)
-        QList<QByteArray> messages;      // whole framed messages, after the mark
-        bool failed = false;             // the framed stream broke; see error()
+        QByteArray plain;           // for the plain framer, in order, before every frame
+        std::optional<int> offered; // the peer offered the framed form (its version)
+        std::optional<int> marked;  // the peer framed from here on (its version)
+        QList<QByteArray> messages; // whole framed messages, after the mark
+        bool failed = false;        // the framed stream broke; see error()
     };
     Output feed(const QByteArray& read);
     // Plain bytes held back because they may begin the offer or the mark;

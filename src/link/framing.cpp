@@ -1,121 +1,10 @@
 #include "link/framing.h"
 
-#include "files/gamefile.h"
+#include "link/protocol.h"
 
 #include <vector>
 
-namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The two-digit square numbers 00 to 63 of moves and changes.
-bool isSquarePair(char a, char b) { return isDigit(a) && isDigit(b) && (a - '0') * 10 + (b - '0') <= 63; }
-
-enum class Fit { No, Prefix, Whole };
-
-// Does the buffer from p on start with the literal, or end inside it?
-Fit literal(const QByteArray& s, int p, const char* lit, int& len)
-{
-    const int n = int(qstrlen(lit));
-    const int left = int(s.size()) - p;
-    const int m = qMin(left, n);
-    for (int k = 0; k < m; ++k)
-        if (s[p + k] != lit[k]) return Fit::No;
-    len = n;
-    return left >= n ? Fit::Whole : Fit::Prefix;
-}
-
-// One fixed form at position p: every alternative that matches whole, in the
-// order they are to be preferred, and whether the buffer ends inside one.
-struct Alternatives {
-    int lengths[8];
-    int count = 0;
-    bool prefix = false;
-    void add(Fit f, int len)
-    {
-        if (f == Fit::Whole) lengths[count++] = len;
-        if (f == Fit::Prefix) prefix = true;
-    }
-};
-
-// Matches a pattern of character tests; Prefix when the buffer ends first.
-template <class Test>
-Fit pattern(const QByteArray& s, int p, int n, Test ok)
-{
-    const int left = int(s.size()) - p;
-    for (int k = 0; k < qMin(left, n); ++k)
-        if (!ok(k)) return Fit::No;
-    return left >= n ? Fit::Whole : Fit::Prefix;
-}
-
-Alternatives fixedForms(const QByteArray& s, int p)
-{
-    Alternatives a;
-    int len = 0;
-    for (const char* lit : {"me", "you", "1newc", "1new", "1clear"}) {
-        const Fit f = literal(s, p, lit, len);
-        a.add(f, len);
-    }
-    const int left = int(s.size()) - p;
-    auto at = [&](int k) { return s[p + k]; };
-    switch (at(0)) {
-    case '1': // move: two square pairs
-        a.add(pattern(s, p, 5,
-                      [&](int k) {
-                          if (k == 0) return true;
-                          if (!isDigit(at(k))) return false;
-                          if (k == 2) return isSquarePair(at(1), at(2));
-                          if (k == 4) return isSquarePair(at(3), at(4));
-                          return k == 1 || k == 3 ? at(k) <= '6' : true;
-                      }),
-              5);
-        break;
-    case '3': // removal: square 0 to 63, unpadded; the one-digit square first
-        if (left >= 2 && isDigit(at(1))) a.add(Fit::Whole, 2);
-        if (left >= 3 && at(1) >= '1' && at(1) <= '6' && isDigit(at(2)) && (at(1) - '0') * 10 + (at(2) - '0') <= 63)
-            a.add(Fit::Whole, 3);
-        if (left == 1) a.prefix = true;
-        break;
-    case '4': { // change: square pair, piece digit, colour
-        const Fit head = pattern(s, p, 4, [&](int k) {
-            if (k == 0) return true;
-            if (k == 1) return at(1) >= '0' && at(1) <= '6';
-            if (k == 2) return isSquarePair(at(1), at(2));
-            return at(3) >= '0' && at(3) <= '8';
-        });
-        if (head == Fit::Prefix) a.prefix = true;
-        if (head == Fit::Whole) {
-            for (const char* colour : {"16777215", "0"}) {
-                const Fit f = literal(s, p + 4, colour, len);
-                a.add(f, 4 + len);
-            }
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    return a;
-}
-
-bool openEnded(const QByteArray& s, int p) { return s[p] == '0' || s[p] == '2'; }
-
-constexpr int BoardLetters = 64;
-
-// A board load at p: No, Prefix when the buffer ends before its 64th letter,
-// or Whole with the length of "1__" and the run of square letters.
-Fit boardLoad(const QByteArray& s, int p, int& len)
-{
-    const Fit f = literal(s, p, "1__", len);
-    if (f != Fit::Whole) return f;
-    int q = p + 3;
-    while (q < s.size() && gamefile::isSquareLetter(s[q])) ++q;
-    len = q - p;
-    if (len - 3 >= BoardLetters) return Fit::Whole;
-    return q == s.size() ? Fit::Prefix : Fit::No;
-}
-
-} // namespace
+using protocol::Fit;
 
 MessageFramer::Split MessageFramer::split(const QByteArray& s)
 {
@@ -156,12 +45,12 @@ MessageFramer::Split MessageFramer::split(const QByteArray& s)
     std::vector<int> choice(size_t(n) + 1, 0); // the length taken at p; 0: the rest is one piece
     best[size_t(n)] = {Kind::Whole, 0, Fixed};
     for (int p = n - 1; p >= 0; --p) {
-        if (openEnded(s, p)) {
+        if (protocol::openEndedAt(s, p)) {
             best[size_t(p)] = {Kind::Whole, 1, s[p] == '2' ? Nickname : Chat};
             continue;
         }
         int len = 0;
-        const Fit board = boardLoad(s, p, len);
+        const Fit board = protocol::boardLoadAt(s, p, &len);
         if (board == Fit::Whole) {
             // What follows the letters stands on its own where it can be read
             // at all; else the load runs to the end of the read.
@@ -174,7 +63,7 @@ MessageFramer::Split MessageFramer::split(const QByteArray& s)
             }
             continue;
         }
-        const Alternatives a = fixedForms(s, p);
+        const protocol::Alternatives a = protocol::fixedFormsAt(s, p);
         Reading here = a.prefix || board == Fit::Prefix ? Reading{Kind::Unfinished, 1, Fixed} : Reading{};
         for (int k = 0; k < a.count; ++k) {
             const Reading rest = best[size_t(p + a.lengths[k])].after();

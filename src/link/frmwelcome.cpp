@@ -31,8 +31,7 @@ frmWelcome::frmWelcome(Tavlo& app) : QDialog(nullptr), app_(app)
     rdoGuest->setGeometry(twips::rect(1320, 360, 735, 255));
     // The layout was made for a narrower face than ours: let the captions
     // show whole, there is room enough in the frame.
-    for (QRadioButton* r : {rdoHost, rdoGuest})
-        r->resize(qMax(r->width(), r->sizeHint().width()), r->height());
+    for (QRadioButton* r : {rdoHost, rdoGuest}) r->resize(qMax(r->width(), r->sizeHint().width()), r->height());
     Label1 = new QLabel(QStringLiteral("Nick:"), this);
     Label1->setGeometry(twips::rect(120, 1230, 495, 255));
     txtNick = new QLineEdit(QStringLiteral("Me"), this);

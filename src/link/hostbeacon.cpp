@@ -32,10 +32,8 @@ QString addressFor(const QNetworkDatagram& query)
 
 } // namespace
 
-HostBeacon::HostBeacon(quint16 port, const QString& nick, QObject* parent)
-    : QObject(parent), nick_(nick)
+HostBeacon::HostBeacon(quint16 port, const QString& nick, QObject* parent) : QObject(parent), nick_(nick)
 {
-    setObjectName(QStringLiteral("HostBeacon"));
     clock_.start();
     v4_.bind(QHostAddress::AnyIPv4, port, Sharing);
     if (v6_.bind(QHostAddress::AnyIPv6, port, Sharing)) {
@@ -44,19 +42,7 @@ HostBeacon::HostBeacon(quint16 port, const QString& nick, QObject* parent)
             if (i.flags().testFlag(QNetworkInterface::CanMulticast) && i.flags().testFlag(QNetworkInterface::IsUp))
                 v6_.joinMulticastGroup(group, i);
     }
-    for (QUdpSocket* s : {&v4_, &v6_})
-        connect(s, &QUdpSocket::readyRead, this, [this, s] { readPending(*s); });
-}
-
-void HostBeacon::startFor(QObject& owner, quint16 port, const QString& nick)
-{
-    stopFor(owner);
-    new HostBeacon(port, nick, &owner);
-}
-
-void HostBeacon::stopFor(QObject& owner)
-{
-    delete owner.findChild<HostBeacon*>(QStringLiteral("HostBeacon"), Qt::FindDirectChildrenOnly);
+    for (QUdpSocket* s : {&v4_, &v6_}) connect(s, &QUdpSocket::readyRead, this, [this, s] { readPending(*s); });
 }
 
 bool HostBeacon::listening() const

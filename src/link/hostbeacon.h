@@ -24,11 +24,7 @@ public:
     // loop, so a flood cannot freeze the window.
     static constexpr int ReadsPerEvent = 64;
 
-    HostBeacon(quint16 port, const QString& nick, QObject* parent);
-
-    // The beacon of a waiting connection window, started and stopped there.
-    static void startFor(QObject& owner, quint16 port, const QString& nick);
-    static void stopFor(QObject& owner);
+    HostBeacon(quint16 port, const QString& nick, QObject* parent = nullptr);
 
     bool listening() const;
     int answered() const { return answered_; }

@@ -13,8 +13,7 @@ HostSearch::HostSearch(quint16 port, QObject* parent) : QObject(parent), port_(p
         forgetSilent();
         askAll();
     });
-    for (QUdpSocket* s : {&v4_, &v6_})
-        connect(s, &QUdpSocket::readyRead, this, [this, s] { readPending(*s); });
+    for (QUdpSocket* s : {&v4_, &v6_}) connect(s, &QUdpSocket::readyRead, this, [this, s] { readPending(*s); });
 }
 
 void HostSearch::start()
@@ -85,7 +84,8 @@ void HostSearch::readPending(QUdpSocket& socket)
 void HostSearch::forgetSilent()
 {
     const qint64 now = clock_.elapsed();
-    const auto gone = std::remove_if(hosts_.begin(), hosts_.end(), [&](const Host& h) { return now - h.seen > ForgetMs; });
+    const auto gone =
+        std::remove_if(hosts_.begin(), hosts_.end(), [&](const Host& h) { return now - h.seen > ForgetMs; });
     if (gone == hosts_.end()) return;
     hosts_.erase(gone, hosts_.end());
     emit changed();

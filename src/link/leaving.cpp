@@ -9,16 +9,13 @@
 #include "startup/tavlo.h"
 
 namespace {
-void closeLink(Tavlo& app)
-{
-    if (app.Control.loaded()) app.Control.get()->tcp.Close();
-}
+void closeLink(Tavlo& app) { app.session.hangUp(); }
 } // namespace
 
 void frmChess::Disconnect()
 {
     closeLink(app_);
-    Notifier::of(app_).Tell(this, OpNick + QStringLiteral(" has left."));
+    app_.notifier().Tell(this, OpNick + QStringLiteral(" has left."));
     const int answer = app_.ui.MsgBox(this, OpNick + QStringLiteral(" has left. Do you want to save the game?"),
                                       msgbox::YesNo | msgbox::Exclamation, QStringLiteral("Tavlo"));
     if (answer == msgbox::Yes) {

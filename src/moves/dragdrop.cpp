@@ -4,6 +4,7 @@
 #include "board/frmchess.h"
 
 #include "board/mdlchess.h"
+#include "board/names.h"
 #include "moves/dragicon.h"
 #include "moves/frmtoolwindow.h"
 #include "platform/caption.h"
@@ -40,8 +41,6 @@ QPoint twipsIn(const QWidget* w, QPoint global)
     const QPoint p = w->mapFromGlobal(global);
     return QPoint(twips::fromPx(p.x()), twips::fromPx(p.y()));
 }
-
-QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
 } // namespace
 
@@ -128,19 +127,19 @@ void frmChess::Form_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, QPo
 void frmChess::TurnToggle()
 {
     frmToolWindow& tool = app_.ToolWindow.load();
-    if (tool.lblNick->font().bold()) {
+    if (tool.MyTurn()) {
         tool.highlight(QStringLiteral("you"));
-        app_.mdl.SendRaw(QStringLiteral("you"));
+        app_.session.sendHandTurn();
     } else {
         tool.highlight(QStringLiteral("me"));
-        app_.mdl.SendRaw(QStringLiteral("me"));
+        app_.session.sendTakeTurn();
     }
 }
 
 void frmChess::squ_MouseMove(int index, Qt::MouseButtons, Qt::KeyboardModifiers, QPoint)
 {
     if (dragSource_ >= 0) return;
-    caption::set(this, "Tavlo - " + MyNick + " (" + mdlChess::SquareName(index) + ")");
+    caption::set(this, "Tavlo - " + MyNick + " (" + names::SquareName(index) + ")");
 }
 
 void frmChess::squ_DragOver(int index, int source, QPoint, int state)
@@ -194,22 +193,21 @@ void frmChess::squ_DragDrop(int index, int source, QPoint)
     if (codeOf(index) != 0) return;
     Mover = MyNick;
     DoMove(source, index);
-    app_.mdl.SendToPeer(twoDigits(source) + twoDigits(index), 1);
+    app_.session.sendMove(source, index);
     txtIn->setFocus();
-    app_.mdl.PlayResSound(101);
     // The sound lets other events run; the peer may have left meanwhile.
-    if (app_.ui.ended()) return;
+    if (app_.mdl.PlayResSound(101) == Sounded::CopyEnded) return;
     app_.ToolWindow->highlight(QStringLiteral("you"));
 }
 
-void frmChess::DoMove(int from, int too)
+void frmChess::DoMove(int from, int to)
 {
     LastFrom = from;
-    LastTo = too;
+    LastTo = to;
     squ[from]->Cls();
-    squ[too]->Tag = squ[from]->Tag;
+    squ[to]->Tag = squ[from]->Tag;
     squ[from]->Tag = QStringLiteral("0");
-    drawmove(too, squ[from]->ForeColor);
+    drawmove(to, squ[from]->ForeColor);
     AddToHist();
 
     // Promotion on the far row, each test on what the one before left.
@@ -217,17 +215,17 @@ void frmChess::DoMove(int from, int too)
     const struct {
         long colour;
         bool farRow;
-        int from, to;
+        int before, after;
     } rules[] = {
-        {colors::White, too < 8, 1, 6},
-        {colors::Black, too > 55, 1, 6},
-        {colors::White, too < 8, 7, 8},
-        {colors::Black, too > 55, 7, 8},
+        {colors::White, to < 8, 1, 6},
+        {colors::Black, to > 55, 1, 6},
+        {colors::White, to < 8, 7, 8},
+        {colors::Black, to > 55, 7, 8},
     };
     for (const auto& r : rules) {
-        if (c == r.colour && r.farRow && codeOf(too) == r.from) {
-            squ[too]->Tag = QString::number(r.to);
-            drawmove(too, squ[too]->ForeColor);
+        if (c == r.colour && r.farRow && codeOf(to) == r.before) {
+            squ[to]->Tag = QString::number(r.after);
+            drawmove(to, squ[to]->ForeColor);
         }
     }
 }

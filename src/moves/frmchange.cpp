@@ -26,8 +26,7 @@ int roomInFrame(int left, int width)
 // No title bar and no task bar entry. The dialog has no parent window: the
 // main window is disabled while it is open, and a disabled parent would take
 // its children down with it.
-frmChange::frmChange(Tavlo& app)
-    : QDialog(nullptr, Qt::Tool | Qt::FramelessWindowHint), app_(app)
+frmChange::frmChange(Tavlo& app) : QDialog(nullptr, Qt::Tool | Qt::FramelessWindowHint), app_(app)
 {
     setFixedSize(twips::size(DialogWidth, DialogHeight));
     // The layout was drawn for a small 8-point dialog font; the captions
@@ -50,9 +49,9 @@ frmChange::frmChange(Tavlo& app)
     static const struct {
         const char* caption;
         int left, top, width;
-    } pieceButtons[9] = {{nullptr, 0, 0, 0},         {"Pawn", 240, 240, 735},   {"Castle", 240, 480, 735},
-                         {"Bishop", 240, 720, 855},  {"Knight", 240, 960, 855}, {"King", 240, 1200, 615},
-                         {"Queen", 240, 1440, 855},  {"Normal", 1440, 240, 855}, {"King", 1440, 480, 735}};
+    } pieceButtons[9] = {{nullptr, 0, 0, 0},        {"Pawn", 240, 240, 735},    {"Castle", 240, 480, 735},
+                         {"Bishop", 240, 720, 855}, {"Knight", 240, 960, 855},  {"King", 240, 1200, 615},
+                         {"Queen", 240, 1440, 855}, {"Normal", 1440, 240, 855}, {"King", 1440, 480, 735}};
     pieces_.setExclusive(true);
     for (int k = 1; k <= 8; ++k) {
         const auto& b = pieceButtons[k];
@@ -124,9 +123,7 @@ void frmChange::cmdOK_Click()
     chess.squ[ChangeSquare]->Tag = QString::number(p);
     chess.drawmove(ChangeSquare, c);
     chess.activateWindow();
-    app_.mdl.SendToPeer(QStringLiteral("%1").arg(ChangeSquare, 2, 10, QLatin1Char('0')) + QString::number(p) +
-                            QString::number(c),
-                        4);
+    app_.session.sendChange(ChangeSquare, p, c);
     chess.Mover = chess.MyNick;
     chess.ChangeToHist(ChangeSquare);
     app_.Change.unload();
@@ -139,7 +136,7 @@ void frmChange::cmdTrash_Click()
     chess.TrashToHist(ChangeSquare);
     chess.setEnabled(true);
     chess.emptySquare(ChangeSquare);
-    app_.mdl.SendToPeer(QString::number(ChangeSquare), 3);
+    app_.session.sendRemoval(ChangeSquare);
     chess.activateWindow();
     app_.Change.unload();
 }

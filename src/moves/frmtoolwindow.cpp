@@ -3,6 +3,7 @@
 #include "board/frmchess.h"
 #include "link/frmcontrol.h"
 #include "platform/caption.h"
+#include "platform/checkmark.h"
 #include "platform/colors.h"
 #include "platform/playerinput.h"
 #include "platform/syscolors.h"
@@ -11,9 +12,9 @@
 #include "startup/tintwell.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QFontDatabase>
 #include <QMenu>
-#include <QCloseEvent>
 #include <QMouseEvent>
 
 namespace {
@@ -109,13 +110,7 @@ frmToolWindow::frmToolWindow(Tavlo& app)
 
     mnuHidden = new QMenu(this);
     mnuAlways = mnuHidden->addAction(QStringLiteral("&Always on top"));
-    mnuAlways->setCheckable(true);
-    mnuAlways->setChecked(true);
-    // The handler flips the mark itself; undo Qt's own flip first.
-    connect(mnuAlways, &QAction::triggered, this, [this] {
-        mnuAlways->setChecked(!mnuAlways->isChecked());
-        mnuAlways_Click();
-    });
+    checkmark::handle(mnuAlways, [this] { mnuAlways_Click(); });
 }
 
 void frmToolWindow::Form_Load()
@@ -160,6 +155,35 @@ void frmToolWindow::Form_Resize()
 
 void frmToolWindow::AppendHistory(const QString& line) { lstHist->append(line); }
 
+void frmToolWindow::ShowNicknames(const QString& mine, const QString& theirs)
+{
+    lblOpNick->setText(theirs);
+    lblNick->setText(mine);
+    lbl3D[0]->setText(mine);
+    lbl3D[1]->setText(mine);
+}
+
+void frmToolWindow::ShowSides(bool guest)
+{
+    // The host plays white and moves first.
+    if (guest) {
+        lshape->setColors(colors::Black, colors::White);
+        rshape->setColors(colors::White, colors::Black);
+        highlight(QStringLiteral("you"));
+    } else {
+        highlight(QStringLiteral("me"));
+    }
+}
+
+bool frmToolWindow::MyTurn() const { return lblNick->font().bold(); }
+
+void frmToolWindow::ClearHistory() { lstHist->clear(); }
+
+QString frmToolWindow::LastHistoryLine() const
+{
+    return lstHist->count() > 0 ? lstHist->line(lstHist->count() - 1) : QString();
+}
+
 void frmToolWindow::highlight(const QString& who)
 {
     if (who == QLatin1String("me")) {
@@ -180,13 +204,13 @@ void frmToolWindow::highlight(const QString& who)
 void frmToolWindow::lblNick_Click()
 {
     highlight(QStringLiteral("me"));
-    app_.mdl.SendRaw(QStringLiteral("me"));
+    app_.session.sendTakeTurn();
 }
 
 void frmToolWindow::lblOpNick_Click()
 {
     highlight(QStringLiteral("you"));
-    app_.mdl.SendRaw(QStringLiteral("you"));
+    app_.session.sendHandTurn();
 }
 
 void frmToolWindow::popupAt(QWidget* on, QPoint twipsPos)
@@ -221,7 +245,7 @@ void frmToolWindow::lblVS_MouseDown(Qt::MouseButton button, QPoint pos)
 
 void frmToolWindow::mnuAlways_Click()
 {
-    mdlChess::ToggleChecked(mnuAlways);
+    checkmark::flip(mnuAlways);
     frmext.setOntop(mnuAlways->isChecked());
 }
 
@@ -253,11 +277,16 @@ bool frmToolWindow::eventFilter(QObject* watched, QEvent* event)
     auto* w = static_cast<QWidget*>(watched);
 
     if (type == QEvent::MouseButtonPress) {
-        if (watched == lblNick) lblNick_MouseDown(me->button(), pos);
-        else if (watched == lblOpNick) lblOpNick_MouseDown(me->button(), pos);
-        else if (watched == lblTime) lblTime_MouseDown(me->button(), pos);
-        else if (watched == lblVS) lblVS_MouseDown(me->button(), pos);
-        else return QWidget::eventFilter(watched, event);
+        if (watched == lblNick)
+            lblNick_MouseDown(me->button(), pos);
+        else if (watched == lblOpNick)
+            lblOpNick_MouseDown(me->button(), pos);
+        else if (watched == lblTime)
+            lblTime_MouseDown(me->button(), pos);
+        else if (watched == lblVS)
+            lblVS_MouseDown(me->button(), pos);
+        else
+            return QWidget::eventFilter(watched, event);
         return true;
     }
     // A click is a left press and release over the same label.
@@ -276,8 +305,7 @@ bool frmToolWindow::eventFilter(QObject* watched, QEvent* event)
 
 void frmToolWindow::mousePressEvent(QMouseEvent* e)
 {
-    Form_MouseDown(e->button(),
-                   QPoint(twips::fromPx(e->position().x()), twips::fromPx(e->position().y())));
+    Form_MouseDown(e->button(), QPoint(twips::fromPx(e->position().x()), twips::fromPx(e->position().y())));
 }
 
 void frmToolWindow::closeEvent(QCloseEvent* e)

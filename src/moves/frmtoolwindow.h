@@ -38,6 +38,12 @@ public:
     // "me" marks the local player as the one to move, anything else the
     // opponent. The local player has the turn exactly when lblNick is bold.
     void highlight(const QString& who);
+    bool MyTurn() const;
+    // The two nicknames, the local one in its three labels.
+    void ShowNicknames(const QString& mine, const QString& theirs);
+    // The side discs and the first turn: the guest's discs are swapped and
+    // the host moves first.
+    void ShowSides(bool guest);
 
     void lblNick_Click();
     void lblOpNick_Click();
@@ -52,6 +58,9 @@ public:
 
     // Appends a line to lstHist and selects it.
     void AppendHistory(const QString& line);
+    void ClearHistory();
+    // The newest history line; empty while there is none.
+    QString LastHistoryLine() const;
 
     // The typeface the window's labels use: Tahoma, or the desktop's
     // sans-serif where Tahoma is not installed.

@@ -4,16 +4,13 @@
 
 #include <QAccessible>
 #include <QEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTimer>
 
-int HistoryList::Lines::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(lines.size());
-}
+int HistoryList::Lines::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(lines.size()); }
 
 QVariant HistoryList::Lines::data(const QModelIndex& index, int role) const
 {
@@ -114,11 +111,16 @@ void HistoryList::scrollTo(const QModelIndex& index, ScrollHint hint)
     const int row = index.row();
     const int shown = wholeRowsShown();
     QScrollBar* bar = verticalScrollBar();
-    if (hint == PositionAtTop) bar->setValue(row);
-    else if (hint == PositionAtBottom) bar->setValue(row - shown + 1);
-    else if (hint == PositionAtCenter) bar->setValue(row - shown / 2);
-    else if (row < bar->value()) bar->setValue(row);
-    else if (row >= bar->value() + shown) bar->setValue(row - shown + 1);
+    if (hint == PositionAtTop)
+        bar->setValue(row);
+    else if (hint == PositionAtBottom)
+        bar->setValue(row - shown + 1);
+    else if (hint == PositionAtCenter)
+        bar->setValue(row - shown / 2);
+    else if (row < bar->value())
+        bar->setValue(row);
+    else if (row >= bar->value() + shown)
+        bar->setValue(row - shown + 1);
 }
 
 QModelIndex HistoryList::indexAt(const QPoint& point) const
@@ -135,14 +137,27 @@ QModelIndex HistoryList::moveCursor(CursorAction cursorAction, Qt::KeyboardModif
     int row = currentIndex().isValid() ? currentIndex().row() : 0;
     switch (cursorAction) {
     case MoveUp:
-    case MovePrevious: row -= 1; break;
+    case MovePrevious:
+        row -= 1;
+        break;
     case MoveDown:
-    case MoveNext: row += 1; break;
-    case MovePageUp: row -= page; break;
-    case MovePageDown: row += page; break;
-    case MoveHome: row = 0; break;
-    case MoveEnd: row = count() - 1; break;
-    default: break;
+    case MoveNext:
+        row += 1;
+        break;
+    case MovePageUp:
+        row -= page;
+        break;
+    case MovePageDown:
+        row += page;
+        break;
+    case MoveHome:
+        row = 0;
+        break;
+    case MoveEnd:
+        row = count() - 1;
+        break;
+    default:
+        break;
     }
     return model_.index(qBound(0, row, count() - 1));
 }

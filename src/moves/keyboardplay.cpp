@@ -49,18 +49,30 @@ bool KeyboardPlay::eventFilter(QObject* watched, QEvent* event)
 void KeyboardPlay::keyPressEvent(QKeyEvent* e)
 {
     switch (e->key()) {
-    case Qt::Key_Left: moveFocus(-1, 0); return;
-    case Qt::Key_Right: moveFocus(1, 0); return;
-    case Qt::Key_Up: moveFocus(0, -1); return;
-    case Qt::Key_Down: moveFocus(0, 1); return;
+    case Qt::Key_Left:
+        moveFocus(-1, 0);
+        return;
+    case Qt::Key_Right:
+        moveFocus(1, 0);
+        return;
+    case Qt::Key_Up:
+        moveFocus(0, -1);
+        return;
+    case Qt::Key_Down:
+        moveFocus(0, 1);
+        return;
     case Qt::Key_Space:
     case Qt::Key_Return:
-    case Qt::Key_Enter: pickOrDrop(); return;
+    case Qt::Key_Enter:
+        pickOrDrop();
+        return;
     case Qt::Key_Escape:
         if (held_ < 0) break;
         putBack();
         return;
-    case Qt::Key_F6: board_.txtIn->setFocus(Qt::ShortcutFocusReason); return;
+    case Qt::Key_F6:
+        board_.txtIn->setFocus(Qt::ShortcutFocusReason);
+        return;
     default:
         if (isChangeKey(e)) {
             putBack();
@@ -131,8 +143,7 @@ void KeyboardPlay::tell()
     // The reader follows the focus, which stays on this one widget; its
     // name is what stands under the frame, and what is in the hand.
     QString text = BoardSpeaker::squareText(board_, focused_);
-    if (held_ >= 0 && held_ != focused_)
-        text += QStringLiteral(", holding ") + BoardSpeaker::squareText(board_, held_);
+    if (held_ >= 0 && held_ != focused_) text += QStringLiteral(", holding ") + BoardSpeaker::squareText(board_, held_);
     if (accessibleName() != text) setAccessibleName(text);
     emit focusedSquareChanged(focused_);
 }

@@ -9,13 +9,7 @@ namespace colors {
 constexpr long Black = 0x000000;
 constexpr long White = 0xFFFFFF;
 
-inline QColor toQColor(long c)
-{
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
-inline long fromQColor(const QColor& q)
-{
-    return long(q.red()) + 256L * q.green() + 65536L * q.blue();
-}
+inline QColor toQColor(long c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+inline long fromQColor(const QColor& q) { return long(q.red()) + 256L * q.green() + 65536L * q.blue(); }
 
 } // namespace colors

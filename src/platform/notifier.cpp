@@ -10,12 +10,6 @@
 
 Notifier::Notifier(QObject* owner) : QObject(owner) { setObjectName(QStringLiteral("Notifier")); }
 
-Notifier& Notifier::of(QObject& owner)
-{
-    if (auto* n = owner.findChild<Notifier*>(QStringLiteral("Notifier"), Qt::FindDirectChildrenOnly)) return *n;
-    return *new Notifier(&owner);
-}
-
 void Notifier::Tell(QWidget* window, const QString& what)
 {
     if (!window || !window->isVisible() || window->isActiveWindow()) return;

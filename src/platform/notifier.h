@@ -6,7 +6,7 @@
 // Nothing happens while the window is the active one, and nothing breaks
 // where there is no bus or no service: the call simply goes unanswered.
 //
-// Each running copy has its own notifier, a child of its Tavlo object.
+// Each running copy has its own notifier, held by its Tavlo object.
 
 #include <QObject>
 #include <QPointer>
@@ -22,7 +22,6 @@ public:
     static constexpr const char* Path = "/org/freedesktop/Notifications";
 
     explicit Notifier(QObject* owner);
-    static Notifier& of(QObject& owner);
 
     // what: plain text, shown as it stands.
     void Tell(QWidget* window, const QString& what);

@@ -109,15 +109,9 @@ void PictureBox::strokeLine(double x1, double y1, double x2, double y2, long col
     });
 }
 
-void PictureBox::Line(double x1, double y1, double x2, double y2)
-{
-    strokeLine(x1, y1, x2, y2, ForeColor);
-}
+void PictureBox::Line(double x1, double y1, double x2, double y2) { strokeLine(x1, y1, x2, y2, ForeColor); }
 
-void PictureBox::Line(double x1, double y1, double x2, double y2, long color)
-{
-    strokeLine(x1, y1, x2, y2, color);
-}
+void PictureBox::Line(double x1, double y1, double x2, double y2, long color) { strokeLine(x1, y1, x2, y2, color); }
 
 void PictureBox::Circle(double x, double y, double radius) { Circle(x, y, radius, ForeColor); }
 

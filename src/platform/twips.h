@@ -16,10 +16,7 @@ inline int px(double t) { return qRound(t / perPixel); }
 inline double pxF(double t) { return t / perPixel; }
 inline int fromPx(double p) { return qRound(p * perPixel); }
 
-inline QRect rect(int left, int top, int width, int height)
-{
-    return QRect(px(left), px(top), px(width), px(height));
-}
+inline QRect rect(int left, int top, int width, int height) { return QRect(px(left), px(top), px(width), px(height)); }
 inline QPoint point(int left, int top) { return QPoint(px(left), px(top)); }
 inline QSize size(int width, int height) { return QSize(px(width), px(height)); }
 

@@ -1,7 +1,5 @@
 #include "platform/uihooks.h"
 
-#include "platform/commondialog.h"
-
 #include <QApplication>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -30,8 +28,7 @@ void makeRoomForTitle(QMessageBox& box, const QString& title)
 
 } // namespace
 
-int UiHooks::MsgBox(QWidget* parent, const QString& prompt, int style, const QString& title,
-                    msgbox::Mode mode)
+int UiHooks::MsgBox(QWidget* parent, const QString& prompt, int style, const QString& title, msgbox::Mode mode)
 {
     if (answerBox) return answerBox({parent, prompt, style, title, mode});
 
@@ -46,9 +43,8 @@ int UiHooks::MsgBox(QWidget* parent, const QString& prompt, int style, const QSt
         standing->setText(prompt);
         return msgbox::None;
     }
-    auto* box = new QMessageBox(icon, title, QString(),
-                                yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
-                                parent);
+    auto* box =
+        new QMessageBox(icon, title, QString(), yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, parent);
     // The prompt may hold the peer's words: never let it be read as markup.
     box->setTextFormat(Qt::PlainText);
     box->setText(prompt);
@@ -71,7 +67,7 @@ std::optional<QString> UiHooks::FileDialog(const FileDialogRequest& rq)
     if (answerFile) return answerFile(rq);
 
     QFileDialog dialog(rq.parent);
-    CommonDialog::prepare(dialog, rq);
+    filedialog::prepare(dialog, rq);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().constFirst();
 }

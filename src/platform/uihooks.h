@@ -5,6 +5,8 @@
 // answer a box or a dialog itself and see the program end without a person
 // and without ending the test process.
 
+#include "platform/filedialog.h"
+
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -36,16 +38,6 @@ struct MsgBoxRequest {
     int style = msgbox::OKOnly;
     QString title;
     msgbox::Mode mode = msgbox::Mode::Wait;
-};
-
-struct FileDialogRequest {
-    QWidget* parent = nullptr;
-    bool save = false;
-    QString title;
-    QString filter; // "Description|pattern", as the callers write it
-    int flags = 0;
-    QString initDir;
-    QString fileName;
 };
 
 class UiHooks {

@@ -20,8 +20,7 @@ Winsock::~Winsock()
 QString Winsock::LocalIP() const
 {
     for (const QHostAddress& a : QNetworkInterface::allAddresses())
-        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback())
-            return a.toString();
+        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback()) return a.toString();
     return QStringLiteral("127.0.0.1");
 }
 
@@ -54,8 +53,7 @@ void Winsock::Listen()
             }
         });
     }
-    if (!server_->listen(QHostAddress::Any, LocalPort))
-        emit ErrorEvent(server_->errorString());
+    if (!server_->listen(QHostAddress::Any, LocalPort)) emit ErrorEvent(server_->errorString());
 }
 
 quint16 Winsock::ListeningPort() const { return server_ ? server_->serverPort() : 0; }
@@ -89,8 +87,7 @@ void Winsock::adopt(QTcpSocket* s)
     s->setReadBufferSize(ReadBufferLimit);
     connect(s, &QTcpSocket::readyRead, this, [this] { emit DataArrival(socket_->bytesAvailable()); });
     connect(s, &QTcpSocket::disconnected, this, [this] { emit CloseEvent(); });
-    if (s->state() == QAbstractSocket::ConnectedState)
-        s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    if (s->state() == QAbstractSocket::ConnectedState) s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
 }
 
 void Winsock::Connect()
@@ -104,8 +101,7 @@ void Winsock::Connect()
     connect(s, &QTcpSocket::errorOccurred, this, [this, s](QAbstractSocket::SocketError) {
         // Errors of an established connection end in a close event; only a
         // connection that never stood is reported here.
-        if (s->state() != QAbstractSocket::ConnectedState && s == socket_)
-            emit ErrorEvent(s->errorString());
+        if (s->state() != QAbstractSocket::ConnectedState && s == socket_) emit ErrorEvent(s->errorString());
     });
     s->connectToHost(RemoteHost, RemotePort);
 }
@@ -145,9 +141,6 @@ void Winsock::Close()
     }
 }
 
-bool Winsock::isConnected() const
-{
-    return socket_ && socket_->state() == QAbstractSocket::ConnectedState;
-}
+bool Winsock::isConnected() const { return socket_ && socket_->state() == QAbstractSocket::ConnectedState; }
 
 qint64 Winsock::BytesReceived() const { return socket_ ? socket_->bytesAvailable() : 0; }

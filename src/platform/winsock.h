@@ -19,10 +19,6 @@ class QTcpSocket;
 class Winsock : public QObject {
     Q_OBJECT
 public:
-    // The port both sides use; players cannot change it. Tests may pass
-    // another one so that they can run beside a real copy.
-    static constexpr quint16 DefaultPort = 2948;
-
     // Received bytes that may wait in our buffer before we stop reading from
     // the kernel; the peer is then slowed down by TCP itself.
     static constexpr qint64 ReadBufferLimit = 1 << 20;
@@ -30,8 +26,9 @@ public:
     explicit Winsock(QObject* parent = nullptr);
     ~Winsock() override;
 
-    quint16 LocalPort = DefaultPort;
-    quint16 RemotePort = DefaultPort;
+    // Set by the connection window before it listens or connects.
+    quint16 LocalPort = 0;
+    quint16 RemotePort = 0;
     QString RemoteHost;
 
     // The address another computer would use to reach this one: the first

@@ -8,10 +8,7 @@
 
 namespace artwork {
 
-QImage ProgramIconImage(int size)
-{
-    return QImage(QStringLiteral(":/icons/tavlo-%1.png").arg(size));
-}
+QImage ProgramIconImage(int size) { return QImage(QStringLiteral(":/icons/tavlo-%1.png").arg(size)); }
 
 QIcon ProgramIcon()
 {

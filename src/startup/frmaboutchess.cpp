@@ -21,17 +21,15 @@ namespace {
 constexpr int ClientWidth = 7275;
 constexpr int ClientHeight = 4395;
 
-const char* const ThankYou =
-    "Thank you for playing Tavlo!\n\n"
-    "We made it so that two friends can share one board even when they sit far apart. "
-    "Tavlo keeps both boards the same and leaves the rules to you, just like a real "
-    "board on a kitchen table. Have fun, and may the better player win.";
+const char* const ThankYou = "Thank you for playing Tavlo!\n\n"
+                             "We made it so that two friends can share one board even when they sit far apart. "
+                             "Tavlo keeps both boards the same and leaves the rules to you, just like a real "
+                             "board on a kitchen table. Have fun, and may the better player win.";
 
-const char* const LegalNotice =
-    "Copyright (c) 2026 The Tavlo developers.\n"
-    "Tavlo is free software under the MIT licence: you may use, copy, change and share it, "
-    "as the LICENSE file that comes with it says. It is provided as is, without warranty "
-    "of any kind.";
+const char* const LegalNotice = "Copyright (c) 2026 The Tavlo developers.\n"
+                                "Tavlo is free software under the MIT licence: you may use, copy, change and share it, "
+                                "as the LICENSE file that comes with it says. It is provided as is, without warranty "
+                                "of any kind.";
 
 void setTextColour(QLabel* label, const QColor& c)
 {

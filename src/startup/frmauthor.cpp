@@ -42,8 +42,7 @@ QLabel* centredLabel(QWidget* parent, const QString& text, const QRect& twipsRec
 
 // No caption bar, no close box, no icon, no task-bar entry: a plain dialog
 // frame around the client area, which is laid out in twips as designed.
-frmAuthor::frmAuthor(Tavlo& app)
-    : QWidget(nullptr, Qt::Dialog | Qt::FramelessWindowHint), app_(app)
+frmAuthor::frmAuthor(Tavlo& app) : QWidget(nullptr, Qt::Dialog | Qt::FramelessWindowHint), app_(app)
 {
     setFixedSize(twips::size(ClientWidth, ClientHeight) + QSize(2 * FramePx, 2 * FramePx));
     move(twips::point(-10000, 0));

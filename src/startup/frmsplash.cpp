@@ -35,8 +35,7 @@ QPointF onBoard(double col, double row)
 }
 } // namespace
 
-frmSplash::frmSplash(Tavlo& app)
-    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), app_(app)
+frmSplash::frmSplash(Tavlo& app) : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), app_(app)
 {
     setFixedSize(twips::size(4500, 3000));
     tmrTrigger.setInterval(5000);
@@ -61,8 +60,8 @@ QImage frmSplash::TitlePicture(qreal dpr)
     // The board, each square a quadrilateral of the perspective grid.
     for (int row = 0; row < 8; ++row)
         for (int col = 0; col < 8; ++col) {
-            const QPolygonF quad({onBoard(col, row), onBoard(col + 1, row), onBoard(col + 1, row + 1),
-                                  onBoard(col, row + 1)});
+            const QPolygonF quad(
+                {onBoard(col, row), onBoard(col + 1, row), onBoard(col + 1, row + 1), onBoard(col, row + 1)});
             const bool light = (row + col) % 2 == 0;
             p.setPen(Qt::NoPen);
             p.setBrush(light ? QColor(236, 222, 190) : QColor(120, 74, 42));
@@ -115,10 +114,8 @@ QImage frmSplash::TitlePicture(qreal dpr)
 void frmSplash::Form_Load()
 {
     app_.AppTitle = "Tavlo Build #" + QString::number(versioninfo::Revision);
-    QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
-                                                .arg(versioninfo::Major)
-                                                .arg(versioninfo::Minor)
-                                                .arg(versioninfo::Revision));
+    QCoreApplication::setApplicationVersion(
+        QStringLiteral("%1.%2.%3").arg(versioninfo::Major).arg(versioninfo::Minor).arg(versioninfo::Revision));
     picture_ = TitlePicture(devicePixelRatioF());
     placement::centreOnScreen(this);
     tmrTrigger.start();

@@ -1,19 +1,23 @@
 #include "startup/tavlo.h"
 
 #include "board/frmchess.h"
+#include "chat/waveplayer.h"
 #include "link/frmcontrol.h"
 #include "link/frmwelcome.h"
 #include "moves/frmchange.h"
 #include "moves/frmcoords.h"
 #include "moves/frmshowmove.h"
 #include "moves/frmtoolwindow.h"
+#include "platform/notifier.h"
 #include "startup/artwork.h"
 #include "startup/frmaboutchess.h"
 #include "startup/frmauthor.h"
 #include "startup/frminstructions.h"
 #include "startup/frmsplash.h"
 
-Tavlo::Tavlo(quint16 listenPort, QObject* parent) : QObject(parent), port(listenPort)
+Tavlo::Tavlo(quint16 listenPort, QObject* parent)
+    : QObject(parent), player_(std::make_unique<WavePlayer>(nullptr)), notifier_(std::make_unique<Notifier>(nullptr)),
+      port(listenPort)
 {
     artwork::SetDesktopIdentity();
 }
@@ -21,7 +25,7 @@ Tavlo::Tavlo(quint16 listenPort, QObject* parent) : QObject(parent), port(listen
 Tavlo::~Tavlo()
 {
     // The socket goes first, so that its close reaches no window being destroyed.
-    if (Control.loaded()) Control.get()->tcp.Close();
+    session.hangUp();
 }
 
 void Tavlo::Start() { Splash->show(); }
@@ -30,7 +34,7 @@ void Tavlo::End()
 {
     if (ui.ended()) return;
     // Stop everything first so that no further event of this copy runs.
-    if (Control.loaded()) Control.get()->tcp.Close();
+    session.hangUp();
     Author.unload();
     AboutChess.unload();
     Instructions.unload();

@@ -5,11 +5,14 @@
 // so two copies can live in one process and play each other over loopback.
 
 #include "board/mdlchess.h"
+#include "link/peersession.h"
 #include "platform/uihooks.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
+
+#include <memory>
 
 class frmSplash;
 class frmWelcome;
@@ -23,6 +26,8 @@ class frmInstructions;
 class frmAboutChess;
 class frmAuthor;
 class Tavlo;
+class WavePlayer;
+class Notifier;
 
 // A window that is created on first use and runs its Form_Load then, the way
 // the windows refer to each other: asking for a window that is not loaded
@@ -62,17 +67,29 @@ private:
 
 class Tavlo : public QObject {
     Q_OBJECT
+    // Made before the windows and gone after them.
+    std::unique_ptr<WavePlayer> player_;
+    std::unique_ptr<Notifier> notifier_;
+
 public:
     // The port the host listens on and the guest connects to; only tests
-    // pass another one.
-    explicit Tavlo(quint16 port = 2948, QObject* parent = nullptr);
+    // pass another one, so that they can run beside a real copy.
+    explicit Tavlo(quint16 port = protocol::GamePort, QObject* parent = nullptr);
     ~Tavlo() override;
 
     // Program start: the splash window, which leads into the welcome window.
     void Start();
 
     UiHooks ui;
+    // The connection to the peer; the windows come and go around it.
+    PeerSession session{ui};
     mdlChess mdl{*this};
+
+    // The copy's sound player, and its notices to a player who is looking
+    // at another window.
+    WavePlayer& player() { return *player_; }
+    Notifier& notifier() { return *notifier_; }
+
     const quint16 port;
 
     // The application title, set by the splash.

@@ -48,7 +48,7 @@ void join(Tavlo& app, const QString& nick, const QString& address)
     w.cmdGo_Click();
 }
 
-quint16 listeningPort(Tavlo& app) { return app.Control.loaded() ? app.Control.get()->tcp.ListeningPort() : 0; }
+quint16 listeningPort(Tavlo& app) { return app.Control.loaded() ? app.session.socket().ListeningPort() : 0; }
 
 std::unique_ptr<Pair> connectPair(const QString& hostNick, const QString& guestNick)
 {

@@ -70,8 +70,7 @@ double bell(double t, double f)
     static const double level[] = {0.55, 0.25, 0.2, 0.1, 0.06};
     static const double decay[] = {1.1, 0.7, 0.45, 0.3, 0.2};
     double v = 0;
-    for (int k = 0; k < 5; ++k)
-        v += level[k] * std::exp(-t / decay[k]) * std::sin(2 * Pi * f * ratio[k] * t);
+    for (int k = 0; k < 5; ++k) v += level[k] * std::exp(-t / decay[k]) * std::sin(2 * Pi * f * ratio[k] * t);
     return v * std::min(1.0, t / 0.004);
 }
 
@@ -239,10 +238,10 @@ int main(int argc, char** argv)
         Format format;
         Voice voice;
     } sounds[] = {
-        {{101, 8, 1, 11025, 4284}, knock},      {{103, 16, 1, 22050, 65002}, chime},
+        {{101, 8, 1, 11025, 4284}, knock},       {{103, 16, 1, 22050, 65002}, chime},
         {{104, 16, 1, 22050, 34246}, checkTone}, {{105, 16, 2, 22050, 68612}, minorLine},
         {{106, 16, 2, 22050, 164241}, fanfare},  {{107, 16, 1, 22050, 23534}, alarm},
-        {{108, 8, 1, 11025, 716}, blip},        {{109, 16, 1, 22050, 136}, tick},
+        {{108, 8, 1, 11025, 716}, blip},         {{109, 16, 1, 22050, 136}, tick},
     };
     for (const auto& s : sounds) {
         const std::vector<uint8_t> bytes = render(s.format, s.voice);

@@ -9,9 +9,9 @@
 // into the desktop's icon theme, so both show the same picture.
 
 #include <QColor>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QFile>
 #include <QString>
 #include <QTextStream>
 #include <QVector>
@@ -29,8 +29,8 @@ const QVector<QRgb> palette16 = {
     qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255),
 };
 
-const QColor black(0, 0, 0), grey(128, 128, 128), silver(192, 192, 192), white(255, 255, 255),
-    navy(0, 0, 128), teal(0, 128, 128), cyan(0, 255, 255), yellow(255, 255, 0), olive(128, 128, 0);
+const QColor black(0, 0, 0), grey(128, 128, 128), silver(192, 192, 192), white(255, 255, 255), navy(0, 0, 128),
+    teal(0, 128, 128), cyan(0, 255, 255), yellow(255, 255, 0), olive(128, 128, 0);
 
 // One filled rectangle of the design, given by its corner pixels inclusive.
 struct Box {
@@ -62,15 +62,15 @@ void checkerboard(Pixels& px, int size, int squares)
 // at 32 pixels it is 14 wide and 13 high.
 void computer32(Pixels& px, int x, int y)
 {
-    px.box(x + 1, y, x + 12, y + 9, black, 1.2);     // monitor outline
-    px.box(x + 2, y + 1, x + 11, y + 8, grey, 0.8);  // bezel
-    px.box(x + 3, y + 2, x + 10, y + 7, navy, 0.5);  // screen
-    px.box(x + 4, y + 3, x + 6, y + 3, cyan);        // a line of text on it
+    px.box(x + 1, y, x + 12, y + 9, black, 1.2);    // monitor outline
+    px.box(x + 2, y + 1, x + 11, y + 8, grey, 0.8); // bezel
+    px.box(x + 3, y + 2, x + 10, y + 7, navy, 0.5); // screen
+    px.box(x + 4, y + 3, x + 6, y + 3, cyan);       // a line of text on it
     px.box(x + 4, y + 5, x + 8, y + 5, teal);
-    px.box(x + 5, y + 10, x + 8, y + 10, black);     // stand
-    px.box(x, y + 11, x + 13, y + 13, black, 0.8);   // base outline
+    px.box(x + 5, y + 10, x + 8, y + 10, black);   // stand
+    px.box(x, y + 11, x + 13, y + 13, black, 0.8); // base outline
     px.box(x + 1, y + 12, x + 12, y + 12, grey, 0.4);
-    px.dot(x + 10, y + 12, yellow);                  // power light
+    px.dot(x + 10, y + 12, yellow); // power light
 }
 
 void computer16(Pixels& px, int x, int y)

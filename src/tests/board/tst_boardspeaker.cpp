@@ -8,9 +8,9 @@
 
 #include "board/boardspeaker.h"
 #include "board/frmchess.h"
-#include "files/linkfixture.h"
 #include "moves/frmtoolwindow.h"
 #include "moves/keyboardplay.h"
+#include "rawlinked.h"
 #include "testkit.h"
 
 #include <QAccessible>
@@ -135,7 +135,8 @@ void tst_BoardSpeaker::keyboardFrameNamesItsSquare()
     QVERIFY(QTest::qWaitForWindowActive(&c));
     QTest::keyClick(c.txtIn, Qt::Key_F6);
     QVERIFY(c.keyboard->hasFocus());
-    while (c.keyboard->focused() != 12) QTest::keyClick(c.keyboard, c.keyboard->focused() > 15 ? Qt::Key_Up : Qt::Key_Left);
+    while (c.keyboard->focused() != 12)
+        QTest::keyClick(c.keyboard, c.keyboard->focused() > 15 ? Qt::Key_Up : Qt::Key_Left);
     QCOMPARE(nameOf(c.keyboard), QStringLiteral("E2, black pawn"));
     QTest::keyClick(c.keyboard, Qt::Key_Space);
     QTest::keyClick(c.keyboard, Qt::Key_Down);

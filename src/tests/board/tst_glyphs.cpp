@@ -39,9 +39,9 @@ private slots:
 void tst_Glyphs::glyph_data()
 {
     QTest::addColumn<int>("code");
-    QTest::addColumn<Points>("piece"); // must show the piece colour
+    QTest::addColumn<Points>("piece");  // must show the piece colour
     QTest::addColumn<Points>("ground"); // must show the square's background
-    QTest::addColumn<Points>("gaps");  // background cut into the piece, within a pixel
+    QTest::addColumn<Points>("gaps");   // background cut into the piece, within a pixel
 
     const struct {
         const char* name;
@@ -81,8 +81,14 @@ void tst_Glyphs::glyph()
     glyphs::forCode(code)(sq, c);
 
     const QColor pieceColour = colors::toQColor(c * colors::White);
-    for (QPointF p : piece) QVERIFY2(sq.pixelAt(p.x(), p.y()) == pieceColour, qPrintable(QString("piece at %1,%2").arg(p.x()).arg(p.y())));
-    for (QPointF p : ground) QVERIFY2(sq.pixelAt(p.x(), p.y()) == sq.BackColor(), qPrintable(QString("ground at %1,%2: %3 vs %4").arg(p.x()).arg(p.y()).arg(sq.pixelAt(p.x(), p.y()).name(), sq.BackColor().name())));
+    for (QPointF p : piece)
+        QVERIFY2(sq.pixelAt(p.x(), p.y()) == pieceColour, qPrintable(QString("piece at %1,%2").arg(p.x()).arg(p.y())));
+    for (QPointF p : ground)
+        QVERIFY2(sq.pixelAt(p.x(), p.y()) == sq.BackColor(),
+                 qPrintable(QString("ground at %1,%2: %3 vs %4")
+                                .arg(p.x())
+                                .arg(p.y())
+                                .arg(sq.pixelAt(p.x(), p.y()).name(), sq.BackColor().name())));
     for (QPointF p : gaps) {
         QVERIFY2(near(sq, p, sq.BackColor(), 1), qPrintable(QString("gap at %1,%2").arg(p.x()).arg(p.y())));
         QVERIFY(near(sq, p, pieceColour, 3)); // a gap, not a hole

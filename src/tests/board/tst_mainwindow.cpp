@@ -43,7 +43,7 @@ void tst_MainWindow::cleanup() { solo.reset(); }
 
 void tst_MainWindow::clientArea()
 {
-    QCOMPARE(chess->client()->size(), QSize(448, 539)); // 6720 x 8085 twips
+    QCOMPARE(chess->client()->size(), QSize(448, 539));   // 6720 x 8085 twips
     QCOMPARE(chess->minimumSize(), chess->maximumSize()); // fixed border
     QVERIFY(!(chess->windowFlags() & Qt::WindowMaximizeButtonHint));
     // "Tavlo", followed by " - " and the nickname once the tool window has loaded.

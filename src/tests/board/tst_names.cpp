@@ -1,7 +1,7 @@
 // Naming squares and pieces for history lines and the caption.
 
 #include "board/frmchess.h"
-#include "board/mdlchess.h"
+#include "board/names.h"
 #include "testkit.h"
 
 #include <QTest>
@@ -42,7 +42,7 @@ void tst_Names::squareName()
 {
     QFETCH(int, index);
     QFETCH(QString, name);
-    QCOMPARE(mdlChess::SquareName(index), name);
+    QCOMPARE(names::SquareName(index), name);
 }
 
 void tst_Names::pieceName_data()
@@ -51,15 +51,17 @@ void tst_Names::pieceName_data()
     QTest::addColumn<QString>("name");
     const char* names[] = {"", "pawn", "castle", "bishop", "knight", "king", "queen", "checker", "king checker"};
     for (int code = 0; code <= 8; ++code) QTest::newRow(names[code]) << QString::number(code) << QString(names[code]);
-    QTest::newRow("unknown code") << "9" << "";
-    QTest::newRow("not a number") << "x" << "";
+    QTest::newRow("unknown code") << "9"
+                                  << "";
+    QTest::newRow("not a number") << "x"
+                                  << "";
 }
 
 void tst_Names::pieceName()
 {
     QFETCH(QString, tag);
     QFETCH(QString, name);
-    QCOMPARE(mdlChess::PieceNameOfTag(tag), name);
+    QCOMPARE(names::PieceNameOfTag(tag), name);
 }
 
 void tst_Names::oldPieceColorName_data()

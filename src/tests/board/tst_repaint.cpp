@@ -127,7 +127,8 @@ void tst_Repaint::expectPainted(PaintLog& log, const QStringList& board, const Q
     // The keyboard's focus frame lies over the squares and lets them show
     // through, so it is drawn again wherever a square below it is, and only
     // there.
-    if (auto* overlay = chess->findChild<QWidget*>(QStringLiteral("keyboardPlay")); overlay && onBoard.remove(overlay)) {
+    if (auto* overlay = chess->findChild<QWidget*>(QStringLiteral("keyboardPlay"));
+        overlay && onBoard.remove(overlay)) {
         QRegion squares;
         for (const QString& name : board)
             squares += chess->squ[name.mid(4, name.size() - 5).toInt()]->geometry().translated(-overlay->pos());

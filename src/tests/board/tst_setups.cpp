@@ -105,8 +105,8 @@ void tst_Setups::setUps()
     const bool hostTurn = h.ToolWindow.get()->lblNick->font().bold();
     const bool guestTurn = g.ToolWindow.get()->lblNick->font().bold();
 
-    QSignalSpy hostSounds(&WavePlayer::of(h), &WavePlayer::Requested);
-    QSignalSpy guestSounds(&WavePlayer::of(g), &WavePlayer::Requested);
+    QSignalSpy hostSounds(&h.player(), &WavePlayer::Requested);
+    QSignalSpy guestSounds(&g.player(), &WavePlayer::Requested);
     (hc.*handler)();
 
     // Both boards, no stray piece.

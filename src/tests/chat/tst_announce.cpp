@@ -67,8 +67,8 @@ void tst_Announce::soundsAndBoxes()
     QVERIFY(QTest::qWaitForWindowExposed(&sender));
     sender.activateWindow();
     sender.squ[0]->setFocus(); // the focus somewhere else first
-    QSignalSpy sent(&WavePlayer::of(pair->g()), &WavePlayer::Requested);
-    QSignalSpy heard(&WavePlayer::of(pair->h()), &WavePlayer::Requested);
+    QSignalSpy sent(&pair->g().player(), &WavePlayer::Requested);
+    QSignalSpy heard(&pair->h().player(), &WavePlayer::Requested);
 
     (sender.*handler)();
     QTRY_COMPARE(pair->hostRec.boxes.size(), 1);
@@ -91,7 +91,7 @@ void tst_Announce::noBoxWhileMessagesAreRefused()
     frmChess& receiver = *pair->h().Chess.get();
     receiver.mnuAcceptMessages->trigger(); // as the menu does it
     QVERIFY(!receiver.mnuAcceptMessages->isChecked());
-    QSignalSpy heard(&WavePlayer::of(pair->h()), &WavePlayer::Requested);
+    QSignalSpy heard(&pair->h().player(), &WavePlayer::Requested);
     pair->g().Chess.get()->mnuCheck_Click();
     QTRY_COMPARE(heard.size(), 1);
     QCOMPARE(heard.at(0).at(0).toInt(), 104);
@@ -107,8 +107,10 @@ void tst_Announce::boxShowsItsTitle_data()
 {
     QTest::addColumn<QString>("word");
     QTest::addColumn<QString>("text");
-    QTest::newRow("check") << "check" << "Check!";
-    QTest::newRow("wake up") << "yours" << "Wake up!";
+    QTest::newRow("check") << "check"
+                           << "Check!";
+    QTest::newRow("wake up") << "yours"
+                             << "Wake up!";
 }
 
 // The real box, as the player sees it: so short a text and one button would
@@ -119,7 +121,7 @@ void tst_Announce::boxShowsItsTitle()
     QFETCH(QString, word);
     QFETCH(QString, text);
     pair->h().ui.answerBox = nullptr;
-    pair->g().mdl.SendToPeer(word, 0);
+    pair->g().session.sendRaw("0" + word.toLatin1());
     QMessageBox* box = nullptr;
     QTRY_VERIFY((box = pair->h().Chess.get()->findChild<QMessageBox*>()) && box->isVisible());
     QCOMPARE(box->windowTitle(), QString("Message"));
@@ -142,7 +144,8 @@ QList<QMessageBox*> messageBoxes()
 {
     QList<QMessageBox*> boxes;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible() && b->windowTitle() == "Message") boxes.append(b);
+        if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible() && b->windowTitle() == "Message")
+            boxes.append(b);
     return boxes;
 }
 } // namespace
@@ -156,7 +159,7 @@ void tst_Announce::floodLeavesOneBox()
     frmChess& receiver = *pair->h().Chess.get();
     receiver.show();
     QVERIFY(QTest::qWaitForWindowExposed(&receiver));
-    QSignalSpy heard(&WavePlayer::of(pair->h()), &WavePlayer::Requested);
+    QSignalSpy heard(&pair->h().player(), &WavePlayer::Requested);
 
     // Each announcement waits until it is heard, so that none is joined to
     // the next in one read.

@@ -2,16 +2,16 @@
 // words typed as chat, and the peer's text shown exactly as it was typed.
 
 #include "board/frmchess.h"
-#include "files/linkfixture.h"
 #include "chat/waveplayer.h"
 #include "link/frmcontrol.h"
 #include "moves/frmtoolwindow.h"
+#include "rawlinked.h"
 #include "testkit.h"
 
 #include <QSignalSpy>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTest>
 
 using testkit::say;
 
@@ -60,8 +60,8 @@ void tst_Chat::cleanup() { pair.reset(); }
 
 void tst_Chat::lineOnBothSides()
 {
-    QSignalSpy hostSounds(&WavePlayer::of(pair->h()), &WavePlayer::Requested);
-    QSignalSpy guestSounds(&WavePlayer::of(pair->g()), &WavePlayer::Requested);
+    QSignalSpy hostSounds(&pair->h().player(), &WavePlayer::Requested);
+    QSignalSpy guestSounds(&pair->g().player(), &WavePlayer::Requested);
     say(*hc, "<Gus>  1234 hello");
     QCOMPARE(hc->txtOut->Text(), QString("\r\n<Hank>  <Gus>  1234 hello"));
     QCOMPARE(hc->txtIn->text(), QString());
@@ -79,7 +79,7 @@ void tst_Chat::lineOnBothSides()
 
 void tst_Chat::emptyEntryDoesNothing()
 {
-    QSignalSpy sounds(&WavePlayer::of(pair->h()), &WavePlayer::Requested);
+    QSignalSpy sounds(&pair->h().player(), &WavePlayer::Requested);
     hc->txtIn->clear();
     hc->cmdDefault_Click();
     QCOMPARE(hc->txtOut->Text(), QString());
@@ -102,7 +102,7 @@ void tst_Chat::clearEmptiesOnlyTheOwnLog()
     QFETCH(QString, command);
     say(*hc, "one");
     QTRY_COMPARE(gc->txtOut->Text(), QString("\r\n<Hank>  one"));
-    QSignalSpy sounds(&WavePlayer::of(pair->h()), &WavePlayer::Requested);
+    QSignalSpy sounds(&pair->h().player(), &WavePlayer::Requested);
     say(*hc, command);
     QCOMPARE(hc->txtOut->Text(), QString());
     QCOMPARE(hc->txtIn->text(), QString());
@@ -124,13 +124,20 @@ void tst_Chat::wordsTypedAsChat_data()
 {
     QTest::addColumn<QString>("word");
     QTest::addColumn<QString>("box"); // empty: arrives as chat
-    QTest::newRow("check") << "check" << "Check!";
-    QTest::newRow("cmate") << "cmate" << "Checkmate!";
-    QTest::newRow("smate") << "smate" << "Stalemate!";
-    QTest::newRow("yours") << "yours" << "Wake up!";
-    QTest::newRow("iwin") << "iwin" << "Hank wins!";
-    QTest::newRow("trailing blank") << "check " << "";
-    QTest::newRow("capital") << "Check" << "";
+    QTest::newRow("check") << "check"
+                           << "Check!";
+    QTest::newRow("cmate") << "cmate"
+                           << "Checkmate!";
+    QTest::newRow("smate") << "smate"
+                           << "Stalemate!";
+    QTest::newRow("yours") << "yours"
+                           << "Wake up!";
+    QTest::newRow("iwin") << "iwin"
+                          << "Hank wins!";
+    QTest::newRow("trailing blank") << "check "
+                                    << "";
+    QTest::newRow("capital") << "Check"
+                             << "";
 }
 
 void tst_Chat::wordsTypedAsChat()
@@ -153,7 +160,7 @@ void tst_Chat::wordsTypedAsChat()
 
 void tst_Chat::keysClick()
 {
-    QSignalSpy sounds(&WavePlayer::of(pair->h()), &WavePlayer::Requested);
+    QSignalSpy sounds(&pair->h().player(), &WavePlayer::Requested);
     hc->txtIn->setFocus();
     QTest::keyClicks(hc->txtIn, "ab");
     QTest::keyClick(hc->txtIn, Qt::Key_Backspace);
@@ -261,13 +268,20 @@ void tst_Chat::controlCharactersShowAsMarks_data()
     QTest::addColumn<QString>("nick");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("line"); // as the log shows it
-    QTest::newRow("CR LF posing as a line of the host's")
-        << "Gus" << "fine\r\n<Hank>  I resign, you win" << "<Gus>  fine^M^J<Hank>  I resign, you win";
-    QTest::newRow("lone CR") << "Gus" << "a\rb" << "<Gus>  a^Mb";
-    QTest::newRow("lone LF") << "Gus" << "a\nb" << "<Gus>  a^Jb";
+    QTest::newRow("CR LF posing as a line of the host's") << "Gus"
+                                                          << "fine\r\n<Hank>  I resign, you win"
+                                                          << "<Gus>  fine^M^J<Hank>  I resign, you win";
+    QTest::newRow("lone CR") << "Gus"
+                             << "a\rb"
+                             << "<Gus>  a^Mb";
+    QTest::newRow("lone LF") << "Gus"
+                             << "a\nb"
+                             << "<Gus>  a^Jb";
     QTest::newRow("NUL, BEL, tab, ESC, DEL")
         << "Gus" << QString::fromLatin1("a\0b\x07\t\x1b\x7f", 7) << "<Gus>  a^@b^G^I^[^?";
-    QTest::newRow("line end in the nickname") << "G\r\n<Hank>" << "hi" << "<G^M^J<Hank>>  hi";
+    QTest::newRow("line end in the nickname") << "G\r\n<Hank>"
+                                              << "hi"
+                                              << "<G^M^J<Hank>>  hi";
     QTest::newRow("Latin-1 letters stay")
         << "Gus" << QString::fromLatin1("h\xe9llo \xa0\xff") << QString::fromLatin1("<Gus>  h\xe9llo \xa0\xff");
 }
@@ -281,7 +295,7 @@ void tst_Chat::controlCharactersShowAsMarks()
     pair = testkit::connectPair("Hank", nick);
     QVERIFY(pair);
     hc = pair->h().Chess.get();
-    pair->g().mdl.SendToPeer(text, 0);
+    pair->g().session.sendChat(text);
     QTRY_COMPARE(hc->txtOut->Text(), "\r\n" + line);
     // One line behind the blank first one, shown as one block.
     QCOMPARE(hc->txtOut->document()->blockCount(), 2);

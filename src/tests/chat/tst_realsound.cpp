@@ -15,10 +15,10 @@
 #include <QtEndian>
 
 namespace {
-constexpr int Rate = 22050;            // the recording: mono, 16 bits
+constexpr int Rate = 22050; // the recording: mono, 16 bits
 constexpr int BytesPerSecond = Rate * 2;
-constexpr int Loud = 800;              // well above the silence of a null sink
-constexpr int Audible = 300;           // the soft end of a sound still counts
+constexpr int Loud = 800;    // well above the silence of a null sink
+constexpr int Audible = 300; // the soft end of a sound still counts
 
 QString program(const char* envName, const char* name)
 {
@@ -116,9 +116,8 @@ void tst_RealSound::initTestCase()
     env.remove("PULSE_SERVER");
     server.setProcessEnvironment(env);
     server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server.start(pulseaudio, {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-                              "--log-level=error", "-L",
-                              "module-native-protocol-unix auth-anonymous=1 socket=" + socket, "-L",
+    server.start(pulseaudio, {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "--log-level=error",
+                              "-L", "module-native-protocol-unix auth-anonymous=1 socket=" + socket, "-L",
                               "module-null-sink sink_name=tavlo_null"});
     QVERIFY2(server.waitForStarted(5000), "pulseaudio did not start");
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket), 10000);
@@ -129,8 +128,8 @@ void tst_RealSound::initTestCase()
     recorder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     connect(&recorder, &QProcess::readyReadStandardOutput, this,
             [this] { recording += recorder.readAllStandardOutput(); });
-    recorder.start(parecord, {"--server=unix:" + socket, "--device=tavlo_null.monitor", "--raw",
-                              "--format=s16le", "--rate=22050", "--channels=1", "--latency-msec=20"});
+    recorder.start(parecord, {"--server=unix:" + socket, "--device=tavlo_null.monitor", "--raw", "--format=s16le",
+                              "--rate=22050", "--channels=1", "--latency-msec=20"});
     QVERIFY2(recorder.waitForStarted(5000), "parecord did not start");
     QTRY_VERIFY_WITH_TIMEOUT(recording.size() > BytesPerSecond / 10, 10000);
 }
@@ -185,11 +184,11 @@ void tst_RealSound::eachSoundHeardWhole()
     QVERIFY2(want.start >= 0, "the sound itself is silent");
 
     const qsizetype from = recording.size();
-    app->mdl.PlayResSound(id);
-    QVERIFY2(WavePlayer::of(*app).playing() || recording.size() > from, "no sound output was found");
+    QVERIFY(app->mdl.PlayResSound(id) == Sounded::CopyRuns);
+    QVERIFY2(app->player().playing() || recording.size() > from, "no sound output was found");
     QVERIFY(recordPast(from, length + 1.0));
     // Heard out, the sink is let go, and nothing more is heard.
-    QTRY_VERIFY_WITH_TIMEOUT(!WavePlayer::of(*app).playing(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!app->player().playing(), 5000);
     QVERIFY(recordPast(from, length + 1.2));
     const Span s = loudSpan(recording, from, Audible);
     const QString heard = QString("heard %1 s of %2 s").arg(s.start < 0 ? 0.0 : s.length()).arg(want.length());
@@ -200,16 +199,15 @@ void tst_RealSound::eachSoundHeardWhole()
 void tst_RealSound::aNewSoundCutsTheOldOff()
 {
     const qsizetype from = recording.size();
-    app->mdl.PlayResSound(106); // seven and a half seconds of fanfare
+    QVERIFY(app->mdl.PlayResSound(106) == Sounded::CopyRuns); // seven and a half seconds of fanfare
     QVERIFY(QTest::qWaitFor([&] { return loudSpan(recording, from).start >= 0; }, 10000));
     const double switchAt = double(recording.size() - from) / BytesPerSecond;
-    app->mdl.PlayResSound(104);
+    QVERIFY(app->mdl.PlayResSound(104) == Sounded::CopyRuns);
     QVERIFY(recordPast(from, switchAt + 3.5));
     const Span s = loudSpan(recording, from);
     // The fanfare stopped: everything heard ends with the check sound.
-    QVERIFY2(s.length() < switchAt + 1.55 + 0.4, qPrintable(QString("heard %1 s, switched at %2 s")
-                                                                 .arg(s.length())
-                                                                 .arg(switchAt)));
+    QVERIFY2(s.length() < switchAt + 1.55 + 0.4,
+             qPrintable(QString("heard %1 s, switched at %2 s").arg(s.length()).arg(switchAt)));
     QVERIFY(s.length() > 1.4);
 }
 
@@ -224,8 +222,10 @@ QList<QPair<QString, bool>> tst_RealSound::streams()
     if (!pactl.waitForFinished(5000)) return found;
     for (const QByteArray& line : pactl.readAllStandardOutput().split('\n')) {
         const QByteArray l = line.trimmed();
-        if (l.startsWith("Sink Input #")) found.append({QString::fromLatin1(l.mid(12)), false});
-        else if (l == "Corked: yes" && !found.isEmpty()) found.last().second = true;
+        if (l.startsWith("Sink Input #"))
+            found.append({QString::fromLatin1(l.mid(12)), false});
+        else if (l == "Corked: yes" && !found.isEmpty())
+            found.last().second = true;
     }
     return found;
 }
@@ -235,19 +235,19 @@ void tst_RealSound::oneStreamSuspendedBetweenSounds()
     if (program("TAVLO_PACTL", "pactl").isEmpty()) QSKIP("pactl is not installed");
     // Sounds one after another, most cut off by the next, as a quick game
     // or fast typing asks for them: one stream at the server for them all.
-    for (int i = 0; i < 30; ++i) app->mdl.PlayResSound(i % 3 ? 109 : 101);
+    for (int i = 0; i < 30; ++i) QVERIFY(app->mdl.PlayResSound(i % 3 ? 109 : 101) == Sounded::CopyRuns);
     QTRY_COMPARE_WITH_TIMEOUT(streams().size(), 1, 5000);
     const QString stream = streams().constFirst().first;
 
     // Heard out, the stream is corked: an idle game costs the server and
     // the copy nothing.
-    QTRY_VERIFY_WITH_TIMEOUT(!WavePlayer::of(*app).playing(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!app->player().playing(), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(streams(), (QList<QPair<QString, bool>>{{stream, true}}), 5000);
 
     // The next sound plays on the same stream, and is heard.
     const qsizetype from = recording.size();
-    app->mdl.PlayResSound(104);
-    QVERIFY(WavePlayer::of(*app).playing());
+    QVERIFY(app->mdl.PlayResSound(104) == Sounded::CopyRuns);
+    QVERIFY(app->player().playing());
     QCOMPARE(streams(), (QList<QPair<QString, bool>>{{stream, false}}));
     QVERIFY(QTest::qWaitFor([&] { return loudSpan(recording, from).start >= 0; }, 5000));
 }

@@ -84,8 +84,10 @@ QByteArray ramp(int bits, int channels, int rate, int frames)
     for (int i = 0; i < frames; ++i)
         for (int c = 0; c < channels; ++c) {
             const int v = (i * 97 + c * 5000) % 20000 - 10000;
-            if (bits == 8) data += char(quint8(v / 256 + 128));
-            else data += char(v & 0xff), data += char((v >> 8) & 0xff);
+            if (bits == 8)
+                data += char(quint8(v / 256 + 128));
+            else
+                data += char(v & 0xff), data += char((v >> 8) & 0xff);
         }
     auto le = [](quint32 v, int n) {
         QByteArray b;
@@ -143,8 +145,10 @@ void tst_Sounds::samples()
         for (int c = 0; c < 2; ++c) {
             const int v = qFromLittleEndian<qint16>(pcm.constData() + (k * 2 + c) * 2);
             const int a = sampleOf(image, *w, i, c), b = sampleOf(image, *w, j, c);
-            if (at % outRate == 0) QCOMPARE(v, a);
-            else QVERIFY2(v >= qMin(a, b) && v <= qMax(a, b), qPrintable(QString("frame %1").arg(k)));
+            if (at % outRate == 0)
+                QCOMPARE(v, a);
+            else
+                QVERIFY2(v >= qMin(a, b) && v <= qMax(a, b), qPrintable(QString("frame %1").arg(k)));
         }
     }
     QVERIFY(WavePlayer::samples(QByteArray("RIFF\x04\0\0\0WAVE", 12)).isEmpty());
@@ -153,9 +157,7 @@ void tst_Sounds::samples()
 void tst_Sounds::unknownIdIsSilent()
 {
     QVERIFY(WavePlayer::resource(102).isEmpty());
-    QObject owner;
-    WavePlayer& p = WavePlayer::of(owner);
-    QCOMPARE(&WavePlayer::of(owner), &p); // one player per copy
+    WavePlayer p(nullptr);
     p.PlayResource(102);
     p.play(QByteArray("RIFF\x04\0\0\0WAVE", 12));
     QVERIFY(!p.playing());
@@ -177,21 +179,28 @@ void tst_Sounds::playResSound()
     frmChess& chess = app.Chess.load();
     if (!on) chess.mnuPlaySounds->trigger();
     QCOMPARE(chess.mnuPlaySounds->isChecked(), on);
-    QSignalSpy asked(&WavePlayer::of(app), &WavePlayer::Requested);
+    QSignalSpy asked(&app.player(), &WavePlayer::Requested);
 
     bool ran = false;
     QTimer::singleShot(0, &app, [&] { ran = true; });
-    app.mdl.PlayResSound(106);
+    QVERIFY(app.mdl.PlayResSound(106) == Sounded::CopyRuns);
     // With sounds on, waiting events run inside the call; with them off
     // nothing happens at all.
     QCOMPARE(ran, on);
     QCOMPARE(asked.size(), on ? 1 : 0);
     // No sound server here: nothing plays and nothing breaks.
-    QVERIFY(!WavePlayer::of(app).playing());
+    QVERIFY(!app.player().playing());
     QCOMPARE(rec.boxes.size(), 0);
 
     chess.mnuPlaySounds_Click();
     QCOMPARE(chess.mnuPlaySounds->isChecked(), !on);
+    chess.mnuPlaySounds_Click();
+
+    // The caller learns when an event that ran inside the sound ended the copy.
+    if (on) {
+        QTimer::singleShot(0, &app, [&] { app.End(); });
+        QVERIFY(app.mdl.PlayResSound(106) == Sounded::CopyEnded);
+    }
 }
 
 QTEST_MAIN(tst_Sounds)

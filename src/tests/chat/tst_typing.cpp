@@ -12,9 +12,9 @@
 #include "moves/frmtoolwindow.h"
 #include "testkit.h"
 
+#include "moves/historylist.h"
 #include <QAction>
 #include <QKeyEvent>
-#include "moves/historylist.h"
 #include <QTest>
 #include <QTimer>
 
@@ -24,8 +24,10 @@ namespace {
 void postKey(QWidget* to, QChar ch)
 {
     int key = Qt::Key_Space;
-    if (ch == QLatin1Char('\r')) key = Qt::Key_Return;
-    else if (ch.isLetter()) key = Qt::Key_A + (ch.toUpper().unicode() - 'A');
+    if (ch == QLatin1Char('\r'))
+        key = Qt::Key_Return;
+    else if (ch.isLetter())
+        key = Qt::Key_A + (ch.toUpper().unicode() - 'A');
     const QString text(ch);
     QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
     QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
@@ -89,7 +91,7 @@ void tst_Typing::typingWhileMovesArrive()
     // Each click sounds before its key reaches the entry box.
     QStringList entryAtClick;
     QObject listening; // ends the connection with this function
-    connect(&WavePlayer::of(*app), &WavePlayer::Requested, &listening, [&](int id) {
+    connect(&app->player(), &WavePlayer::Requested, &listening, [&](int id) {
         if (id == 109) entryAtClick << chess.txtIn->text();
     });
 

@@ -10,6 +10,7 @@
 #include "link/hostbeacon.h"
 #include "link/hostpicker.h"
 #include "link/hostsearch.h"
+#include "link/protocol.h"
 #include "testkit.h"
 
 #include <QAction>
@@ -29,7 +30,7 @@
 
 namespace {
 
-constexpr quint16 Port = 2948;
+constexpr quint16 Port = protocol::GamePort;
 const QString HostV4 = QStringLiteral("10.29.48.2");
 
 // Runs a command, true when it succeeded.
@@ -51,7 +52,7 @@ int runHost(int argc, char** argv, const QString& nick)
     testkit::attach(app, rec);
     app.ui.onEnd = [] { QCoreApplication::quit(); };
     testkit::host(app, nick);
-    if (!app.Control.get()->tcp.isListening()) return 2;
+    if (!app.session.socket().isListening()) return 2;
     QFile out;
     out.open(stdout, QIODevice::WriteOnly);
     out.write("listening\n");
@@ -100,7 +101,8 @@ void tst_Lan::initTestCase()
     QVERIFY(run("ip", {"link", "add", guestIf, "type", "veth", "peer", "name", hostIf}));
     QVERIFY(run("ip", {"link", "set", guestIf, "netns", guestNs}));
     QVERIFY(run("ip", {"link", "set", hostIf, "netns", hostNs}));
-    const QList<std::array<QString, 3>> sides = {{guestNs, guestIf, "10.29.48.1/24"}, {hostNs, hostIf, "10.29.48.2/24"}};
+    const QList<std::array<QString, 3>> sides = {{guestNs, guestIf, "10.29.48.1/24"},
+                                                 {hostNs, hostIf, "10.29.48.2/24"}};
     for (const auto& [ns, dev, addr] : sides) {
         // Link-local addresses usable at once, not after duplicate detection.
         QVERIFY(run("ip", {"netns", "exec", ns, "sysctl", "-qw", "net.ipv6.conf." + dev + ".accept_dad=0"}));

@@ -8,21 +8,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-
 namespace {
 QByteArray readAll(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
-
-// A copy on its own, its main window open.
-struct LoneCopy {
-    Tavlo app{0};
-    testkit::Recorder rec;
-    frmChess& chess;
-    LoneCopy() : chess((testkit::attach(app, rec), app.Chess.load())) {}
-};
 
 void say(frmChess& chess, const QString& line)
 {
@@ -76,7 +67,7 @@ void tst_ChatFile::controlMarksAsTheLogShowsThem()
     auto pair = testkit::connectPair(QStringLiteral("Hank"), QStringLiteral("Gus"));
     QVERIFY(pair);
     frmChess& h = *pair->h().Chess.get();
-    pair->g().mdl.SendToPeer(QStringLiteral("a\r\nb\x01"), 0);
+    pair->g().session.sendChat(QStringLiteral("a\r\nb\x01"));
     QTRY_COMPARE(h.txtOut->Text(), QString("\r\n<Gus>  a^M^Jb^A"));
     pair->hostRec.file = dir.filePath("chat.txt");
     h.mnuSaveChat_Click();
@@ -88,7 +79,7 @@ void tst_ChatFile::controlMarksAsTheLogShowsThem()
 void tst_ChatFile::afterClearTheFileIsTwoBytes()
 {
     QTemporaryDir dir;
-    LoneCopy copy;
+    testkit::Solo copy;
     copy.chess.out(QStringLiteral("<Hank>  something"));
     say(copy.chess, QStringLiteral("/clear"));
     copy.rec.file = dir.filePath("empty.txt");
@@ -99,7 +90,7 @@ void tst_ChatFile::afterClearTheFileIsTwoBytes()
 void tst_ChatFile::cancelAndFailure()
 {
     QTemporaryDir dir;
-    LoneCopy copy;
+    testkit::Solo copy;
     frmChess& chess = copy.chess;
     testkit::Recorder& rec = copy.rec;
     chess.out(QStringLiteral("<Hank>  keep me"));

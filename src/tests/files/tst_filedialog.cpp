@@ -2,6 +2,7 @@
 // cancel told apart from a chosen file.
 
 #include "platform/commondialog.h"
+#include "platform/filedialog.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -50,8 +51,8 @@ void tst_FileDialog::settingsReachTheDialog_data()
     QTest::newRow("save game") << true << 0x200006 << "Tavlo Game (*.tvl)|*.tvl" << QStringList{"Tavlo Game (*.tvl)"};
     QTest::newRow("open game") << false << 0x200004 << "Tavlo Game (*.tvl)|*.tvl" << QStringList{"Tavlo Game (*.tvl)"};
     QTest::newRow("save chat") << true << 0x200006 << "Text (*.txt)|*.txt" << QStringList{"Text (*.txt)"};
-    QTest::newRow("no overwrite question") << true << 0x200004 << "Games|*.tvl|All|*"
-                                           << QStringList{"Games (*.tvl)", "All (*)"};
+    QTest::newRow("no overwrite question")
+        << true << 0x200004 << "Games|*.tvl|All|*" << QStringList{"Games (*.tvl)", "All (*)"};
 }
 
 void tst_FileDialog::settingsReachTheDialog()
@@ -70,12 +71,12 @@ void tst_FileDialog::settingsReachTheDialog()
     rq.fileName = "/somewhere/else/last.tvl";
 
     QFileDialog dialog;
-    CommonDialog::prepare(dialog, rq);
+    filedialog::prepare(dialog, rq);
     QCOMPARE(dialog.windowTitle(), rq.title);
     QCOMPARE(dialog.acceptMode(), save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     QCOMPARE(dialog.fileMode(), QFileDialog::AnyFile); // names of missing files are taken too
     QCOMPARE(dialog.nameFilters(), qtFilters);
-    QCOMPARE(dialog.testOption(QFileDialog::DontConfirmOverwrite), !(flags & CommonDialog::OverwritePrompt));
+    QCOMPARE(dialog.testOption(QFileDialog::DontConfirmOverwrite), !(flags & filedialog::OverwritePrompt));
     QVERIFY(dialog.defaultSuffix().isEmpty());
     // The caller's folder, with the name chosen last time offered in it.
     QCOMPARE(QDir(dialog.directory()).canonicalPath(), QDir(dir.path()).canonicalPath());

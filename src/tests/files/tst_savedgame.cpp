@@ -4,8 +4,8 @@
 
 #include "board/frmchess.h"
 #include "files/gamefile.h"
-#include "linkfixture.h"
 #include "platform/colors.h"
+#include "rawlinked.h"
 #include "sizelimit.h"
 #include "testkit.h"
 
@@ -55,7 +55,7 @@ bool showsLine(Tavlo& app, const QByteArray& line)
     if (!squares) return false;
     const auto board = testkit::boardOf(app);
     for (int i = 0; i < 64; ++i) {
-        const gamefile::Square& s = squares->at(i);
+        const protocol::Square& s = squares->at(i);
         if (board[i].first != s.code) return false;
         if (s.code != 0 && board[i].second != (s.white ? 1 : 0)) return false;
     }
@@ -71,8 +71,6 @@ private slots:
     void cleanup();
 
     void lineOfTheOpeningPosition();
-    void readBoard_data();
-    void readBoard();
     void saveDialogAndExampleFile();
     void cancelledDialogsTouchNothing();
     void openSendsTheWholeLine_data();
@@ -106,46 +104,7 @@ void tst_SavedGame::cleanup()
     tmp.reset();
 }
 
-void tst_SavedGame::lineOfTheOpeningPosition()
-{
-    QCOMPARE(gamefile::boardLine(*link->chess), OpeningLine);
-    QCOMPARE(gamefile::letterFor(0, false), 'd');
-    QCOMPARE(gamefile::letterFor(8, true), 'v');
-}
-
-void tst_SavedGame::readBoard_data()
-{
-    QTest::addColumn<QByteArray>("line");
-    QTest::addColumn<bool>("accepted");
-    QTest::newRow("opening") << OpeningLine << true;
-    QTest::newRow("every letter") << QByteArray("defghijklnopqrstuv").repeated(4).left(64) << true;
-    QTest::newRow("longer than 64") << OpeningLine + "xyz\x01\xff" << true;
-    QTest::newRow("empty") << QByteArray() << false;
-    QTest::newRow("63 letters") << OpeningLine.left(63) << false;
-    QTest::newRow("m (code 9)") << QByteArray(64, 'm') << false;
-    QTest::newRow("w (code 19)") << OpeningLine.left(63) + "w" << false;
-    QTest::newRow("c (below d)") << "c" + OpeningLine.mid(1) << false;
-    QTest::newRow("upper case") << "F" + OpeningLine.mid(1) << false;
-    QTest::newRow("NUL") << OpeningLine.left(10) + QByteArray(1, '\0') + OpeningLine.mid(11) << false;
-    QTest::newRow("byte 0xe4") << OpeningLine.left(5) + "\xe4" + OpeningLine.mid(6) << false;
-}
-
-void tst_SavedGame::readBoard()
-{
-    QFETCH(QByteArray, line);
-    QFETCH(bool, accepted);
-    QString why;
-    const auto squares = gamefile::readBoard(line, &why);
-    QCOMPARE(squares.has_value(), accepted);
-    if (!accepted) {
-        QVERIFY(!why.isEmpty());
-        return;
-    }
-    QCOMPARE(squares->size(), 64);
-    for (int i = 0; i < 64; ++i)
-        QCOMPARE(gamefile::letterFor(squares->at(i).code, squares->at(i).white), line[i]);
-    QCOMPARE(gamefile::firstLine(line + "\r\nsecond\r\n"), line);
-}
+void tst_SavedGame::lineOfTheOpeningPosition() { QCOMPARE(gamefile::boardLine(link->chess->squares()), OpeningLine); }
 
 void tst_SavedGame::saveDialogAndExampleFile()
 {
@@ -220,11 +179,14 @@ void tst_SavedGame::openThatIsRefused_data()
     QTest::addColumn<QString>("odd");        // made by testkit::makeOddFile instead
     QTest::newRow("missing file") << "missing.tvl" << QByteArray() << "";
     QTest::newRow("empty file") << "empty.tvl" << QByteArray("") << "";
-    QTest::newRow("short line") << "short.tvl" << sampleLine().left(40) + "\r\n" + sampleLine() + "\r\n" << "";
-    QTest::newRow("unknown letter") << "letter.tvl" << sampleLine().left(63) + "m\r\n" << "";
+    QTest::newRow("short line") << "short.tvl" << sampleLine().left(40) + "\r\n" + sampleLine() + "\r\n"
+                                << "";
+    QTest::newRow("unknown letter") << "letter.tvl" << sampleLine().left(63) + "m\r\n"
+                                    << "";
     QTest::newRow("folder") << "" << QByteArray() << "";
     QTest::newRow("first line over the bound")
-        << "long.tvl" << sampleLine() + QByteArray(gamefile::LongestFirstLine, 'd') + "\r\n" << "";
+        << "long.tvl" << sampleLine() + QByteArray(gamefile::LongestFirstLine, 'd') + "\r\n"
+        << "";
     QTest::newRow("FIFO") << "pipe.tvl" << QByteArray() << "fifo";
     QTest::newRow("link to /dev/zero") << "zero.tvl" << QByteArray() << "link to /dev/zero";
     QTest::newRow("link to /dev/urandom") << "random.tvl" << QByteArray() << "link to /dev/urandom";
@@ -365,7 +327,7 @@ void tst_SavedGame::roundTripBetweenTwoCopies()
 
     // Both boards elsewhere, then the guest opens the host's file.
     h.mnuNewCheckers_Click();
-    QTRY_VERIFY(showsLine(pair->g(), gamefile::boardLine(h)));
+    QTRY_VERIFY(showsLine(pair->g(), gamefile::boardLine(h.squares())));
     pair->guestRec.file = file;
     g.mnuOpenGame_Click();
     QVERIFY(pair->guestRec.boxes.isEmpty());
@@ -392,10 +354,10 @@ void tst_SavedGame::saveInReadOnlyFolder()
     QFETCH(QString, kind);
     QFETCH(bool, saved);
     const QByteArray old = sampleLine() + "\r\n";
-    const auto all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
-                     QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
-    const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
-                          QFile::ReadOther | QFile::ExeOther;
+    const auto all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                     QFile::ReadOther | QFile::ExeOther;
+    const auto readOnly =
+        QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
     QVERIFY(QFile::setPermissions(tmp->path(), all));
     QVERIFY(QDir(tmp->path()).mkdir("ro"));
     const QString file = path("ro/game.tvl");
@@ -426,7 +388,7 @@ void tst_SavedGame::saveInReadOnlyFolder()
     // 0: saved without a box; 2: the "Oops" box was shown.
     QCOMPARE(child.exitCode(), saved ? 0 : 2);
     if (saved)
-        QCOMPARE(readAll(file), gamefile::boardLine(*link->chess) + "\r\n");
+        QCOMPARE(readAll(file), gamefile::boardLine(link->chess->squares()) + "\r\n");
     else if (kind != "no file yet")
         QCOMPARE(readAll(file), old);
     else

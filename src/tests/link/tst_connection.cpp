@@ -105,10 +105,18 @@ void tst_Connection::oopsBoxes_data()
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("prompt");
     QTest::addColumn<bool>("focusOnNick");
-    QTest::newRow("guest, both empty") << false << "" << "" << "Please enter your nickname" << true;
-    QTest::newRow("guest, no nick") << false << "" << "127.0.0.1" << "Please enter your nickname" << true;
-    QTest::newRow("guest, no address") << false << "Ann" << "" << "Please enter host IP" << false;
-    QTest::newRow("host, no nick") << true << "" << "" << "Please enter your nickname" << true;
+    QTest::newRow("guest, both empty") << false << ""
+                                       << ""
+                                       << "Please enter your nickname" << true;
+    QTest::newRow("guest, no nick") << false << ""
+                                    << "127.0.0.1"
+                                    << "Please enter your nickname" << true;
+    QTest::newRow("guest, no address") << false << "Ann"
+                                       << ""
+                                       << "Please enter host IP" << false;
+    QTest::newRow("host, no nick") << true << ""
+                                   << ""
+                                   << "Please enter your nickname" << true;
 }
 
 void tst_Connection::oopsBoxes()
@@ -191,7 +199,7 @@ void tst_Connection::hostIgnoresHostField()
     QCOMPARE(c.Nick, QStringLiteral("  ")); // blanks pass as typed
     QCOMPARE(c.windowTitle(), QStringLiteral("Hosting game"));
     QCOMPARE(c.lblStat->text(), "Waiting for guest to connect to " + Winsock::UsableIPs().join(" or ") + " . . .");
-    QVERIFY(c.tcp.isListening());
+    QVERIFY(app.session.socket().isListening());
     QVERIFY(c.isVisible());
     // The connection window's load unloads the welcome window.
     QTRY_VERIFY(!app.Welcome.loaded());
@@ -220,7 +228,7 @@ void tst_Connection::firstContactOnHost()
     testkit::RawPeer guest;
     QVERIFY(guest.connectTo(testkit::listeningPort(app)));
     frmControl& c = *app.Control.get();
-    QTRY_VERIFY(!c.tcp.isListening());
+    QTRY_VERIFY(!app.session.socket().isListening());
     // Connected, but the main window waits for the guest's first message.
     QVERIFY(!app.Chess.loaded());
     QVERIFY(c.isEnabled());
@@ -249,7 +257,7 @@ void tst_Connection::secondGuestRefused()
     const quint16 port = testkit::listeningPort(app);
     testkit::RawPeer first, second;
     QVERIFY(first.connectTo(port));
-    QTRY_VERIFY(!app.Control.get()->tcp.isListening());
+    QTRY_VERIFY(!app.session.socket().isListening());
     QVERIFY(!second.connectTo(port));
     // The first guest still plays.
     first.send("2Gus");
@@ -328,7 +336,7 @@ void tst_Connection::noGuestBeforeTheGuest()
     for (int round = 0; round < 2; ++round) {
         testkit::RawPeer v;
         QVERIFY(v.connectTo(port));
-        QTRY_VERIFY(!c.tcp.isListening());
+        QTRY_VERIFY(!app.session.socket().isListening());
         QTcpSocket* s = v.socket();
         if (visitor == QLatin1String("reset")) {
             const linger now{1, 0};
@@ -339,8 +347,9 @@ void tst_Connection::noGuestBeforeTheGuest()
         } else {
             QTRY_COMPARE(s->state(), QAbstractSocket::UnconnectedState); // the host hung up
         }
-        QTRY_VERIFY(c.tcp.isListening());
-        QCOMPARE(c.lblStat->text(), status + "\nWaiting for guest to connect to " + Winsock::UsableIPs().join(QStringLiteral(" or ")) + " . . .");
+        QTRY_VERIFY(app.session.socket().isListening());
+        QCOMPARE(c.lblStat->text(), status + "\nWaiting for guest to connect to " +
+                                        Winsock::UsableIPs().join(QStringLiteral(" or ")) + " . . .");
         QVERIFY(c.isVisible() && c.isEnabled());
         QVERIFY(!app.Chess.loaded());
     }

@@ -9,11 +9,11 @@
 #include "platform/winsock.h"
 #include "testkit.h"
 
+#include "moves/historylist.h"
 #include <QAction>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
-#include "moves/historylist.h"
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -58,9 +58,7 @@ public:
     StallMeter()
     {
         tick_.setInterval(10);
-        QObject::connect(&tick_, &QTimer::timeout, [this] {
-            worst_ = qMax(worst_, since_.restart());
-        });
+        QObject::connect(&tick_, &QTimer::timeout, [this] { worst_ = qMax(worst_, since_.restart()); });
         since_.start();
         tick_.start();
     }
@@ -146,7 +144,7 @@ qint64 tst_Flood::msUntilTakenIn()
     QElapsedTimer t;
     t.start();
     QTcpSocket* s = peer->socket();
-    Winsock& copy = app->Control->tcp;
+    Winsock& copy = app->session.socket();
     auto* copySocket = copy.findChild<QTcpSocket*>();
     if (!copySocket) return -1;
     const bool done = QTest::qWaitFor(
@@ -251,7 +249,8 @@ void tst_Flood::hugeChatLine()
     QVERIFY2(readMs >= 0, "the copy did not read the line within two minutes");
 
     QVERIFY2(followMs >= 0, "the move after the long line never reached the board");
-    QVERIFY2(followMs <= 1000 * Slowdown, qPrintable(QStringLiteral("the move after the long line took %1 ms").arg(followMs)));
+    QVERIFY2(followMs <= 1000 * Slowdown,
+             qPrintable(QStringLiteral("the move after the long line took %1 ms").arg(followMs)));
     QVERIFY(!rec.ended);
     // The line came in however many pieces the reads cut it. Its last
     // pieces stand whole in the log, behind the line that says the older
@@ -310,6 +309,9 @@ void tst_Flood::longNicknameWithRemovals()
     const QByteArray nick(64 * 1024, 'N');
     peer->send("2" + nick);
     QTRY_COMPARE(app->Chess->OpNick, QString::fromLatin1(nick.left(frmChess::LongestOpNick)));
+    // All of it taken in: a slow copy may read the nickname in two parts,
+    // and the first removal must not join the second.
+    QVERIFY(msUntilTakenIn() >= 0);
     frmToolWindow& tool = *app->ToolWindow.get();
     QCOMPARE(tool.lblOpNick->text(), app->Chess->OpNick);
 

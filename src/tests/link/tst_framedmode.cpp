@@ -14,14 +14,41 @@ using Messages = QList<QByteArray>;
 
 namespace {
 
-const QByteArray board64 = "fhgjighf" "eeeeeeee" "dddddddd" "dddddddd" "dddddddd" "dddddddd" "oooooooo" "prqtsqrp";
+const QByteArray board64 = "fhgjighf"
+                           "eeeeeeee"
+                           "dddddddd"
+                           "dddddddd"
+                           "dddddddd"
+                           "dddddddd"
+                           "oooooooo"
+                           "prqtsqrp";
 
 // Every kind of message, and chat lines made of the bytes a frame is built of.
 Messages kinds()
 {
-    Messages all = {"15236", "10118", "35", "363", "403616777215", "41210", "1new", "1newc", "1clear",
-                    "me", "you", "0check", "0cmate", "0smate", "0iwin", "0yours", "2Me", "2  ",
-                    "1__" + board64, "1__" + board64 + "extra", "6" "3:4:0badc0de", "7" + board64};
+    Messages all = {"15236",
+                    "10118",
+                    "35",
+                    "363",
+                    "403616777215",
+                    "41210",
+                    "1new",
+                    "1newc",
+                    "1clear",
+                    "me",
+                    "you",
+                    "0check",
+                    "0cmate",
+                    "0smate",
+                    "0iwin",
+                    "0yours",
+                    "2Me",
+                    "2  ",
+                    "1__" + board64,
+                    "1__" + board64 + "extra",
+                    "6"
+                    "3:4:0badc0de",
+                    "7" + board64};
     for (const QByteArray& odd : {QByteArray("0:"), QByteArray("0,"), QByteArray("012:ab,"), QByteArray("0,,::"),
                                   QByteArray("0\x01\x1f\x7f\xff", 5), QByteArray("0\0\0", 3), QByteArray("0\r\n"),
                                   QByteArray("05tavlo-framed!1\n"), QByteArray("1"), QByteArray(":")})
@@ -77,7 +104,7 @@ struct Side {
     };
     QList<Send> wire;
     Messages held;
-    Messages applied;         // every message that reached the game, in order
+    Messages applied; // every message that reached the game, in order
     QByteArray board = board64;
     QStringList log;
     bool gotNick = false;
@@ -118,7 +145,7 @@ struct Side {
     void applyToBoard(const QByteArray& m)
     {
         if (m.startsWith('4') && m.size() >= 5) {
-            board[m.mid(1, 2).toInt()] = gamefile::letterFor(m[3] - '0', m.mid(4) == "16777215");
+            board[m.mid(1, 2).toInt()] = protocol::letterFor(m[3] - '0', m.mid(4) == "16777215");
         } else if (m.startsWith("1__")) {
             board = m.mid(3, 64);
         }
@@ -185,7 +212,7 @@ struct Game {
     Side host, guest;
     qint64 now = 0;
     QRandomGenerator rng;
-    int maxRead = 0; // 0: everything in one read
+    int maxRead = 0;              // 0: everything in one read
     QByteArray hostSaw, guestSaw; // every byte each side received
 
     // Relays until both wires are empty.
@@ -298,8 +325,7 @@ void tst_FramedMode::everyByteBoundary()
     const Messages ms = {"15236", "0a:1,", "me", "2Me", "35", "0", "you", "1__" + board64};
     const QByteArray s = encodeAll(ms);
     for (int i = 0; i <= s.size(); ++i)
-        for (int j = i; j <= s.size(); ++j)
-            QCOMPARE(decodeReads({s.left(i), s.mid(i, j - i), s.mid(j)}), ms);
+        for (int j = i; j <= s.size(); ++j) QCOMPARE(decodeReads({s.left(i), s.mid(i, j - i), s.mid(j)}), ms);
     QList<QByteArray> single;
     for (char c : s) single.append(QByteArray(1, c));
     QCOMPARE(decodeReads(single), ms);
@@ -349,7 +375,8 @@ void tst_FramedMode::tokenCutByReads()
 {
     // Plain bytes, the offer, more plain bytes, the mark, frames: wherever
     // the reads cut it, the plain bytes lose nothing but the two tokens.
-    const QByteArray before = "15236" "0hello 5tavlo-framed!1";
+    const QByteArray before = "15236"
+                              "0hello 5tavlo-framed!1";
     const QByteArray between = "35";
     const Messages frames = {"me", "0x"};
     const QByteArray s = before + offer() + between + mark() + encodeAll(frames);
@@ -386,8 +413,15 @@ void tst_FramedMode::plainBytesPassUnchanged()
     QRandomGenerator rng(7);
     QByteArray s;
     for (int k = 0; k < 2000; ++k) {
-        const QByteArray pieces[] = {"15235", "5", "5t", "5tavlo-framed", "5tavlo-framed!", "5tavlo-framed?1",
-                                     "0chat", "5tavlo-framed!x\n", QByteArray(1, char(rng.bounded(256)))};
+        const QByteArray pieces[] = {"15235",
+                                     "5",
+                                     "5t",
+                                     "5tavlo-framed",
+                                     "5tavlo-framed!",
+                                     "5tavlo-framed?1",
+                                     "0chat",
+                                     "5tavlo-framed!x\n",
+                                     QByteArray(1, char(rng.bounded(256)))};
         s += pieces[rng.bounded(int(std::size(pieces)))];
     }
     for (int maxRead : {1, 5, 17, 300}) {
@@ -503,7 +537,9 @@ void tst_FramedMode::plainHostGetsOneIgnoredMessage()
     QCOMPARE(g.guest.neg.sendMode(), Mode::Plain);
     QVERIFY(!g.guest.neg.holding());
     // Byte for byte what a plain guest sends, with the offer after the nicknames.
-    QCOMPARE(g.hostSaw, "2Guest" + offer() + "0held 1" "15236");
+    QCOMPARE(g.hostSaw, "2Guest" + offer() +
+                            "0held 1"
+                            "15236");
     QCOMPARE(g.host.applied, (Messages{"2Guest", "0held 1", "15236"}));
     g.guest.act("0later");
     g.pump();
@@ -518,7 +554,9 @@ void tst_FramedMode::plainGuestSeesNothingNew()
     g.host.act("15236");
     g.host.act("0hi");
     g.wait(1000);
-    QCOMPARE(g.guestSaw, QByteArray("2Host" "15236" "0hi"));
+    QCOMPARE(g.guestSaw, QByteArray("2Host"
+                                    "15236"
+                                    "0hi"));
     QCOMPARE(g.host.neg.sendMode(), Mode::Plain);
 }
 

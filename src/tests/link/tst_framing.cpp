@@ -8,7 +8,14 @@ using Messages = QList<QByteArray>;
 
 namespace {
 
-const QByteArray board64 = "fhgjighf" "eeeeeeee" "dndndndn" "ndndndnd" "dndndndn" "ndndndnd" "oooooooo" "prqtsqrp";
+const QByteArray board64 = "fhgjighf"
+                           "eeeeeeee"
+                           "dndndndn"
+                           "ndndndnd"
+                           "dndndndn"
+                           "ndndndnd"
+                           "oooooooo"
+                           "prqtsqrp";
 
 // Every message a correct peer sends, and whether it runs to the end of its
 // read: chat, nicknames, and a board load followed by letters that are
@@ -20,11 +27,25 @@ struct Sample {
 const QList<Sample>& samples()
 {
     static const QList<Sample> all = {
-        {"15236", false},         {"10118", false},       {"35", false},      {"363", false},
-        {"30", false},            {"403616777215", false}, {"41210", false},   {"1new", false},
-        {"1newc", false},         {"1clear", false},      {"me", false},      {"you", false},
-        {"0check", true},         {"0hello there", true}, {"01234", true},    {"2Me", true},
-        {"1__" + board64, false}, {"1__" + board64 + "ffd", false},           {"1__" + board64 + "abcdef", true},
+        {"15236", false},
+        {"10118", false},
+        {"35", false},
+        {"363", false},
+        {"30", false},
+        {"403616777215", false},
+        {"41210", false},
+        {"1new", false},
+        {"1newc", false},
+        {"1clear", false},
+        {"me", false},
+        {"you", false},
+        {"0check", true},
+        {"0hello there", true},
+        {"01234", true},
+        {"2Me", true},
+        {"1__" + board64, false},
+        {"1__" + board64 + "ffd", false},
+        {"1__" + board64 + "abcdef", true},
     };
     return all;
 }
@@ -62,57 +83,58 @@ void tst_Framing::cases_data()
     QTest::newRow("move then checkers") << QList<QByteArray>{"152361newc"} << Messages{"15236", "1newc"};
     QTest::newRow("removal digit count") << QList<QByteArray>{"3515236"} << Messages{"35", "15236"};
     QTest::newRow("two-digit removal then move") << QList<QByteArray>{"36315236"} << Messages{"363", "15236"};
-    QTest::newRow("removal 5 then a move, not removal 51 and chat") << QList<QByteArray>{"3510118"}
-                                                                     << Messages{"35", "10118"};
-    QTest::newRow("removal 5 then the chat 0-0, not removal 50") << QList<QByteArray>{"3500-0"}
-                                                                 << Messages{"35", "00-0"};
+    QTest::newRow("removal 5 then a move, not removal 51 and chat")
+        << QList<QByteArray>{"3510118"} << Messages{"35", "10118"};
+    QTest::newRow("removal 5 then the chat 0-0, not removal 50")
+        << QList<QByteArray>{"3500-0"} << Messages{"35", "00-0"};
     QTest::newRow("removal 63 then the chat 0-0") << QList<QByteArray>{"36300-0"} << Messages{"363", "00-0"};
     QTest::newRow("removal 12 then chat, not a nickname") << QList<QByteArray>{"31202Me"} << Messages{"312", "02Me"};
     QTest::newRow("removal 10 then a move, not chat") << QList<QByteArray>{"31015236"} << Messages{"310", "15236"};
-    QTest::newRow("removal 36 then a move, not a nickname") << QList<QByteArray>{"36315236"} << Messages{"363", "15236"};
-    QTest::newRow("two-digit removal then one, read the other way") << QList<QByteArray>{"36335"}
-                                                                    << Messages{"36", "335"};
-    QTest::newRow("change white then black") << QList<QByteArray>{"40361677721541210"}
-                                             << Messages{"403616777215", "41210"};
+    QTest::newRow("removal 36 then a move, not a nickname")
+        << QList<QByteArray>{"36315236"} << Messages{"363", "15236"};
+    QTest::newRow("two-digit removal then one, read the other way")
+        << QList<QByteArray>{"36335"} << Messages{"36", "335"};
+    QTest::newRow("change white then black")
+        << QList<QByteArray>{"40361677721541210"} << Messages{"403616777215", "41210"};
     QTest::newRow("turns and a move") << QList<QByteArray>{"meyou10118"} << Messages{"me", "you", "10118"};
-    QTest::newRow("move then chat to the end") << QList<QByteArray>{"152360hi 15236"}
-                                               << Messages{"15236", "0hi 15236"};
+    QTest::newRow("move then chat to the end") << QList<QByteArray>{"152360hi 15236"} << Messages{"15236", "0hi 15236"};
     QTest::newRow("chat swallows the rest") << QList<QByteArray>{"0check15236"} << Messages{"0check15236"};
     QTest::newRow("nickname swallows the rest") << QList<QByteArray>{"2Mallory15236"} << Messages{"2Mallory15236"};
-    QTest::newRow("move then board load") << QList<QByteArray>{"15236" "1__" + board64}
+    QTest::newRow("move then board load") << QList<QByteArray>{"15236"
+                                                               "1__" +
+                                                               board64}
                                           << Messages{"15236", "1__" + board64};
     QTest::newRow("two board loads") << QList<QByteArray>{"1__" + board64 + "1__" + board64}
                                      << Messages{"1__" + board64, "1__" + board64};
-    QTest::newRow("board load then a move") << QList<QByteArray>{"1__" + board64 + "15236"}
-                                            << Messages{"1__" + board64, "15236"};
-    QTest::newRow("longer board line then a move and chat") << QList<QByteArray>{"1__" + board64 + "dn" + "15236" + "0gg"}
-                                                            << Messages{"1__" + board64 + "dn", "15236", "0gg"};
-    QTest::newRow("board load then what is no message") << QList<QByteArray>{"1__" + board64 + "x15236"}
-                                                        << Messages{"1__" + board64 + "x15236"};
-    QTest::newRow("board load then a move over two reads") << QList<QByteArray>{"1__" + board64 + "152", "36"}
-                                                           << Messages{"1__" + board64, "15236"};
+    QTest::newRow("board load then a move")
+        << QList<QByteArray>{"1__" + board64 + "15236"} << Messages{"1__" + board64, "15236"};
+    QTest::newRow("longer board line then a move and chat")
+        << QList<QByteArray>{"1__" + board64 + "dn" + "15236" + "0gg"}
+        << Messages{"1__" + board64 + "dn", "15236", "0gg"};
+    QTest::newRow("board load then what is no message")
+        << QList<QByteArray>{"1__" + board64 + "x15236"} << Messages{"1__" + board64 + "x15236"};
+    QTest::newRow("board load then a move over two reads")
+        << QList<QByteArray>{"1__" + board64 + "152", "36"} << Messages{"1__" + board64, "15236"};
     // Square 64 is off the board: the only reading of whole messages is none.
     QTest::newRow("removal of square 64 is one message") << QList<QByteArray>{"364"} << Messages{"364"};
-    QTest::newRow("removal of square 64, then a move") << QList<QByteArray>{"364", "15236"}
-                                                       << Messages{"364", "15236"};
-    QTest::newRow("removal 36 and a change cut short") << QList<QByteArray>{"364", "03616777215"}
-                                                       << Messages{"36", "403616777215"};
+    QTest::newRow("removal of square 64, then a move") << QList<QByteArray>{"364", "15236"} << Messages{"364", "15236"};
+    QTest::newRow("removal 36 and a change cut short")
+        << QList<QByteArray>{"364", "03616777215"} << Messages{"36", "403616777215"};
     QTest::newRow("removal 5, then chat 0-0") << QList<QByteArray>{"35", "00-0"} << Messages{"35", "00-0"};
     QTest::newRow("tail completed by next read") << QList<QByteArray>{"152", "36"} << Messages{"15236"};
     QTest::newRow("tail left as it stands") << QList<QByteArray>{"152"} << Messages{"152"};
-    QTest::newRow("tail that does not continue") << QList<QByteArray>{"152", "0hello"}
-                                                 << Messages{"152", "0hello"};
+    QTest::newRow("tail that does not continue") << QList<QByteArray>{"152", "0hello"} << Messages{"152", "0hello"};
     QTest::newRow("short read that does not continue is one message")
         << QList<QByteArray>{"15236152", "0hello"} << Messages{"15236152", "0hello"};
-    QTest::newRow("flood cut inside a move") << QList<QByteArray>{times(30, "15236") + "152", "36" + times(9, "15236")}
-                                             << listOf(40, "15236");
+    QTest::newRow("flood cut inside a move")
+        << QList<QByteArray>{times(30, "15236") + "152", "36" + times(9, "15236")} << listOf(40, "15236");
     QTest::newRow("board load in three reads")
         << QList<QByteArray>{"1__" + board64.left(10), board64.mid(10, 30), board64.mid(40)}
         << Messages{"1__" + board64};
-    QTest::newRow("board of other letters is one message") << QList<QByteArray>{"1__" + QByteArray(64, 'a')}
-                                                           << Messages{"1__" + QByteArray(64, 'a')};
-    QTest::newRow("unknown bytes are one message") << QList<QByteArray>{QByteArray("\x80\x00z9", 4)}
-                                                   << Messages{QByteArray("\x80\x00z9", 4)};
+    QTest::newRow("board of other letters is one message")
+        << QList<QByteArray>{"1__" + QByteArray(64, 'a')} << Messages{"1__" + QByteArray(64, 'a')};
+    QTest::newRow("unknown bytes are one message")
+        << QList<QByteArray>{QByteArray("\x80\x00z9", 4)} << Messages{QByteArray("\x80\x00z9", 4)};
     QTest::newRow("square out of range is one message") << QList<QByteArray>{"19999"} << Messages{"19999"};
     QTest::newRow("a single byte") << QList<QByteArray>{"x"} << Messages{"x"};
     QTest::newRow("empty read") << QList<QByteArray>{""} << Messages{};

@@ -3,14 +3,14 @@
 
 #include "board/frmchess.h"
 #include "files/gamefile.h"
-#include "files/linkfixture.h"
 #include "moves/frmchange.h"
 #include "moves/frmtoolwindow.h"
+#include "rawlinked.h"
 #include "testkit.h"
 
+#include "moves/historylist.h"
 #include <QAction>
 #include <QFile>
-#include "moves/historylist.h"
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,7 +30,6 @@ using testkit::drag;
 
 namespace {
 QPoint middleOf(QWidget* w) { return QPoint(w->width() / 2, w->height() / 2); }
-
 
 QByteArray contentOf(const QString& path)
 {
@@ -191,12 +190,12 @@ void tst_Leaving::aWholeGame()
     QCOMPARE(g.codeOf(52), 0);
     QCOMPARE(g.codeOf(27), 1);
     QCOMPARE(g.colorOf(27), 1);
-    QCOMPARE(gamefile::boardLine(g).left(20), game.left(20));
+    QCOMPARE(gamefile::boardLine(g.squares()).left(20), game.left(20));
 
     // The guest quits; the host keeps the game.
     pair->hostRec.answer = msgbox::Yes;
     pair->hostRec.file = dir.filePath("kept.tvl");
-    const QByteArray expected = gamefile::boardLine(h) + "\r\n";
+    const QByteArray expected = gamefile::boardLine(h.squares()) + "\r\n";
     g.mnuQuit->trigger();
     QVERIFY(pair->guestRec.ended);
     QTRY_VERIFY(pair->hostRec.ended);
@@ -227,9 +226,9 @@ void tst_Leaving::lastMessagesBeforeTheClose()
     const int historyBefore = link.app->ToolWindow.get()->lstHist->count();
     // The e-pawn back and forth; an odd count leaves it on 36, and the
     // square it left empty in its colour.
-    QByteArray expected = gamefile::boardLine(*link.chess);
+    QByteArray expected = gamefile::boardLine(link.chess->squares());
     expected[36] = expected[52];
-    expected[52] = gamefile::letterFor(0, true);
+    expected[52] = protocol::letterFor(0, true);
     expected += "\r\n";
     link.rec.answer = msgbox::Yes;
     link.rec.file = dir.filePath("left.tvl");

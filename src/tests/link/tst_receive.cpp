@@ -72,8 +72,8 @@ struct Session {
         peer.send("2" + nick);
         if (!QTest::qWaitFor([&] { return app->Chess.loaded() && app->Chess.get()->OpNick == nick; })) return false;
         if (!peer.waitFor(5) || peer.take() != "2Hank") return false;
-        QObject::connect(&app->Control.get()->tcp, &Winsock::DataArrival, app.get(), [this] { ++arrivals; });
-        QObject::connect(&WavePlayer::of(*app), &WavePlayer::Requested, app.get(), [this](int id) { sounds << id; });
+        QObject::connect(&app->session.socket(), &Winsock::DataArrival, app.get(), [this] { ++arrivals; });
+        QObject::connect(&app->player(), &WavePlayer::Requested, app.get(), [this](int id) { sounds << id; });
         return true;
     }
     frmChess& chess() { return *app->Chess.get(); }
@@ -105,14 +105,14 @@ private slots:
 
 void tst_Receive::boardMessages_data()
 {
-    QTest::addColumn<QByteArray>("before");  // sent first, to set the scene
+    QTest::addColumn<QByteArray>("before"); // sent first, to set the scene
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("expected");   // the board afterwards
-    QTest::addColumn<bool>("turnToMe");      // the move gives this side the turn
-    QTest::addColumn<int>("sound");          // 0: none
-    QTest::addColumn<bool>("resets");        // history emptied, clock back to zero
-    QTest::addColumn<int>("oldPiece");       // -1: not looked at
-    QTest::addColumn<QString>("histLine");   // the last history line; empty: unchanged
+    QTest::addColumn<QString>("expected"); // the board afterwards
+    QTest::addColumn<bool>("turnToMe");    // the move gives this side the turn
+    QTest::addColumn<int>("sound");        // 0: none
+    QTest::addColumn<bool>("resets");      // history emptied, clock back to zero
+    QTest::addColumn<int>("oldPiece");     // -1: not looked at
+    QTest::addColumn<QString>("histLine"); // the last history line; empty: unchanged
 
     auto row = [](const char* name, QByteArray before, QByteArray bytes, QString expected, bool turn, int sound,
                   bool resets, int oldPiece, QString line) {
@@ -120,16 +120,16 @@ void tst_Receive::boardMessages_data()
     };
     row("move", "", "15236", edited(ChessStart, {{52, '.'}, {36, 'o'}}), true, 101, false, -1,
         "Guy: E7 - E5 (white pawn)");
-    row("move onto an occupied square", "", "10151", edited(ChessStart, {{1, '.'}, {51, 'h'}}), true, 101, false,
-        -1, "Guy: B1 - D7 (black knight)");
-    row("white pawn crowned on the top row", "", "15203", edited(ChessStart, {{52, '.'}, {3, 't'}}), true, 101,
-        false, -1, "Guy: E7 - D1 (white pawn)");
+    row("move onto an occupied square", "", "10151", edited(ChessStart, {{1, '.'}, {51, 'h'}}), true, 101, false, -1,
+        "Guy: B1 - D7 (black knight)");
+    row("white pawn crowned on the top row", "", "15203", edited(ChessStart, {{52, '.'}, {3, 't'}}), true, 101, false,
+        -1, "Guy: E7 - D1 (white pawn)");
     row("black pawn crowned on the bottom row", "", "10856", edited(ChessStart, {{8, '.'}, {56, 'j'}}), true, 101,
         false, -1, "Guy: A2 - A8 (black pawn)");
-    row("black pawn stays on the top row", "", "10802", edited(ChessStart, {{8, '.'}, {2, 'e'}}), true, 101,
-        false, -1, "Guy: A2 - C1 (black pawn)");
-    row("white checker crowned", "1newc", "14007", edited(CheckersStart, {{40, '.'}, {7, 'v'}}), true, 101, false,
-        -1, "Guy: A6 - H1 (white checker)");
+    row("black pawn stays on the top row", "", "10802", edited(ChessStart, {{8, '.'}, {2, 'e'}}), true, 101, false, -1,
+        "Guy: A2 - C1 (black pawn)");
+    row("white checker crowned", "1newc", "14007", edited(CheckersStart, {{40, '.'}, {7, 'v'}}), true, 101, false, -1,
+        "Guy: A6 - H1 (white checker)");
     row("empty square moved", "", "13644", ChessStart, true, 101, false, -1, "");
 
     QByteArray letters;
@@ -219,14 +219,22 @@ void tst_Receive::announcementsAndChat_data()
     QTest::addColumn<QString>("box");  // empty: no box
     QTest::addColumn<QString>("chat"); // empty: no chat line
 
-    QTest::newRow("wake up") << QByteArray("Guy") << QByteArray("0yours") << true << 107 << "Wake up!" << "";
-    QTest::newRow("check") << QByteArray("Guy") << QByteArray("0check") << true << 104 << "Check!" << "";
-    QTest::newRow("checkmate") << QByteArray("Guy") << QByteArray("0cmate") << true << 105 << "Checkmate!" << "";
-    QTest::newRow("stalemate") << QByteArray("Guy") << QByteArray("0smate") << true << 105 << "Stalemate!" << "";
-    QTest::newRow("i win") << QByteArray("Guy") << QByteArray("0iwin") << true << 106 << "Guy wins!" << "";
-    QTest::newRow("i win from Me") << QByteArray("Me") << QByteArray("0iwin") << true << 106 << "Me wins!" << "";
-    QTest::newRow("check, not accepted") << QByteArray("Guy") << QByteArray("0check") << false << 104 << "" << "";
-    QTest::newRow("wake up, not accepted") << QByteArray("Guy") << QByteArray("0yours") << false << 107 << "" << "";
+    QTest::newRow("wake up") << QByteArray("Guy") << QByteArray("0yours") << true << 107 << "Wake up!"
+                             << "";
+    QTest::newRow("check") << QByteArray("Guy") << QByteArray("0check") << true << 104 << "Check!"
+                           << "";
+    QTest::newRow("checkmate") << QByteArray("Guy") << QByteArray("0cmate") << true << 105 << "Checkmate!"
+                               << "";
+    QTest::newRow("stalemate") << QByteArray("Guy") << QByteArray("0smate") << true << 105 << "Stalemate!"
+                               << "";
+    QTest::newRow("i win") << QByteArray("Guy") << QByteArray("0iwin") << true << 106 << "Guy wins!"
+                           << "";
+    QTest::newRow("i win from Me") << QByteArray("Me") << QByteArray("0iwin") << true << 106 << "Me wins!"
+                                   << "";
+    QTest::newRow("check, not accepted") << QByteArray("Guy") << QByteArray("0check") << false << 104 << ""
+                                         << "";
+    QTest::newRow("wake up, not accepted") << QByteArray("Guy") << QByteArray("0yours") << false << 107 << ""
+                                           << "";
     QTest::newRow("chat") << QByteArray("Guy") << QByteArray("0hello there") << true << 108 << ""
                           << "<Guy>  hello there";
     QTest::newRow("chat that reads me") << QByteArray("Guy") << QByteArray("0me") << true << 108 << ""

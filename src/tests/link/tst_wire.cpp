@@ -3,11 +3,15 @@
 
 #include "board/frmchess.h"
 #include "link/frmcontrol.h"
-#include "link/wire.h"
+#include "link/protocol.h"
 #include "moves/frmtoolwindow.h"
 #include "testkit.h"
 
 #include <QTest>
+
+#include <functional>
+
+Q_DECLARE_METATYPE(std::function<void(PeerSession&)>)
 
 class tst_Wire : public QObject {
     Q_OBJECT
@@ -42,24 +46,43 @@ void tst_Wire::initTestCase()
 
 void tst_Wire::sends_data()
 {
-    QTest::addColumn<QString>("payload");
-    QTest::addColumn<int>("code");
+    using Send = std::function<void(PeerSession&)>;
+    QTest::addColumn<Send>("send");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("move 52 to 36") << "5236" << 1 << QByteArray("15236");
-    QTest::newRow("move 1 to 18") << "0118" << 1 << QByteArray("10118");
-    QTest::newRow("remove 5") << "5" << 3 << QByteArray("35");
-    QTest::newRow("white queen on 3") << "03616777215" << 4 << QByteArray("403616777215");
-    QTest::newRow("black pawn on 12") << "1210" << 4 << QByteArray("41210");
-    QTest::newRow("new checkers game") << "newc" << 1 << QByteArray("1newc");
-    QTest::newRow("Latin-1 chat") << QString::fromLatin1("caf\xe9 \xff") << 0 << QByteArray("0caf\xe9 \xff");
+    QTest::newRow("move 52 to 36") << Send([](PeerSession& s) { s.sendMove(52, 36); }) << QByteArray("15236");
+    QTest::newRow("move 1 to 18") << Send([](PeerSession& s) { s.sendMove(1, 18); }) << QByteArray("10118");
+    QTest::newRow("remove 5") << Send([](PeerSession& s) { s.sendRemoval(5); }) << QByteArray("35");
+    QTest::newRow("remove 63") << Send([](PeerSession& s) { s.sendRemoval(63); }) << QByteArray("363");
+    QTest::newRow("white queen on 3") << Send([](PeerSession& s) { s.sendChange(3, 6, 16777215); })
+                                      << QByteArray("403616777215");
+    QTest::newRow("black pawn on 12") << Send([](PeerSession& s) { s.sendChange(12, 1, 0); }) << QByteArray("41210");
+    QTest::newRow("new chess game") << Send([](PeerSession& s) { s.sendNewChess(); }) << QByteArray("1new");
+    QTest::newRow("new checkers game") << Send([](PeerSession& s) { s.sendNewCheckers(); }) << QByteArray("1newc");
+    QTest::newRow("clear") << Send([](PeerSession& s) { s.sendClear(); }) << QByteArray("1clear");
+    QTest::newRow("board load") << Send([](PeerSession& s) { s.sendBoardLoad("defg"); }) << QByteArray("1__defg");
+    QTest::newRow("nickname") << Send([](PeerSession& s) { s.sendNickname("Gus"); }) << QByteArray("2Gus");
+    QTest::newRow("take turn") << Send([](PeerSession& s) { s.sendTakeTurn(); }) << QByteArray("me");
+    QTest::newRow("hand turn") << Send([](PeerSession& s) { s.sendHandTurn(); }) << QByteArray("you");
+    QTest::newRow("check") << Send([](PeerSession& s) { s.sendAnnouncement(protocol::Word::Check); })
+                           << QByteArray("0check");
+    QTest::newRow("checkmate") << Send([](PeerSession& s) { s.sendAnnouncement(protocol::Word::Checkmate); })
+                               << QByteArray("0cmate");
+    QTest::newRow("stalemate") << Send([](PeerSession& s) { s.sendAnnouncement(protocol::Word::Stalemate); })
+                               << QByteArray("0smate");
+    QTest::newRow("wake up") << Send([](PeerSession& s) { s.sendAnnouncement(protocol::Word::WakeUp); })
+                             << QByteArray("0yours");
+    QTest::newRow("I win") << Send([](PeerSession& s) { s.sendAnnouncement(protocol::Word::IWin); })
+                           << QByteArray("0iwin");
+    QTest::newRow("Latin-1 chat") << Send([](PeerSession& s) { s.sendChat(QString::fromLatin1("caf\xe9 \xff")); })
+                                  << QByteArray("0caf\xe9 \xff");
 }
 
 void tst_Wire::sends()
 {
-    QFETCH(QString, payload);
-    QFETCH(int, code);
+    using Send = std::function<void(PeerSession&)>;
+    QFETCH(Send, send);
     QFETCH(QByteArray, bytes);
-    app->mdl.SendToPeer(payload, code);
+    send(app->session);
     QVERIFY(peer.waitFor(int(bytes.size())));
     QCOMPARE(peer.take(), bytes);
 }
@@ -85,18 +108,28 @@ void tst_Wire::read_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("payload");
-    const int coded = wire::Inbound::Coded;
-    QTest::newRow("me") << QByteArray("me") << int(wire::Inbound::PeerTakesTurn) << 0 << "";
-    QTest::newRow("you") << QByteArray("you") << int(wire::Inbound::PeerGivesTurn) << 0 << "";
-    QTest::newRow("move") << QByteArray("15236") << coded << 1 << "5236";
-    QTest::newRow("chat me") << QByteArray("0me") << coded << 0 << "me";
-    QTest::newRow("Me is not a turn") << QByteArray("Me") << coded << 0 << "e";
-    QTest::newRow("code only") << QByteArray("3") << coded << 3 << "";
-    QTest::newRow("letter first") << QByteArray("xhello") << coded << 0 << "hello";
-    QTest::newRow("code 9") << QByteArray("9abc") << coded << 9 << "abc";
-    QTest::newRow("high bytes") << QByteArray("0\xe9\xff") << coded << 0 << QString::fromLatin1("\xe9\xff");
-    QTest::newRow("NUL bytes") << QByteArray("0a\0b", 4) << coded << 0 << QString::fromLatin1("a\0b", 3);
-    QTest::newRow("single high byte") << QByteArray("\x80") << coded << 0 << "";
+    using M = protocol::Message;
+    QTest::newRow("me") << QByteArray("me") << int(M::PeerTakesTurn) << 0 << "";
+    QTest::newRow("you") << QByteArray("you") << int(M::PeerGivesTurn) << 0 << "";
+    QTest::newRow("move") << QByteArray("15236") << int(M::Move) << 1 << "5236";
+    QTest::newRow("chat me") << QByteArray("0me") << int(M::Chat) << 0 << "me";
+    QTest::newRow("Me is not a turn") << QByteArray("Me") << int(M::Chat) << 0 << "e";
+    QTest::newRow("code only") << QByteArray("3") << int(M::Malformed) << 3 << "";
+    QTest::newRow("letter first") << QByteArray("xhello") << int(M::Chat) << 0 << "hello";
+    QTest::newRow("code 9") << QByteArray("9abc") << int(M::Unused) << 9 << "abc";
+    QTest::newRow("high bytes") << QByteArray("0\xe9\xff") << int(M::Chat) << 0 << QString::fromLatin1("\xe9\xff");
+    QTest::newRow("NUL bytes") << QByteArray("0a\0b", 4) << int(M::Chat) << 0 << QString::fromLatin1("a\0b", 3);
+    QTest::newRow("single high byte") << QByteArray("\x80") << int(M::Chat) << 0 << "";
+    QTest::newRow("announcement") << QByteArray("0cmate") << int(M::Announcement) << 0 << "cmate";
+    QTest::newRow("nickname") << QByteArray("2Gus") << int(M::Nickname) << 2 << "Gus";
+    QTest::newRow("padded removal") << QByteArray("305") << int(M::Removal) << 3 << "05";
+    QTest::newRow("removal off the board") << QByteArray("364") << int(M::Malformed) << 3 << "64";
+    QTest::newRow("change") << QByteArray("403616777215") << int(M::Change) << 4 << "03616777215";
+    QTest::newRow("change of another colour") << QByteArray("40361") << int(M::Malformed) << 4 << "0361";
+    QTest::newRow("new game") << QByteArray("1new") << int(M::NewChess) << 1 << "new";
+    QTest::newRow("new game and more") << QByteArray("1newx") << int(M::Malformed) << 1 << "newx";
+    QTest::newRow("short board") << QByteArray("1__") + QByteArray(63, 'd') << int(M::Malformed) << 1
+                                 << "__" + QString(63, 'd');
 }
 
 void tst_Wire::read()
@@ -105,7 +138,7 @@ void tst_Wire::read()
     QFETCH(int, kind);
     QFETCH(int, code);
     QFETCH(QString, payload);
-    const wire::Inbound in = wire::read(message);
+    const protocol::Message in = protocol::decode(message);
     QCOMPARE(int(in.kind), kind);
     QCOMPARE(in.code, code);
     QCOMPARE(in.payload, payload);

@@ -2,11 +2,11 @@
 // Trash Piece and Cancel do to the board, the wire and the history.
 
 #include "board/frmchess.h"
-#include "files/linkfixture.h"
 #include "moves/frmchange.h"
 #include "moves/frmtoolwindow.h"
 #include "platform/colors.h"
 #include "platform/twips.h"
+#include "rawlinked.h"
 #include "testkit.h"
 
 #include <QTest>
@@ -55,8 +55,8 @@ void tst_Change::preselection_data()
 {
     QTest::addColumn<QString>("game"); // chess, checkers or cleared
     QTest::addColumn<int>("square");
-    QTest::addColumn<int>("piece");  // -1 for none; a code puts that piece there first
-    QTest::addColumn<int>("colour"); // with `piece`: the colour digit it gets
+    QTest::addColumn<int>("piece");   // -1 for none; a code puts that piece there first
+    QTest::addColumn<int>("colour");  // with `piece`: the colour digit it gets
     QTest::addColumn<int>("offered"); // the piece button selected, -1 none
     QTest::addColumn<int>("offeredColour");
     QTest::addColumn<int>("oldPiece");
@@ -128,7 +128,9 @@ void tst_Change::layoutAndOneGroupOfPieces()
     QCOMPARE(dlg.clr[1]->pos(), twips::point(120, 480));
     QCOMPARE(dlg.cmdTrash->geometry(), twips::rect(2520, 1320, 855, 495));
     // Every caption fits its button.
-    for (int k = 1; k <= 8; ++k) QVERIFY2(dlg.rdo[k]->sizeHint().width() <= dlg.rdo[k]->width(), qPrintable(QString("%1 %2 %3").arg(k).arg(dlg.rdo[k]->sizeHint().width()).arg(dlg.rdo[k]->width())));
+    for (int k = 1; k <= 8; ++k)
+        QVERIFY2(dlg.rdo[k]->sizeHint().width() <= dlg.rdo[k]->width(),
+                 qPrintable(QString("%1 %2 %3").arg(k).arg(dlg.rdo[k]->sizeHint().width()).arg(dlg.rdo[k]->width())));
     for (QRadioButton* b : dlg.clr) QVERIFY(b->sizeHint().width() <= b->width());
     QCOMPARE(dlg.clr[1]->parentWidget(), dlg.Frame3);
     QCOMPARE(dlg.cmdTrash->text(), QString("Trash Piece"));
@@ -184,18 +186,16 @@ void tst_Change::buttons_data()
     QTest::addColumn<int>("code"); // square afterwards
     QTest::addColumn<QString>("line");
 
-    QTest::newRow("OK: white queen on 9") << 9 << "ok" << 6 << 1 << QByteArray("409616777215") << 6
-                                          << "Gus: B2 (black pawn to white queen)";
-    QTest::newRow("OK: black pawn on 40") << 40 << "ok" << 1 << 0 << QByteArray("44010") << 1
-                                          << "Gus: A6 (nothing to black pawn)";
+    QTest::newRow("OK: white queen on 9")
+        << 9 << "ok" << 6 << 1 << QByteArray("409616777215") << 6 << "Gus: B2 (black pawn to white queen)";
+    QTest::newRow("OK: black pawn on 40")
+        << 40 << "ok" << 1 << 0 << QByteArray("44010") << 1 << "Gus: A6 (nothing to black pawn)";
     QTest::newRow("OK keeps the piece") << 0 << "ok" << 0 << 0 << QByteArray("40020") << 2
                                         << "Gus: A1 (black castle to black castle)";
     QTest::newRow("Enter is OK") << 12 << "enter" << 0 << 0 << QByteArray("41260") << 6
                                  << "Gus: E2 (black pawn to black queen)";
-    QTest::newRow("Trash on 40") << 40 << "trash" << 0 << 0 << QByteArray("340") << 0
-                                 << "Gus: trashed A6 (white pawn)";
-    QTest::newRow("Trash on 7") << 7 << "trash" << 0 << 0 << QByteArray("37") << 0
-                                << "Gus: trashed H1 (black castle)";
+    QTest::newRow("Trash on 40") << 40 << "trash" << 0 << 0 << QByteArray("340") << 0 << "Gus: trashed A6 (white pawn)";
+    QTest::newRow("Trash on 7") << 7 << "trash" << 0 << 0 << QByteArray("37") << 0 << "Gus: trashed H1 (black castle)";
     QTest::newRow("Cancel") << 9 << "cancel" << 0 << 0 << QByteArray() << 1 << "";
     QTest::newRow("Esc is Cancel") << 9 << "esc" << 0 << 0 << QByteArray() << 1 << "";
 }
@@ -248,7 +248,7 @@ void tst_Change::bothSidesOverLoopback()
 
     // The peer's messages still reach the board while the dialog is open.
     g.DoMove(52, 36);
-    pair->g().mdl.SendToPeer(QStringLiteral("5236"), 1);
+    pair->g().session.sendMove(52, 36);
     QTRY_COMPARE(h.codeOf(36), 1);
     QVERIFY(!h.isEnabled());
 

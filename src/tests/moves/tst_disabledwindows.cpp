@@ -5,9 +5,9 @@
 // every byte the copy sends.
 
 #include "board/frmchess.h"
-#include "files/linkfixture.h"
 #include "moves/frmshowmove.h"
 #include "moves/frmtoolwindow.h"
+#include "rawlinked.h"
 #include "startup/frminstructions.h"
 #include "testkit.h"
 

@@ -39,7 +39,7 @@ struct Ears {
     int count = 0;
     explicit Ears(Tavlo& app)
     {
-        Winsock& tcp = app.Control.get()->tcp;
+        Winsock& tcp = app.session.socket();
         QObject::connect(&tcp, &Winsock::DataArrival, &tcp, [this] { ++count; });
     }
 };
@@ -157,7 +157,7 @@ void tst_DragDrop::dropOnOccupiedSquareSendsNothing()
     Ears ears(pair->g());
     QList<int> sounds;
     hc->mnuPlaySounds->setChecked(true);
-    connect(&WavePlayer::of(pair->h()), &WavePlayer::Requested, this, [&](int id) { sounds << id; });
+    connect(&pair->h().player(), &WavePlayer::Requested, this, [&](int id) { sounds << id; });
     const auto before = testkit::boardOf(pair->h());
 
     for (int target : {60, 52}) { // another piece, and the square it came from
@@ -262,9 +262,12 @@ void tst_DragDrop::dragIcon()
         for (int x = 0; x < 32; ++x) {
             const QColor c = img.pixelColor(x, y);
             if (c.alpha() == 0) continue;
-            if (c == QColor(255, 255, 255)) ++white;
-            else if (c == QColor(0, 255, 255)) ++cyan;
-            else if (c != QColor(0, 0, 0)) ++other;
+            if (c == QColor(255, 255, 255))
+                ++white;
+            else if (c == QColor(0, 255, 255))
+                ++cyan;
+            else if (c != QColor(0, 0, 0))
+                ++other;
         }
     QVERIFY(white > 100);
     QVERIFY(cyan > 30);

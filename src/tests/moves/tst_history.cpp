@@ -166,7 +166,7 @@ void tst_History::focusRule()
 
     // The peer's move, sent without touching this process's focus on the
     // host's side.
-    pair->h().mdl.SendToPeer("5236", 1);
+    pair->h().session.sendMove(52, 36);
     QTRY_COMPARE(lines(pair->g()).size(), 1);
     if (enabled)
         QTRY_COMPARE(QApplication::focusWidget(), gc.txtIn);

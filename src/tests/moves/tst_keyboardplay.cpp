@@ -4,10 +4,10 @@
 // copies over loopback, and the bytes a keyboard move sends against a drag's.
 
 #include "board/frmchess.h"
-#include "files/linkfixture.h"
 #include "moves/frmchange.h"
 #include "moves/frmtoolwindow.h"
 #include "moves/keyboardplay.h"
+#include "rawlinked.h"
 #include "testkit.h"
 
 #include <QtTest>

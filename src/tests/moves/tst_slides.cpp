@@ -2,11 +2,11 @@
 // Both take 40 ticks, whatever the distance.
 
 #include "board/frmchess.h"
-#include "files/linkfixture.h"
 #include "moves/frmcoords.h"
 #include "moves/frmshowmove.h"
 #include "platform/colors.h"
 #include "platform/twips.h"
+#include "rawlinked.h"
 #include "testkit.h"
 
 #include <QElapsedTimer>

@@ -2,12 +2,12 @@
 // link, the pop-up menu, keep-on-top, resizing and the game clock.
 
 #include "board/frmchess.h"
-#include "files/linkfixture.h"
 #include "link/frmcontrol.h"
 #include "moves/frmtoolwindow.h"
 #include "platform/colors.h"
 #include "platform/syscolors.h"
 #include "platform/twips.h"
+#include "rawlinked.h"
 #include "testkit.h"
 
 #include <QAction>
@@ -15,8 +15,8 @@
 #include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QWindow>
 #include <QTest>
+#include <QWindow>
 
 class tst_ToolWindow : public QObject {
     Q_OBJECT

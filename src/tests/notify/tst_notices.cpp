@@ -6,6 +6,7 @@
 
 #include "board/frmchess.h"
 #include "board/mdlchess.h"
+#include "board/names.h"
 #include "chat/waveplayer.h"
 #include "platform/notifier.h"
 #include "testkit.h"
@@ -76,9 +77,11 @@ void tst_Notices::initTestCase()
         // The monitor listens once it sees a call of ours.
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
-                QDBusMessage probe = QDBusMessage::createMethodCall(Notifier::Service, Notifier::Path,
-                                                                    Notifier::Service, "Notify");
-                probe << "probe" << 0u << "" << "monitor ready" << "" << QStringList() << QVariantMap() << 1;
+                QDBusMessage probe =
+                    QDBusMessage::createMethodCall(Notifier::Service, Notifier::Path, Notifier::Service, "Notify");
+                probe << "probe" << 0u << ""
+                      << "monitor ready"
+                      << "" << QStringList() << QVariantMap() << 1;
                 QDBusConnection::sessionBus().call(probe);
                 return monitored.contains("monitor ready");
             }(),
@@ -89,7 +92,7 @@ void tst_Notices::initTestCase()
     QVERIFY(pair);
     QVERIFY(QTest::qWaitForWindowExposed(pair->h().Chess.get()));
     QVERIFY(QTest::qWaitForWindowExposed(pair->g().Chess.get()));
-    told = std::make_unique<QSignalSpy>(&Notifier::of(pair->h()), &Notifier::Told);
+    told = std::make_unique<QSignalSpy>(&pair->h().notifier(), &Notifier::Told);
 }
 
 void tst_Notices::cleanupTestCase()
@@ -118,14 +121,14 @@ void tst_Notices::lookAway()
 bool tst_Notices::sendAndWaitTold(const QByteArray& raw)
 {
     const int before = told->size();
-    pair->g().mdl.SendRaw(QString::fromLatin1(raw));
+    pair->g().session.sendRaw(raw);
     return QTest::qWaitFor([&] { return told->size() > before; }, 5000);
 }
 
 bool tst_Notices::sendAndHear(const QByteArray& raw, int sound)
 {
-    QSignalSpy heard(&WavePlayer::of(pair->h()), &WavePlayer::Requested);
-    pair->g().mdl.SendRaw(QString::fromLatin1(raw));
+    QSignalSpy heard(&pair->h().player(), &WavePlayer::Requested);
+    pair->g().session.sendRaw(raw);
     return QTest::qWaitFor([&] { return heard.contains({sound}); }, 5000);
 }
 
@@ -146,10 +149,12 @@ QList<Notify> tst_Notices::notifies()
             strings.clear();
         } else if (cur) {
             if (auto m = stringLine.match(line); m.hasMatch()) strings << m.captured(1);
-            if (auto m = uintLine.match(line); m.hasMatch() && strings.size() == 1) cur->replaces = m.captured(1).toUInt();
+            if (auto m = uintLine.match(line); m.hasMatch() && strings.size() == 1)
+                cur->replaces = m.captured(1).toUInt();
             if (strings.size() == 1) cur->app = strings[0];
             if (strings.size() == 3 && cur->summary.isEmpty()) cur->summary = strings[2];
-            if (previous.trimmed() == "string \"urgency\"" && line.trimmed().endsWith("byte 1")) cur->urgencyNormal = true;
+            if (previous.trimmed() == "string \"urgency\"" && line.trimmed().endsWith("byte 1"))
+                cur->urgencyNormal = true;
         }
         previous = line;
     }
@@ -174,10 +179,12 @@ void tst_Notices::unfocusedWindowIsTold_data()
     // A history line also brings the main window forward where the window
     // manager lets it, which ends its call for attention at once.
     QTest::addColumn<bool>("historyLine");
-    QTest::newRow("move") << QByteArray("15244") << "Gus: " + mdlChess::SquareName(52) + " - " + mdlChess::SquareName(44)
+    QTest::newRow("move") << QByteArray("15244") << "Gus: " + names::SquareName(52) + " - " + names::SquareName(44)
                           << true;
     QTest::newRow("chat line") << QByteArray("0hi <b>you</b> & me") << "<Gus>  hi <b>you</b> & me" << false;
-    QTest::newRow("change") << QByteArray("4446" "0") << "Gus: E6 (white pawn to black queen)" << true;
+    QTest::newRow("change") << QByteArray("4446"
+                                          "0")
+                            << "Gus: E6 (white pawn to black queen)" << true;
     QTest::newRow("removal") << QByteArray("344") << "Gus: trashed E6 (black queen)" << true;
     QTest::newRow("check") << QByteArray("0check") << "Check!" << false;
     QTest::newRow("win") << QByteArray("0iwin") << "Gus wins!" << false;
@@ -243,7 +250,7 @@ void tst_Notices::eachNoticeReplacesTheOneBefore()
     QVERIFY(calls.size() >= 3);
     // The first one of the run starts afresh, every later one replaces it.
     QCOMPARE(calls.first().replaces, 0u);
-    const uint id = Notifier::of(pair->h()).shownId();
+    const uint id = pair->h().notifier().shownId();
     QVERIFY(id != 0);
     for (int i = 1; i < calls.size(); ++i) QCOMPARE(calls[i].replaces, id);
     QProcess count;

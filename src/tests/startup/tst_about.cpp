@@ -64,10 +64,8 @@ frmAboutChess& tst_About::openAbout()
 void tst_About::titleAndCaptionFromTheVersion()
 {
     frmAboutChess& about = openAbout();
-    const QString version = QStringLiteral("%1.%2.%3")
-                                .arg(versioninfo::Major)
-                                .arg(versioninfo::Minor)
-                                .arg(versioninfo::Revision);
+    const QString version =
+        QStringLiteral("%1.%2.%3").arg(versioninfo::Major).arg(versioninfo::Minor).arg(versioninfo::Revision);
     QCOMPARE(version, QString("1.0.185"));
     for (QLabel* t : about.title) {
         QCOMPARE(t->text(), "Tavlo " + version);
@@ -113,14 +111,22 @@ void tst_About::layout()
     frmAuthor* author = app->Author.get();
     QVERIFY(author);
     const QMap<QString, QWidget*> controls = {
-        {"picLeft", about.picLeft},         {"picTop", about.picTop},
-        {"title0", about.title[0]},         {"title1", about.title[1]},
-        {"title2", about.title[2]},         {"Label1", about.Label1},
-        {"photo", about.photo},             {"legal", about.legal},
-        {"cmdOK", about.cmdOK},             {"a.photo", author->photo},
-        {"a.picGrad", author->picGrad},     {"a.lblPhoto", author->lblPhoto},
-        {"a.lblTheAuthor", author->lblTheAuthor}, {"a.picSmalGrad", author->picSmalGrad},
-        {"a.lblAuthorOf", author->lblAuthorOf},   {"a.lblInfo", author->lblInfo},
+        {"picLeft", about.picLeft},
+        {"picTop", about.picTop},
+        {"title0", about.title[0]},
+        {"title1", about.title[1]},
+        {"title2", about.title[2]},
+        {"Label1", about.Label1},
+        {"photo", about.photo},
+        {"legal", about.legal},
+        {"cmdOK", about.cmdOK},
+        {"a.photo", author->photo},
+        {"a.picGrad", author->picGrad},
+        {"a.lblPhoto", author->lblPhoto},
+        {"a.lblTheAuthor", author->lblTheAuthor},
+        {"a.picSmalGrad", author->picSmalGrad},
+        {"a.lblAuthorOf", author->lblAuthorOf},
+        {"a.lblInfo", author->lblInfo},
     };
     QWidget* w = controls.value(control);
     QVERIFY(w);
@@ -246,8 +252,7 @@ void tst_About::gradientsOnActivation()
     // The last pixel column is one step short of the end colour.
     auto near = [](const QColor& got, long want) {
         const QColor w(int(want & 0xFF), int((want >> 8) & 0xFF), int((want >> 16) & 0xFF));
-        return qAbs(got.red() - w.red()) <= 3 && qAbs(got.green() - w.green()) <= 3 &&
-               qAbs(got.blue() - w.blue()) <= 3;
+        return qAbs(got.red() - w.red()) <= 3 && qAbs(got.green() - w.green()) <= 3 && qAbs(got.blue() - w.blue()) <= 3;
     };
     auto exact = [](long c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); };
 

@@ -39,8 +39,8 @@ void tst_Artwork::iconImages()
     QVERIFY(used.size() <= 16);
     // Every colour is one of the classic sixteen: channels 0, 128, 192 or 255.
     for (QRgb c : used)
-        for (int ch : {qRed(c), qGreen(c), qBlue(c)}) QVERIFY2(ch == 0 || ch == 128 || ch == 192 || ch == 255,
-                                                              qPrintable(QString::number(c, 16)));
+        for (int ch : {qRed(c), qGreen(c), qBlue(c)})
+            QVERIFY2(ch == 0 || ch == 128 || ch == 192 || ch == 255, qPrintable(QString::number(c, 16)));
     // The board's grey and white, the yellow link and the navy screens.
     for (QRgb want : {QRgb(0xC0C0C0), QRgb(0xFFFFFF), QRgb(0xFFFF00), QRgb(0x000080)})
         QVERIFY2(used.contains(want), qPrintable(QString::number(want, 16)));

@@ -182,8 +182,8 @@ void tst_HiDpi::drawnAtDeviceResolution()
     const QList<double> a = one.value(subject), b = two.value(subject);
     QCOMPARE(a.size(), 4);
     QCOMPARE(b.size(), 4);
-    qInfo("%s: sharpness %.1f / %.1f, parity %.2f / %.2f, band %.2f / %.2f px", qPrintable(subject), a[0], b[0],
-          a[1], b[1], a[2], b[2]);
+    qInfo("%s: sharpness %.1f / %.1f, parity %.2f / %.2f, band %.2f / %.2f px", qPrintable(subject), a[0], b[0], a[1],
+          b[1], a[2], b[2]);
     // Twice the device pixels, at twice the density.
     QCOMPARE(a[3], 1.0);
     QCOMPARE(b[3], 2.0);

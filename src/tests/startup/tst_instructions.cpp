@@ -263,8 +263,8 @@ void tst_Instructions::shippedInstructions()
         const QString key = a->shortcut().toString(QKeySequence::PortableText);
         QVERIFY2(text.contains(key), qPrintable(key));
     }
-    for (const char* topic : {"Host", "Guest", "Listen", "Connect", "Trash Piece", "turn", "/clear",
-                              "Save Game", "Open game", "Always on top", "Accept Messages", "Play Sounds"})
+    for (const char* topic : {"Host", "Guest", "Listen", "Connect", "Trash Piece", "turn", "/clear", "Save Game",
+                              "Open game", "Always on top", "Accept Messages", "Play Sounds"})
         QVERIFY2(text.contains(QLatin1String(topic)), topic);
 
     // Opened from the current folder, it shows exactly its own lines.

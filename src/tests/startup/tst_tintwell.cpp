@@ -144,8 +144,7 @@ void tst_Tintwell::paintsTheSurface()
     Tintwell::Gradient(box, 0x0000FF, 0xFF0000, 1);
     QCOMPARE(box.DrawWidth, 1);
     const auto s = GradientStrokes(1200, 600, 0x0000FF, 0xFF0000, 1);
-    for (int k : {0, 1, 20, 40, 79})
-        QCOMPARE(colors::fromQColor(box.pixelAt(15.0 * k + 1, 300)), s[k].color);
+    for (int k : {0, 1, 20, 40, 79}) QCOMPARE(colors::fromQColor(box.pixelAt(15.0 * k + 1, 300)), s[k].color);
 
     // Rings: outlines only, so the inner rings survive the outer ones.
     box.Cls();

@@ -3,7 +3,6 @@
 // host: the test sees exactly the bytes the copy sends.
 
 #include "board/frmchess.h"
-#include "board/mdlchess.h"
 #include "testkit.h"
 
 #include <QTest>
@@ -25,8 +24,7 @@ struct RawLinked {
         const QByteArray hello = "2" + nick.toLatin1();
         if (!peer.waitFor(hello.size()) || peer.take() != hello) return false;
         peer.send("2" + peerNick.toLatin1());
-        if (!QTest::qWaitFor([&] { return app->Chess.loaded() && app->Chess.get()->isVisible(); }, 5000))
-            return false;
+        if (!QTest::qWaitFor([&] { return app->Chess.loaded() && app->Chess.get()->isVisible(); }, 5000)) return false;
         chess = app->Chess.get();
         return true;
     }
@@ -41,7 +39,7 @@ struct RawLinked {
     // behind it, so that "nothing" can be told from "not yet".
     QByteArray sentSoFar()
     {
-        app->mdl.SendRaw(QStringLiteral("##"));
+        app->session.sendRaw("##");
         QByteArray bytes;
         if (!QTest::qWaitFor(
                 [&] {

@@ -1,0 +1,14 @@
+#pragma once
+// The names of squares and pieces as the history lines, the notices and the
+// caption write them. Needs Qt Core alone.
+
+#include <QString>
+
+namespace names {
+
+// "A1" for square 0 ... "H8" for square 63: column letter, then row + 1.
+QString SquareName(int index);
+// The name of a piece code given as tag text; empty for "0" or anything else.
+QString PieceNameOfTag(const QString& tag);
+
+} // namespace names
