@@ -187,7 +187,7 @@ void tst_RealSound::eachSoundHeardWhole()
     QVERIFY(app->mdl.PlayResSound(id) == Sounded::CopyRuns);
     QVERIFY2(app->player().playing() || recording.size() > from, "no sound output was found");
     QVERIFY(recordPast(from, length + 1.0));
-    // Heard out, the sink is let go, and nothing more is heard.
+    // Heard out, the sound is over, and nothing more is heard.
     QTRY_VERIFY_WITH_TIMEOUT(!app->player().playing(), 5000);
     QVERIFY(recordPast(from, length + 1.2));
     const Span s = loudSpan(recording, from, Audible);
