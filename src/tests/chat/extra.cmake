@@ -3,12 +3,16 @@
 # nothing else competes for the machine while it measures.
 find_program(TAVLO_PULSEAUDIO_EXE pulseaudio)
 find_program(TAVLO_PARECORD_EXE parecord)
+find_program(TAVLO_PACTL_EXE pactl)
 set(tavlo_realsound_env "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.multimedia*=false")
 if(TAVLO_PULSEAUDIO_EXE)
     list(APPEND tavlo_realsound_env "TAVLO_PULSEAUDIO=${TAVLO_PULSEAUDIO_EXE}")
 endif()
 if(TAVLO_PARECORD_EXE)
     list(APPEND tavlo_realsound_env "TAVLO_PARECORD=${TAVLO_PARECORD_EXE}")
+endif()
+if(TAVLO_PACTL_EXE)
+    list(APPEND tavlo_realsound_env "TAVLO_PACTL=${TAVLO_PACTL_EXE}")
 endif()
 set_tests_properties(chat/tst_realsound PROPERTIES
     ENVIRONMENT "${tavlo_realsound_env}"

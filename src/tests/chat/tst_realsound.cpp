@@ -1,6 +1,7 @@
 // The built-in sounds really reach a sound server: this test runs its own
 // PulseAudio server with a null sink, plays through PlayResSound and records
-// the sink's monitor. It needs the pulseaudio and parecord programs.
+// the sink's monitor. It needs the pulseaudio and parecord programs (and
+// pactl to look at the copy's stream).
 
 #include "board/frmchess.h"
 #include "chat/waveplayer.h"
@@ -79,12 +80,17 @@ private slots:
     void eachSoundHeardWhole_data();
     void eachSoundHeardWhole();
     void aNewSoundCutsTheOldOff();
+    void oneStreamSuspendedBetweenSounds();
 
 private:
+    // The copy's playback streams at the server: index and whether corked.
+    QList<QPair<QString, bool>> streams();
+
     // Waits until `seconds` of recording lie behind `from`.
     bool recordPast(qsizetype from, double seconds);
 
     QTemporaryDir dir;
+    QString socket;
     QProcess server;
     QProcess recorder;
     QByteArray recording;
@@ -101,7 +107,7 @@ void tst_RealSound::initTestCase()
     QVERIFY(dir.isValid());
 
     // A server of our own, reachable only through its socket in our folder.
-    const QString socket = dir.filePath("native");
+    socket = dir.filePath("native");
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", dir.path());
     env.insert("XDG_RUNTIME_DIR", dir.path());
@@ -181,7 +187,7 @@ void tst_RealSound::eachSoundHeardWhole()
     QVERIFY(app->mdl.PlayResSound(id) == Sounded::CopyRuns);
     QVERIFY2(app->player().playing() || recording.size() > from, "no sound output was found");
     QVERIFY(recordPast(from, length + 1.0));
-    // Heard out, the sink is let go, and nothing more is heard.
+    // Heard out, the sound is over, and nothing more is heard.
     QTRY_VERIFY_WITH_TIMEOUT(!app->player().playing(), 5000);
     QVERIFY(recordPast(from, length + 1.2));
     const Span s = loudSpan(recording, from, Audible);
@@ -203,6 +209,47 @@ void tst_RealSound::aNewSoundCutsTheOldOff()
     QVERIFY2(s.length() < switchAt + 1.55 + 0.4,
              qPrintable(QString("heard %1 s, switched at %2 s").arg(s.length()).arg(switchAt)));
     QVERIFY(s.length() > 1.4);
+}
+
+QList<QPair<QString, bool>> tst_RealSound::streams()
+{
+    QList<QPair<QString, bool>> found;
+    QProcess pactl;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LC_ALL", "C"); // the words looked for below
+    pactl.setProcessEnvironment(env);
+    pactl.start(program("TAVLO_PACTL", "pactl"), {"--server=unix:" + socket, "list", "sink-inputs"});
+    if (!pactl.waitForFinished(5000)) return found;
+    for (const QByteArray& line : pactl.readAllStandardOutput().split('\n')) {
+        const QByteArray l = line.trimmed();
+        if (l.startsWith("Sink Input #"))
+            found.append({QString::fromLatin1(l.mid(12)), false});
+        else if (l == "Corked: yes" && !found.isEmpty())
+            found.last().second = true;
+    }
+    return found;
+}
+
+void tst_RealSound::oneStreamSuspendedBetweenSounds()
+{
+    if (program("TAVLO_PACTL", "pactl").isEmpty()) QSKIP("pactl is not installed");
+    // Sounds one after another, most cut off by the next, as a quick game
+    // or fast typing asks for them: one stream at the server for them all.
+    for (int i = 0; i < 30; ++i) QVERIFY(app->mdl.PlayResSound(i % 3 ? 109 : 101) == Sounded::CopyRuns);
+    QTRY_COMPARE_WITH_TIMEOUT(streams().size(), 1, 5000);
+    const QString stream = streams().constFirst().first;
+
+    // Heard out, the stream is corked: an idle game costs the server and
+    // the copy nothing.
+    QTRY_VERIFY_WITH_TIMEOUT(!app->player().playing(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(streams(), (QList<QPair<QString, bool>>{{stream, true}}), 5000);
+
+    // The next sound plays on the same stream, and is heard.
+    const qsizetype from = recording.size();
+    QVERIFY(app->mdl.PlayResSound(104) == Sounded::CopyRuns);
+    QVERIFY(app->player().playing());
+    QCOMPARE(streams(), (QList<QPair<QString, bool>>{{stream, false}}));
+    QVERIFY(QTest::qWaitFor([&] { return loudSpan(recording, from).start >= 0; }, 5000));
 }
 
 QTEST_MAIN(tst_RealSound)

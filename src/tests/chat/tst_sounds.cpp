@@ -3,6 +3,7 @@
 // are on.
 
 #include "board/frmchess.h"
+#include "chat/soundstream.h"
 #include "chat/waveplayer.h"
 #include "testkit.h"
 
@@ -17,6 +18,8 @@ private slots:
     void initTestCase();
     void waveFiles_data();
     void waveFiles();
+    void samples_data();
+    void samples();
     void unknownIdIsSilent();
     void playResSound_data();
     void playResSound();
@@ -71,6 +74,84 @@ void tst_Sounds::waveFiles()
         peak = qMax(peak, qAbs(v));
     }
     QVERIFY2(peak > 4000 && peak < 32767, qPrintable(QString::number(peak)));
+}
+
+namespace {
+// A WAVE image of `frames` frames, each channel a ramp of its own.
+QByteArray ramp(int bits, int channels, int rate, int frames)
+{
+    QByteArray data;
+    for (int i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c) {
+            const int v = (i * 97 + c * 5000) % 20000 - 10000;
+            if (bits == 8)
+                data += char(quint8(v / 256 + 128));
+            else
+                data += char(v & 0xff), data += char((v >> 8) & 0xff);
+        }
+    auto le = [](quint32 v, int n) {
+        QByteArray b;
+        for (int k = 0; k < n; ++k) b += char((v >> (8 * k)) & 0xff);
+        return b;
+    };
+    const int frame = channels * bits / 8;
+    QByteArray fmt = le(1, 2) + le(channels, 2) + le(rate, 4) + le(rate * frame, 4) + le(frame, 2) + le(bits, 2);
+    QByteArray body = "WAVE" + QByteArray("fmt ") + le(16, 4) + fmt + "data" + le(data.size(), 4) + data;
+    if (data.size() & 1) body += char(0);
+    return "RIFF" + le(body.size(), 4) + body;
+}
+
+// Sample `frame` of `channel` of a parsed image, on the 16-bit scale.
+int sampleOf(const QByteArray& image, const WavePlayer::Wave& w, qsizetype frame, int channel)
+{
+    const int bytes = w.format.bytesPerSample();
+    const int channels = w.format.channelCount();
+    const char* p = image.constData() + w.dataOffset + (frame * channels + qMin(channel, channels - 1)) * bytes;
+    return bytes == 1 ? (int(quint8(*p)) - 128) * 256 : int(qFromLittleEndian<qint16>(p));
+}
+} // namespace
+
+void tst_Sounds::samples_data()
+{
+    QTest::addColumn<QByteArray>("image");
+    for (int id : {101, 103, 104, 105, 106, 107, 108, 109})
+        QTest::newRow(qPrintable(QString::number(id))) << WavePlayer::resource(id);
+    QTest::newRow("8 bits, stereo, 8000 Hz") << ramp(8, 2, 8000, 801);
+    QTest::newRow("16 bits, mono, 44100 Hz") << ramp(16, 1, 44100, 4410);
+    QTest::newRow("16 bits, stereo, 48000 Hz, one frame") << ramp(16, 2, 48000, 1);
+}
+
+void tst_Sounds::samples()
+{
+    // Every sound is played in one layout: the same length, the same samples
+    // wherever a frame of the image falls on a frame of the layout, and
+    // between them a value between its neighbours.
+    QFETCH(QByteArray, image);
+    const auto w = WavePlayer::parse(image);
+    QVERIFY(w);
+    const QAudioFormat out = SoundStream::format();
+    QCOMPARE(out.channelCount(), 2);
+    QCOMPARE(out.sampleFormat(), QAudioFormat::Int16);
+    const QByteArray pcm = WavePlayer::samples(image);
+    const qint64 rate = w->format.sampleRate(), outRate = out.sampleRate();
+    const qsizetype frames = w->dataSize / w->format.bytesPerFrame();
+    const qsizetype outFrames = pcm.size() / out.bytesPerFrame();
+    QCOMPARE(pcm.size() % out.bytesPerFrame(), 0);
+    QCOMPARE(outFrames, qMax<qsizetype>(1, qsizetype(frames * outRate / rate)));
+    for (qsizetype k = 0; k < outFrames; ++k) {
+        const qint64 at = k * rate;
+        const qsizetype i = qsizetype(at / outRate);
+        const qsizetype j = qMin(i + 1, frames - 1);
+        for (int c = 0; c < 2; ++c) {
+            const int v = qFromLittleEndian<qint16>(pcm.constData() + (k * 2 + c) * 2);
+            const int a = sampleOf(image, *w, i, c), b = sampleOf(image, *w, j, c);
+            if (at % outRate == 0)
+                QCOMPARE(v, a);
+            else
+                QVERIFY2(v >= qMin(a, b) && v <= qMax(a, b), qPrintable(QString("frame %1").arg(k)));
+        }
+    }
+    QVERIFY(WavePlayer::samples(QByteArray("RIFF\x04\0\0\0WAVE", 12)).isEmpty());
 }
 
 void tst_Sounds::unknownIdIsSilent()
