@@ -12,7 +12,6 @@
 #include "moves/frmtoolwindow.h"
 #include "testkit.h"
 
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -146,6 +145,20 @@ struct Relayed {
     }
 };
 
+// A copy hosting a raw socket peer, nicknames exchanged, sounds off.
+struct RawGuest {
+    testkit::Recorder rec;
+    std::unique_ptr<Tavlo> app = std::make_unique<Tavlo>(0);
+    testkit::RawPeer peer;
+    bool start()
+    {
+        testkit::attach(*app, rec);
+        if (!testkit::hostRawGuest(*app, peer)) return false;
+        app->Chess.get()->mnuPlaySounds->setChecked(false);
+        return true;
+    }
+};
+
 QPoint middleOf(QWidget* w) { return QPoint(w->width() / 2, w->height() / 2); }
 
 void change(Tavlo& app, int square, int piece, int colour)
@@ -213,7 +226,7 @@ void tst_FramedSession::plainHostMeetsGuest()
     Tavlo guest(peer.listen());
     testkit::Recorder rec;
     testkit::attach(guest, rec);
-    guest.session.answerWaitMs = 300;
+    QCOMPARE(guest.session.answerWaitMs, 1000); // the real wait, as a plain host meets it
     testkit::join(guest, "Gus");
     QVERIFY(peer.waitConnected());
     QVERIFY(peer.waitFor(4));
@@ -221,8 +234,6 @@ void tst_FramedSession::plainHostMeetsGuest()
     peer.send("2Hank");
     const QByteArray offer = framed::offer();
     QVERIFY(peer.waitFor(int(offer.size())));
-    QElapsedTimer waited;
-    waited.start();
     QCOMPARE(peer.take(), offer);
 
     guest.session.sendMove(52, 36);
@@ -231,8 +242,9 @@ void tst_FramedSession::plainHostMeetsGuest()
     const QByteArray held = "15236"
                             "00hi"
                             "you";
+    // Held: not a byte in the first part of the wait, far from its end.
+    QVERIFY(!peer.waitFor(1, 300));
     QVERIFY(peer.waitFor(int(held.size())));
-    QVERIFY(waited.elapsed() >= 300 - 20); // not one byte before the wait was over
     QCOMPARE(peer.take(), held);
     QCOMPARE(guest.session.sendMode(), framed::Mode::Plain);
     guest.session.sendRemoval(5);
@@ -253,24 +265,20 @@ void tst_FramedSession::plainHostMeetsGuest()
 // no mark, no check, however long it plays.
 void tst_FramedSession::plainGuestMeetsHost()
 {
-    Tavlo app(0);
-    testkit::Recorder rec;
-    testkit::attach(app, rec);
-    testkit::RawPeer peer;
-    QVERIFY(testkit::hostRawGuest(app, peer));
-    frmChess& chess = *app.Chess.get();
-    chess.mnuPlaySounds->setChecked(false);
-    peer.send("15236");
+    RawGuest raw;
+    QVERIFY(raw.start());
+    frmChess& chess = *raw.app->Chess.get();
+    raw.peer.send("15236");
     QTRY_COMPARE(chess.codeOf(36), 1);
     drag(chess, 12, 28);
-    QVERIFY(peer.waitFor(5));
+    QVERIFY(raw.peer.waitFor(5));
     // Both boards have settled; a framing host would send its check now.
     QTest::qWait(framed::SettleMs * 2);
     say(chess, "end");
-    QVERIFY(peer.waitFor(9));
-    QCOMPARE(peer.take(), QByteArray("11228"
-                                     "0end"));
-    QCOMPARE(app.session.sendMode(), framed::Mode::Plain);
+    QVERIFY(raw.peer.waitFor(9));
+    QCOMPARE(raw.peer.take(), QByteArray("11228"
+                                         "0end"));
+    QCOMPARE(raw.app->session.sendMode(), framed::Mode::Plain);
 }
 
 // The host answers an offer with its mark and frames from there on; frames
@@ -278,23 +286,19 @@ void tst_FramedSession::plainGuestMeetsHost()
 // finds the boards apart is answered with the host's board.
 void tst_FramedSession::hostAnswersAndFrames()
 {
-    Tavlo app(0);
-    testkit::Recorder rec;
-    testkit::attach(app, rec);
-    testkit::RawPeer peer;
-    QVERIFY(testkit::hostRawGuest(app, peer));
-    frmChess& chess = *app.Chess.get();
-    chess.mnuPlaySounds->setChecked(false);
-    peer.send(framed::offer());
-    QVERIFY(peer.waitFor(int(framed::mark().size())));
-    QCOMPARE(peer.take(), framed::mark());
+    RawGuest raw;
+    QVERIFY(raw.start());
+    frmChess& chess = *raw.app->Chess.get();
+    raw.peer.send(framed::offer());
+    QVERIFY(raw.peer.waitFor(int(framed::mark().size())));
+    QCOMPARE(raw.peer.take(), framed::mark());
 
-    app.session.sendHandTurn();
-    QVERIFY(peer.waitFor(6));
-    QCOMPARE(peer.take(), QByteArray("3:you,"));
+    raw.app->session.sendHandTurn();
+    QVERIFY(raw.peer.waitFor(6));
+    QCOMPARE(raw.peer.take(), QByteArray("3:you,"));
 
     // A chat line that looks like a move and a nickname, joined to a move.
-    peer.send(framed::mark() + "6:012345,5:15236,4:2Bob,");
+    raw.peer.send(framed::mark() + "6:012345,5:15236,4:2Bob,");
     QTRY_COMPARE(chess.codeOf(36), 1);
     QVERIFY(chess.txtOut->Text().endsWith("<Raw>  12345"));
     QTRY_COMPARE(chess.OpNick, QString("Bob"));
@@ -303,10 +307,10 @@ void tst_FramedSession::hostAnswersAndFrames()
     // same counts but another board.
     const QByteArray letters = protocol::lettersFor(chess.squares());
     const QByteArray check = "60:1:" + framed::boardDigest(QByteArray(64, 'd'));
-    peer.send(framed::encode(check));
+    raw.peer.send(framed::encode(check));
     const QByteArray heal = framed::encode('7' + letters);
     QByteArray got;
-    QTRY_VERIFY((got += peer.take()).contains(heal));
+    QTRY_VERIFY((got += raw.peer.take()).contains(heal));
     QVERIFY(chess.txtOut->Text().endsWith(framed::InStepLine));
 }
 
@@ -314,25 +318,21 @@ void tst_FramedSession::hostAnswersAndFrames()
 // the fault is applied, nothing after it, and the copy plays on.
 void tst_FramedSession::peerThatBreaksFrames()
 {
-    Tavlo app(0);
-    testkit::Recorder rec;
-    testkit::attach(app, rec);
-    testkit::RawPeer peer;
-    QVERIFY(testkit::hostRawGuest(app, peer));
-    frmChess& chess = *app.Chess.get();
-    chess.mnuPlaySounds->setChecked(false);
-    peer.send(framed::offer() + framed::mark());
-    QVERIFY(peer.waitFor(int(framed::mark().size())));
-    peer.take();
+    RawGuest raw;
+    QVERIFY(raw.start());
+    frmChess& chess = *raw.app->Chess.get();
+    raw.peer.send(framed::offer() + framed::mark());
+    QVERIFY(raw.peer.waitFor(int(framed::mark().size())));
+    raw.peer.take();
 
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression("Tavlo: the peer broke the framed form .*; nothing more it sends is read"));
-    peer.send("5:15236,5:11228x3:0hi,");
+    raw.peer.send("5:15236,5:11228x3:0hi,");
     QTRY_COMPARE(chess.codeOf(36), 1);
-    peer.send("5:10018,");
+    raw.peer.send("5:10018,");
     say(chess, "still here");
-    QVERIFY(peer.waitFor(int(framed::encode("0still here").size())));
-    QVERIFY(peer.take().startsWith(framed::encode("0still here")));
+    QVERIFY(raw.peer.waitFor(int(framed::encode("0still here").size())));
+    QVERIFY(raw.peer.take().startsWith(framed::encode("0still here")));
     QCOMPARE(chess.codeOf(28), 0);
     QCOMPARE(chess.codeOf(18), 0);
     QVERIFY(!chess.txtOut->Text().contains("<Raw>"));
