@@ -1,5 +1,6 @@
 #include "link/peersession.h"
 
+#include "files/gamefile.h"
 #include "platform/uihooks.h"
 
 #include <QElapsedTimer>
@@ -147,9 +148,8 @@ void PeerSession::checkDue()
 void PeerSession::follow(const framed::StepTracker::Actions& actions)
 {
     if (!actions.loadBoard.isEmpty()) {
-        QList<protocol::Square> squares;
-        for (char letter : actions.loadBoard) squares.append(*protocol::squareOf(letter));
-        emit boardHealed(squares);
+        if (const std::optional<QList<protocol::Square>> squares = gamefile::readBoard(actions.loadBoard))
+            emit boardHealed(*squares);
     }
     if (!actions.send.isEmpty()) put(actions.send);
     if (actions.logInStep) emit boardsInStep();
