@@ -6,7 +6,6 @@
 // 8 in black or white.
 
 #include "board/frmchess.h"
-#include "link/frmcontrol.h"
 #include "link/frmwelcome.h"
 #include "moves/frmtoolwindow.h"
 #include "startup/tavlo.h"
@@ -43,7 +42,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    frmControl& control = *app->Control.get();
     app->session.begin(framed::Role::Host);
     app->session.DataArrived(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     app->session.FlushHeld();
