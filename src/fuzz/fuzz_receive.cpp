@@ -1,10 +1,11 @@
 // The whole receive path of a real copy: the bytes of one read handed to the
 // connection window, with the main and tool windows loaded on the offscreen
-// platform, sounds off and every box answered at once. Whatever arrives, the
-// board holds only piece codes 0 to 8 in black or white.
+// platform, sounds off and every box answered at once. Every input is a new
+// connection of a host, so an input that offers and marks the framed mode
+// goes on in frames. Whatever arrives, the board holds only piece codes 0 to
+// 8 in black or white.
 
 #include "board/frmchess.h"
-#include "link/frmcontrol.h"
 #include "link/frmwelcome.h"
 #include "moves/frmtoolwindow.h"
 #include "startup/tavlo.h"
@@ -41,7 +42,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    frmControl& control = *app->Control.get();
+    app->session.begin(framed::Role::Host);
     app->session.DataArrived(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     app->session.FlushHeld();
     frmChess& chess = *app->Chess.get();

@@ -131,6 +131,7 @@ void frmControl::firstContact()
 {
     firstWordTimer_.stop();
     app_.Chess->show();
+    app_.session.begin(Role == QLatin1String("client") ? framed::Role::Guest : framed::Role::Host);
     app_.session.sendNickname(Nick);
     app_.Chess->MyNick = Nick;
     setEnabled(false);

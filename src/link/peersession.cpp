@@ -1,8 +1,11 @@
 #include "link/peersession.h"
 
+#include "files/gamefile.h"
 #include "platform/uihooks.h"
 
 #include <QElapsedTimer>
+
+#include <utility>
 
 namespace {
 
@@ -32,9 +35,134 @@ PeerSession::PeerSession(UiHooks& ui, QObject* parent) : QObject(parent), ui_(ui
     tailTimer_.setSingleShot(true);
     tailTimer_.setInterval(MessageFramer::GraceMs);
     connect(&tailTimer_, &QTimer::timeout, this, &PeerSession::tailTimeout);
+    answerTimer_.setSingleShot(true);
+    connect(&answerTimer_, &QTimer::timeout, this, &PeerSession::answerTimeout);
+    checkTimer_.setSingleShot(true);
+    connect(&checkTimer_, &QTimer::timeout, this, &PeerSession::checkDue);
+    clock_.start();
 }
 
-void PeerSession::transmit(const QByteArray& bytes) { tcp_.SendData(bytes); }
+void PeerSession::begin(framed::Role role)
+{
+    // Every connection starts plain, whatever an earlier one agreed on.
+    negotiation_.emplace(role);
+    tracker_.emplace(role);
+    reader_ = framed::Reader();
+    framesBroken_ = false;
+    held_.clear();
+    answerTimer_.stop();
+    checkTimer_.stop();
+}
+
+framed::Mode PeerSession::sendMode() const { return negotiation_ ? negotiation_->sendMode() : framed::Mode::Plain; }
+
+void PeerSession::transmit(const QByteArray& bytes)
+{
+    // The guest's sends wait behind its offer, so that they go in the form
+    // the host's answer decides. Before the offer nothing waits: a host that
+    // never names itself must not silence the guest.
+    if (negotiation_ && negotiation_->waitingForAnswer()) {
+        held_.append(bytes);
+        return;
+    }
+    put(bytes);
+}
+
+void PeerSession::put(const QByteArray& message)
+{
+    if (sendMode() == framed::Mode::Plain) {
+        tcp_.SendData(message);
+        return;
+    }
+    if (message.isEmpty()) return; // nothing to frame, as nothing goes plain
+    if (message.size() > framed::MaxMessageBytes) {
+        qWarning("Tavlo: a message of %lld bytes is too long to send", qlonglong(message.size()));
+        return;
+    }
+    tcp_.SendData(framed::encode(message));
+    if (!tracker_) return;
+    tracker_->sent(message, now());
+    armCheck();
+}
+
+void PeerSession::releaseHeld()
+{
+    const QList<QByteArray> held = std::exchange(held_, {});
+    for (const QByteArray& m : held) put(m);
+}
+
+void PeerSession::answerTimeout()
+{
+    if (!negotiation_) return;
+    negotiation_->timeout();
+    releaseHeld();
+}
+
+void PeerSession::negotiate(const framed::Reader::Output& read)
+{
+    if (!negotiation_) return;
+    // The reader found the token where it stood in the stream; the answer
+    // goes out at once, whatever is still waiting to be applied.
+    if (read.offered) {
+        const QByteArray mark = negotiation_->offerReceived(*read.offered);
+        if (!mark.isEmpty()) tcp_.SendData(mark);
+    }
+    if (read.marked) {
+        const QByteArray mark = negotiation_->markReceived(*read.marked);
+        if (!mark.isEmpty()) {
+            answerTimer_.stop();
+            tcp_.SendData(mark);
+            releaseHeld();
+        }
+    }
+}
+
+void PeerSession::peerBrokeFrames()
+{
+    // Nothing after the fault can be trusted, so nothing more is read; the
+    // boards are no longer compared either.
+    framesBroken_ = true;
+    checkTimer_.stop();
+    qWarning("Tavlo: the peer broke the framed form (%s); nothing more it sends is read", qPrintable(reader_.error()));
+}
+
+void PeerSession::armCheck()
+{
+    const std::optional<qint64> due = tracker_ ? tracker_->checkDueAt() : std::nullopt;
+    if (!due || !tracking()) {
+        checkTimer_.stop();
+        return;
+    }
+    checkTimer_.start(int(qMax<qint64>(0, *due - now())));
+}
+
+void PeerSession::checkDue()
+{
+    if (!tracking() || ui_.ended()) return;
+    const QByteArray letters = boardLetters_();
+    if (letters.size() != protocol::BoardSquares) return;
+    follow(tracker_->timer(now(), letters));
+    armCheck();
+}
+
+void PeerSession::follow(const framed::StepTracker::Actions& actions)
+{
+    if (!actions.loadBoard.isEmpty()) {
+        if (const std::optional<QList<protocol::Square>> squares = gamefile::readBoard(actions.loadBoard))
+            emit boardHealed(*squares);
+    }
+    if (!actions.send.isEmpty()) put(actions.send);
+    if (actions.logInStep) emit boardsInStep();
+}
+
+void PeerSession::trackReceived(const QByteArray& message)
+{
+    if (!tracking()) return;
+    const QByteArray letters = boardLetters_();
+    if (letters.size() != protocol::BoardSquares) return;
+    follow(tracker_->received(message, now(), letters));
+    armCheck();
+}
 
 void PeerSession::sendTakeTurn() { transmit(protocol::takeTurn()); }
 void PeerSession::sendHandTurn() { transmit(protocol::handTurn()); }
@@ -72,13 +200,36 @@ void PeerSession::DataArrived(const QByteArray& data)
     dispatch(messagesIn(data));
     // Only now: while the messages before it were being applied, the rest of
     // a held message may have arrived, unread, in the socket.
-    if (framer_.holding())
+    if (framer_.holding() || reader_.holding())
         tailTimer_.start();
     else
         tailTimer_.stop();
 }
 
-QList<QByteArray> PeerSession::messagesIn(const QByteArray& read) { return framer_.feed(read); }
+QList<QByteArray> PeerSession::messagesIn(const QByteArray& read)
+{
+    if (framesBroken_) return {};
+    const framed::Reader::Output in = reader_.feed(read);
+    QList<QByteArray> messages = framer_.feed(in.plain);
+    if (in.marked) {
+        // The peer frames from here on: what it sent before the mark is whole.
+        messages += framer_.flush();
+        tailTimer_.stop();
+    }
+    plainQueued_ += int(messages.size());
+    negotiate(in);
+    messages += in.messages;
+    if (in.failed) peerBrokeFrames();
+    return messages;
+}
+
+QList<QByteArray> PeerSession::flushPlain()
+{
+    QList<QByteArray> messages = framer_.feed(reader_.flush());
+    messages += framer_.flush();
+    plainQueued_ += int(messages.size());
+    return messages;
+}
 
 void PeerSession::tailTimeout()
 {
@@ -95,7 +246,7 @@ void PeerSession::tailTimeout()
 void PeerSession::FlushHeld()
 {
     tailTimer_.stop();
-    dispatch(framer_.flush());
+    dispatch(flushPlain());
 }
 
 void PeerSession::dispatch(const QList<QByteArray>& messages)
@@ -118,9 +269,16 @@ void PeerSession::applyQueued()
     while (!queue_.isEmpty() && !ui_.ended()) {
         const QByteArray message = queue_.takeFirst();
         queuedBytes_ -= message.size();
+        const bool framedMessage = plainQueued_ == 0;
+        if (!framedMessage) --plainQueued_;
+        if (framedMessage && framed::StepTracker::isOwn(message)) {
+            trackReceived(message);
+            continue;
+        }
         // A turn text only marks whose turn it is; the next one overrides it.
         if (isTurnText(message) && !queue_.isEmpty() && isTurnText(queue_.constFirst())) continue;
         ApplyMessage(message);
+        if (framedMessage && !ui_.ended()) trackReceived(message);
         // A flood must not freeze the window: after a while the rest waits
         // for the next turn of the event loop.
         if (!queue_.isEmpty() && slice.elapsed() >= SliceMs) {
@@ -134,6 +292,7 @@ void PeerSession::applyQueued()
     if (ui_.ended()) {
         queue_.clear();
         queuedBytes_ = 0;
+        plainQueued_ = 0;
         return;
     }
     if (queue_.isEmpty() && peerGone_) {
@@ -143,6 +302,17 @@ void PeerSession::applyQueued()
     // Reading stopped while the queue was full; the socket will not say again
     // that it holds data, so look for ourselves.
     if (queue_.isEmpty() && tcp_.BytesReceived() > 0) QTimer::singleShot(0, this, &PeerSession::readArrived);
+}
+
+void PeerSession::offerFramedMode()
+{
+    // The guest has named itself at first contact; with the host's name the
+    // two are exchanged.
+    if (!negotiation_ || ui_.ended()) return;
+    const QByteArray offer = negotiation_->nicknamesExchanged();
+    if (offer.isEmpty()) return;
+    tcp_.SendData(offer);
+    answerTimer_.start(answerWaitMs);
 }
 
 void PeerSession::ApplyMessage(const QByteArray& message)
@@ -164,6 +334,7 @@ void PeerSession::ApplyMessage(const QByteArray& message)
         break;
     case M::Nickname:
         emit nickname(m.text);
+        offerFramedMode();
         break;
     case M::Move:
         emit move(m.from, m.to);
@@ -200,7 +371,7 @@ void PeerSession::takeInTheRest()
     tcp_.GetData(data);
     if (!data.isEmpty()) dispatch(messagesIn(data));
     tailTimer_.stop();
-    dispatch(framer_.flush());
+    dispatch(flushPlain());
 }
 
 void PeerSession::PeerClosed()

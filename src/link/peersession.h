@@ -6,17 +6,28 @@
 // Every message sent passes through one private transmit(), and every read
 // through messagesIn() on its way to the framer.
 //
+// Between two copies of Tavlo the session switches to the framed mode
+// (link/framedmode.h): the guest offers it once the nicknames are exchanged
+// and holds its sends until the host's mark or answerWaitMs; from then on
+// messages travel behind their lengths and the boards are compared whenever
+// they settle. Any other peer sees the plain protocol, byte for byte.
+//
 // A peer's flood must neither freeze the windows nor fill the memory: the
 // messages are applied in slices of SliceMs, the rest waiting for the next
 // turn of the event loop, and reading stops while QueueLimit bytes wait to
 // be applied (the socket then holds the rest, and TCP slows the peer down).
 
+#include "link/framedmode.h"
 #include "link/framing.h"
 #include "link/protocol.h"
 #include "platform/winsock.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
+
+#include <functional>
+#include <optional>
 
 class UiHooks;
 
@@ -31,6 +42,18 @@ public:
     const Winsock& socket() const { return tcp_; }
     void hangUp() { tcp_.Close(); }
 
+    // First contact: this side hosts or joins; called before its nickname
+    // goes out. It decides who offers the framed mode and who answers.
+    void begin(framed::Role role);
+    // How long the guest holds its sends for the host's mark. Tests shorten it.
+    int answerWaitMs = framed::AnswerWaitMs;
+    // The board's 64 letters as they stand, for the boards' check; without
+    // it the framed mode carries messages but never compares boards.
+    void setBoardLetters(std::function<QByteArray()> letters) { boardLetters_ = std::move(letters); }
+    // How this side sends and reads now.
+    framed::Mode sendMode() const;
+    framed::Mode readMode() const { return reader_.mode(); }
+
     // ---- sending: one message each, in one send ----------------------------
     void sendTakeTurn();
     void sendHandTurn();
@@ -44,8 +67,8 @@ public:
     void sendNewCheckers();
     void sendClear();
     void sendBoardLoad(const QByteArray& line);
-    // Bytes as they stand: for tests and benchmarks that play a peer sending
-    // what no correct copy sends.
+    // Bytes as they stand, as one message: for tests and benchmarks that
+    // play a peer sending what no correct copy sends.
     void sendRaw(const QByteArray& bytes) { transmit(bytes); }
 
     // ---- receiving ------------------------------------------------------------
@@ -78,11 +101,33 @@ signals:
     void newCheckers();
     void clearBoard();
     void boardLoad(const QList<protocol::Square>& squares);
+    // The host's board has replaced this one to bring the two back in step.
+    void boardHealed(const QList<protocol::Square>& squares);
+    // The boards were found apart and have been brought back in step (both sides).
+    void boardsInStep();
     // Everything the peer sent before it went has been applied.
     void peerLeft();
 
 private:
     void transmit(const QByteArray& bytes);
+    // Puts one message on the wire in the mode this side sends in.
+    void put(const QByteArray& message);
+    void answerTimeout();
+    void releaseHeld();
+    void offerFramedMode();
+    // What the reader and the framer hold, handed on as it stands.
+    QList<QByteArray> flushPlain();
+    // The peer's offer or mark, as the reader found them.
+    void negotiate(const framed::Reader::Output& read);
+    void peerBrokeFrames();
+    // What the tracker says to do.
+    void follow(const framed::StepTracker::Actions& actions);
+    void armCheck();
+    void checkDue();
+    // A framed message, once applied: the tracker counts it or answers it.
+    void trackReceived(const QByteArray& message);
+    bool tracking() const { return tracker_ && boardLetters_ && !framesBroken_; }
+    qint64 now() const { return clock_.elapsed(); }
     void readArrived();
     // The whole messages one read completes.
     QList<QByteArray> messagesIn(const QByteArray& read);
@@ -100,6 +145,18 @@ private:
     UiHooks& ui_;
     Winsock tcp_;
     MessageFramer framer_;
+    framed::Reader reader_;
+    std::optional<framed::Negotiation> negotiation_;
+    std::optional<framed::StepTracker> tracker_;
+    std::function<QByteArray()> boardLetters_;
+    QList<QByteArray> held_; // the guest's sends while it waits for the host's mark
+    QTimer answerTimer_;
+    QTimer checkTimer_;
+    QElapsedTimer clock_;
+    // How many of the queued messages, from the front, came plain; the
+    // framed ones follow them all.
+    int plainQueued_ = 0;
+    bool framesBroken_ = false;
     QTimer tailTimer_;
     bool peerGone_ = false;
     QList<QByteArray> queue_;

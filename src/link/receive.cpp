@@ -9,12 +9,14 @@
 
 #include "board/mdlchess.h"
 #include "board/names.h"
+#include "link/framedmode.h"
 #include "moves/frmtoolwindow.h"
 #include "platform/colors.h"
 #include "platform/notifier.h"
 #include "startup/tavlo.h"
 
 #include <QAction>
+#include <QPointer>
 
 void frmChess::ListenToPeer()
 {
@@ -34,6 +36,12 @@ void frmChess::ListenToPeer()
         ClearAllSquares();
     });
     connect(&s, &PeerSession::boardLoad, this, &frmChess::peerLoadedBoard);
+    // A heal is no open of the player's: no sound, only the board and one line.
+    connect(&s, &PeerSession::boardHealed, this, &frmChess::ShowSquares);
+    connect(&s, &PeerSession::boardsInStep, this, [this] { out(QString::fromLatin1(framed::InStepLine)); });
+    // The session outlives this window; once it is gone there is no board to compare.
+    s.setBoardLetters(
+        [board = QPointer<frmChess>(this)] { return board ? protocol::lettersFor(board->squares()) : QByteArray(); });
 }
 
 namespace {

@@ -1,0 +1,457 @@
+// The framed mode in the running program: the exact bytes a plain peer sees
+// from a copy (and a copy from a peer that breaks the frames), two copies
+// whose reads a relay cuts and joins anywhere, and boards that disagree and
+// are brought back in step.
+
+#include "board/frmchess.h"
+#include "chat/waveplayer.h"
+#include "files/gamefile.h"
+#include "link/framedmode.h"
+#include "link/frmcontrol.h"
+#include "moves/frmchange.h"
+#include "moves/frmtoolwindow.h"
+#include "testkit.h"
+
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+
+using testkit::drag;
+using testkit::say;
+
+namespace {
+
+// Carries the bytes between a guest and its host in pieces that the test
+// chooses. A piece goes on only once the copy it goes to has read the one
+// before, so that every piece is one read of that copy; what comes in
+// meanwhile waits and is joined.
+class Relay : public QObject {
+public:
+    // How many of the waiting bytes make the next piece.
+    using Cut = std::function<qsizetype(const QByteArray& waiting)>;
+
+    quint16 listen(quint16 hostPort)
+    {
+        hostPort_ = hostPort;
+        server_.listen(QHostAddress::LocalHost, 0);
+        connect(&server_, &QTcpServer::newConnection, this, &Relay::guestCame);
+        return server_.serverPort();
+    }
+    // The sessions whose reads end each piece.
+    void readers(PeerSession& host, PeerSession& guest)
+    {
+        toHost_.reader = &host;
+        toGuest_.reader = &guest;
+        for (Pipe* p : {&toHost_, &toGuest_})
+            connect(p->reader, &PeerSession::heard, this, [this, p] {
+                p->busy = false;
+                // After the read that this signal announces.
+                QTimer::singleShot(0, this, [this, p] { pump(*p); });
+            });
+    }
+    Cut cut = [](const QByteArray& waiting) { return waiting.size(); };
+
+private:
+    struct Pipe {
+        QTcpSocket* in = nullptr;
+        QTcpSocket* out = nullptr;
+        PeerSession* reader = nullptr;
+        QByteArray waiting;
+        bool busy = false;
+        QTimer stuck; // a read that was never announced must not stop the game
+    };
+
+    void guestCame()
+    {
+        guest_ = server_.nextPendingConnection();
+        toHost_.in = toGuest_.out = guest_;
+        toGuest_.in = toHost_.out = &host_;
+        for (Pipe* p : {&toHost_, &toGuest_}) {
+            p->in->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            connect(p->in, &QTcpSocket::readyRead, this, [this, p] {
+                p->waiting += p->in->readAll();
+                pump(*p);
+            });
+            p->stuck.setSingleShot(true);
+            p->stuck.setInterval(200);
+            connect(&p->stuck, &QTimer::timeout, this, [this, p] {
+                p->busy = false;
+                pump(*p);
+            });
+        }
+        connect(&host_, &QTcpSocket::connected, this, [this] { pump(toHost_); });
+        host_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        host_.connectToHost(QHostAddress::LocalHost, hostPort_);
+    }
+
+    void pump(Pipe& p)
+    {
+        if (p.busy || p.waiting.isEmpty() || !p.out || p.out->state() != QAbstractSocket::ConnectedState) return;
+        const qsizetype n = qBound<qsizetype>(1, cut(p.waiting), p.waiting.size());
+        p.out->write(p.waiting.left(n));
+        p.out->flush();
+        p.waiting.remove(0, n);
+        p.busy = true;
+        p.stuck.start();
+    }
+
+    QTcpServer server_;
+    QTcpSocket host_;
+    QTcpSocket* guest_ = nullptr;
+    quint16 hostPort_ = 0;
+    Pipe toHost_, toGuest_;
+};
+
+// Two copies joined through a relay, both framing.
+struct Relayed {
+    testkit::Recorder hostRec, guestRec;
+    std::unique_ptr<Tavlo> hostApp, guestApp;
+    Relay relay;
+    frmChess& h() { return *hostApp->Chess.get(); }
+    frmChess& g() { return *guestApp->Chess.get(); }
+
+    bool start()
+    {
+        hostApp = std::make_unique<Tavlo>(0);
+        testkit::attach(*hostApp, hostRec);
+        testkit::host(*hostApp, QStringLiteral("Hank"));
+        guestApp = std::make_unique<Tavlo>(relay.listen(testkit::listeningPort(*hostApp)));
+        testkit::attach(*guestApp, guestRec);
+        relay.readers(hostApp->session, guestApp->session);
+        testkit::join(*guestApp, QStringLiteral("Gus"));
+        const bool up = QTest::qWaitFor(
+            [&] {
+                return hostApp->Chess.loaded() && guestApp->Chess.loaded() && h().OpNick == "Gus" &&
+                       g().OpNick == "Hank" && framing(*hostApp) && framing(*guestApp);
+            },
+            5000);
+        if (!up) return false;
+        for (frmChess* c : {&h(), &g()}) c->mnuPlaySounds->setChecked(false);
+        return true;
+    }
+    static bool framing(Tavlo& app)
+    {
+        return app.session.sendMode() == framed::Mode::Framed && app.session.readMode() == framed::Mode::Framed;
+    }
+    bool inStep()
+    {
+        return testkit::boardOf(*hostApp) == testkit::boardOf(*guestApp) && h().txtOut->Text() == g().txtOut->Text();
+    }
+};
+
+// A copy hosting a raw socket peer, nicknames exchanged, sounds off.
+struct RawGuest {
+    testkit::Recorder rec;
+    std::unique_ptr<Tavlo> app = std::make_unique<Tavlo>(0);
+    testkit::RawPeer peer;
+    bool start()
+    {
+        testkit::attach(*app, rec);
+        if (!testkit::hostRawGuest(*app, peer)) return false;
+        app->Chess.get()->mnuPlaySounds->setChecked(false);
+        return true;
+    }
+};
+
+QPoint middleOf(QWidget* w) { return QPoint(w->width() / 2, w->height() / 2); }
+
+void change(Tavlo& app, int square, int piece, int colour)
+{
+    frmChess& chess = *app.Chess.get();
+    QTest::mousePress(chess.squ[square], Qt::RightButton, {}, middleOf(chess.squ[square]));
+    frmChange& dlg = *app.Change.get();
+    if (piece == 0) {
+        dlg.cmdTrash->click();
+        return;
+    }
+    dlg.rdo[piece]->setChecked(true);
+    dlg.clr[colour]->setChecked(true);
+    dlg.cmdOk->click();
+}
+
+QString lineOf(int length)
+{
+    QString line;
+    for (int i = 0; i < length; ++i) line += QChar('a' + i % 26);
+    return line;
+}
+
+// The first square from `start` on, round the board, that holds a piece (or is empty).
+std::optional<int> firstSquare(const frmChess& chess, int start, bool occupied)
+{
+    for (int i = 0; i < 64; ++i) {
+        const int square = (start + i) % 64;
+        if ((chess.codeOf(square) != 0) == occupied) return square;
+    }
+    return std::nullopt;
+}
+
+int countOf(const QString& log, const QString& line) { return int(log.count(line)); }
+
+} // namespace
+
+class tst_FramedSession : public QObject {
+    Q_OBJECT
+private slots:
+    void plainHostMeetsGuest_data();
+    void plainHostMeetsGuest();
+    void plainGuestMeetsHost();
+    void hostAnswersAndFrames();
+    void peerThatBreaksFrames();
+    void everyCutOfAShortSequence();
+    void gameThroughRandomCuts();
+    void dropsOntoOneSquareHeal();
+};
+
+void tst_FramedSession::plainHostMeetsGuest_data()
+{
+    QTest::addColumn<bool>("lateMark");
+    QTest::newRow("no answer") << false;
+    QTest::newRow("a mark after the wait") << true;
+}
+
+// A host built to the plain protocol sees the guest's nickname, the offer,
+// and then everything the guest sent meanwhile, in order, once the wait is
+// over; a mark that comes after that still switches the guest.
+void tst_FramedSession::plainHostMeetsGuest()
+{
+    QFETCH(bool, lateMark);
+    testkit::RawPeer peer;
+    Tavlo guest(peer.listen());
+    testkit::Recorder rec;
+    testkit::attach(guest, rec);
+    QCOMPARE(guest.session.answerWaitMs, 1000); // the real wait, as a plain host meets it
+    testkit::join(guest, "Gus");
+    QVERIFY(peer.waitConnected());
+    QVERIFY(peer.waitFor(4));
+    QCOMPARE(peer.take(), QByteArray("2Gus"));
+    peer.send("2Hank");
+    const QByteArray offer = framed::offer();
+    QVERIFY(peer.waitFor(int(offer.size())));
+    QCOMPARE(peer.take(), offer);
+
+    guest.session.sendMove(52, 36);
+    guest.session.sendChat("0hi");
+    guest.session.sendHandTurn();
+    const QByteArray held = "15236"
+                            "00hi"
+                            "you";
+    // Held: not a byte in the first part of the wait, far from its end.
+    QVERIFY(!peer.waitFor(1, 300));
+    QVERIFY(peer.waitFor(int(held.size())));
+    QCOMPARE(peer.take(), held);
+    QCOMPARE(guest.session.sendMode(), framed::Mode::Plain);
+    guest.session.sendRemoval(5);
+    QVERIFY(peer.waitFor(2));
+    QCOMPARE(peer.take(), QByteArray("35"));
+    if (!lateMark) return;
+
+    peer.send(framed::mark());
+    QVERIFY(peer.waitFor(int(framed::mark().size())));
+    QCOMPARE(peer.take(), framed::mark());
+    QCOMPARE(guest.session.sendMode(), framed::Mode::Framed);
+    guest.session.sendMove(12, 28);
+    QVERIFY(peer.waitFor(8));
+    QCOMPARE(peer.take(), QByteArray("5:11228,"));
+}
+
+// A guest built to the plain protocol never sees a new byte from a host:
+// no mark, no check, however long it plays.
+void tst_FramedSession::plainGuestMeetsHost()
+{
+    RawGuest raw;
+    QVERIFY(raw.start());
+    frmChess& chess = *raw.app->Chess.get();
+    raw.peer.send("15236");
+    QTRY_COMPARE(chess.codeOf(36), 1);
+    drag(chess, 12, 28);
+    QVERIFY(raw.peer.waitFor(5));
+    // Both boards have settled; a framing host would send its check now.
+    QTest::qWait(framed::SettleMs * 2);
+    say(chess, "end");
+    QVERIFY(raw.peer.waitFor(9));
+    QCOMPARE(raw.peer.take(), QByteArray("11228"
+                                         "0end"));
+    QCOMPARE(raw.app->session.sendMode(), framed::Mode::Plain);
+}
+
+// The host answers an offer with its mark and frames from there on; frames
+// behind the guest's mark are read whole, whatever they hold; a check that
+// finds the boards apart is answered with the host's board.
+void tst_FramedSession::hostAnswersAndFrames()
+{
+    RawGuest raw;
+    QVERIFY(raw.start());
+    frmChess& chess = *raw.app->Chess.get();
+    raw.peer.send(framed::offer());
+    QVERIFY(raw.peer.waitFor(int(framed::mark().size())));
+    QCOMPARE(raw.peer.take(), framed::mark());
+
+    raw.app->session.sendHandTurn();
+    QVERIFY(raw.peer.waitFor(6));
+    QCOMPARE(raw.peer.take(), QByteArray("3:you,"));
+
+    // A chat line that looks like a move and a nickname, joined to a move.
+    raw.peer.send(framed::mark() + "6:012345,5:15236,4:2Bob,");
+    QTRY_COMPARE(chess.codeOf(36), 1);
+    QVERIFY(chess.txtOut->Text().endsWith("<Raw>  12345"));
+    QTRY_COMPARE(chess.OpNick, QString("Bob"));
+
+    // The host applied one board message and sent none; the guest claims the
+    // same counts but another board.
+    const QByteArray letters = protocol::lettersFor(chess.squares());
+    const QByteArray check = "60:1:" + framed::boardDigest(QByteArray(64, 'd'));
+    raw.peer.send(framed::encode(check));
+    const QByteArray heal = framed::encode('7' + letters);
+    QByteArray got;
+    QTRY_VERIFY((got += raw.peer.take()).contains(heal));
+    QVERIFY(chess.txtOut->Text().endsWith(framed::InStepLine));
+}
+
+// A peer that breaks the framed form is reported once; what it sent before
+// the fault is applied, nothing after it, and the copy plays on.
+void tst_FramedSession::peerThatBreaksFrames()
+{
+    RawGuest raw;
+    QVERIFY(raw.start());
+    frmChess& chess = *raw.app->Chess.get();
+    raw.peer.send(framed::offer() + framed::mark());
+    QVERIFY(raw.peer.waitFor(int(framed::mark().size())));
+    raw.peer.take();
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("Tavlo: the peer broke the framed form .*; nothing more it sends is read"));
+    raw.peer.send("5:15236,5:11228x3:0hi,");
+    QTRY_COMPARE(chess.codeOf(36), 1);
+    raw.peer.send("5:10018,");
+    say(chess, "still here");
+    QVERIFY(raw.peer.waitFor(int(framed::encode("0still here").size())));
+    QVERIFY(raw.peer.take().startsWith(framed::encode("0still here")));
+    QCOMPARE(chess.codeOf(28), 0);
+    QCOMPARE(chess.codeOf(18), 0);
+    QVERIFY(!chess.txtOut->Text().contains("<Raw>"));
+}
+
+// A move and a chat line, cut at every byte on their way in either direction.
+void tst_FramedSession::everyCutOfAShortSequence()
+{
+    Relayed r;
+    QVERIFY(r.start());
+    for (int side = 0; side < 2; ++side) {
+        frmChess& from = side ? r.g() : r.h();
+        frmChess& to = side ? r.h() : r.g();
+        const int a = side ? 12 : 52, b = side ? 28 : 36; // a pawn's squares, back and forth
+        const qsizetype length = framed::encode(protocol::move(a, b)).size() + framed::encode("0hi").size();
+        for (qsizetype at = 1; at < length; ++at) {
+            const int square = at % 2 ? a : b;
+            const int target = at % 2 ? b : a;
+            // The cut goes into the move, wherever a check of the boards stands before it.
+            r.relay.cut = [first = true, at,
+                           move = framed::encode(protocol::move(square, target))](const QByteArray& waiting) mutable {
+                const qsizetype start = waiting.indexOf(move);
+                if (!first || start < 0) return waiting.size();
+                first = false;
+                return start + at;
+            };
+            drag(from, square, target);
+            say(from, "hi");
+            QTRY_VERIFY(r.inStep());
+            QCOMPARE(to.codeOf(target), 1);
+        }
+    }
+    QVERIFY(!r.h().txtOut->Text().contains(framed::InStepLine));
+}
+
+// A game of every kind of message, each read cut at random and many joined.
+void tst_FramedSession::gameThroughRandomCuts()
+{
+    Relayed r;
+    QVERIFY(r.start());
+    QRandomGenerator random(13);
+    r.relay.cut = [&random](const QByteArray& waiting) {
+        // Mostly small pieces, now and then all that waits.
+        const int most = int(qMin<qsizetype>(waiting.size(), 9000));
+        return random.bounded(4) == 0 ? waiting.size() : qsizetype(1 + random.bounded(most));
+    };
+    QTemporaryDir dir;
+    const QString saved = dir.filePath("saved.tvl");
+    Tavlo* apps[] = {r.hostApp.get(), r.guestApp.get()};
+    testkit::Recorder* recs[] = {&r.hostRec, &r.guestRec};
+    for (int round = 0; round < 8; ++round) {
+        const int me = round % 2;
+        Tavlo& app = *apps[me];
+        frmChess& chess = *app.Chess.get();
+        const int boxesBefore = int(recs[1 - me]->boxes.size());
+        // A burst of messages, sent together.
+        const std::optional<int> from = firstSquare(chess, round * 7, true);
+        const std::optional<int> to = firstSquare(chess, round * 13, false);
+        if (from && to) drag(chess, *from, *to);
+        for (int length : {0, 1, 2, 3, 9, 10, 11, 99, 100, 1000}) say(chess, lineOf(length + round));
+        change(app, 9 + round, 1 + round % 8, round % 2);
+        change(app, 40 + round, 1 + round % 8, 1 - round % 2);
+        change(app, 9 + round, 0, 0);
+        chess.mnuCheck_Click();
+        chess.mnuWakeUp_Click();
+        if (round == 3) chess.mnuNewCheckers->trigger();
+        if (round == 4) chess.mnuNewChess->trigger();
+        if (round == 5) chess.mnuClear->trigger();
+        if (round == 6) {
+            // The host's board comes back reversed, as a saved game.
+            QByteArray line = gamefile::boardLine(r.h().squares());
+            std::reverse(line.begin(), line.end());
+            QString why;
+            QVERIFY(gamefile::writeWhole(saved, line + "\r\n", &why));
+            recs[me]->file = saved;
+            chess.mnuOpenGame_Click();
+        }
+        QTRY_VERIFY(r.inStep());
+        QTRY_COMPARE(int(recs[1 - me]->boxes.size()), boxesBefore + 2);
+    }
+    // A line far longer than any read, split over many of them.
+    r.relay.cut = [&random](const QByteArray& waiting) {
+        return qsizetype(1 + random.bounded(int(qMin<qsizetype>(waiting.size(), 5000))));
+    };
+    const QString huge = lineOf(100000);
+    testkit::paste(r.g().txtIn, huge);
+    QTest::keyClick(r.g().txtIn, Qt::Key_Return);
+    QTRY_VERIFY(r.h().txtOut->Text().endsWith("<Gus>  " + huge));
+    QVERIFY(r.inStep());
+    QVERIFY(!r.h().txtOut->Text().contains(framed::InStepLine));
+    QCOMPARE(r.hostApp->ToolWindow->lstHist->count(), r.guestApp->ToolWindow->lstHist->count());
+}
+
+// Two drops onto one square at once leave a black pawn on one board and a
+// white one on the other; within a second the host's board is on both, with
+// one line in each log, and the guest heard no open-game sound.
+void tst_FramedSession::dropsOntoOneSquareHeal()
+{
+    auto pair = testkit::connectPair();
+    QVERIFY(pair);
+    frmChess& h = *pair->h().Chess.get();
+    frmChess& g = *pair->g().Chess.get();
+    QTRY_VERIFY(Relayed::framing(pair->h()) && Relayed::framing(pair->g()));
+    // Neither copy runs its event loop between the two drops (a sound would).
+    h.mnuPlaySounds->setChecked(false);
+    g.mnuPlaySounds->setChecked(false);
+    drag(h, 52, 36);
+    drag(g, 12, 36);
+    QCOMPARE(h.colorOf(36), 1);
+    QCOMPARE(g.colorOf(36), 0);
+    g.mnuPlaySounds->setChecked(true);
+    QSignalSpy guestSounds(&pair->g().player(), &WavePlayer::Requested);
+    QTRY_VERIFY(h.colorOf(36) == 0 && g.colorOf(36) == 1); // each has the other's drop on top
+    QTRY_VERIFY_WITH_TIMEOUT(testkit::boardOf(pair->h()) == testkit::boardOf(pair->g()), 1000);
+    QCOMPARE(g.colorOf(36), 0);
+    QTRY_COMPARE(countOf(g.txtOut->Text(), framed::InStepLine), 1);
+    QCOMPARE(countOf(h.txtOut->Text(), framed::InStepLine), 1);
+    QVERIFY(!guestSounds.contains({103}));
+}
+
+QTEST_MAIN(tst_FramedSession)
+#include "tst_framedsession.moc"
