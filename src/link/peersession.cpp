@@ -76,7 +76,16 @@ void PeerSession::put(const QByteArray& message)
     }
     if (message.isEmpty()) return; // nothing to frame, as nothing goes plain
     if (message.size() > framed::MaxMessageBytes) {
-        qWarning("Tavlo: a message of %lld bytes is too long to send", qlonglong(message.size()));
+        // Longer than a frame holds. A chat line goes as several lines, the
+        // way a plain peer would read it in pieces; anything else (a
+        // nickname, which the peer shows only the start of) is cut. Nothing
+        // the player wrote is dropped without a word reaching the peer.
+        if (message.startsWith('0')) {
+            const qsizetype piece = framed::MaxMessageBytes - 1;
+            for (qsizetype at = 1; at < message.size(); at += piece) put('0' + message.mid(at, piece));
+            return;
+        }
+        put(message.left(framed::MaxMessageBytes));
         return;
     }
     tcp_.SendData(framed::encode(message));

@@ -312,6 +312,28 @@ void tst_FramedSession::hostAnswersAndFrames()
     QByteArray got;
     QTRY_VERIFY((got += raw.peer.take()).contains(heal));
     QVERIFY(chess.txtOut->Text().endsWith(framed::InStepLine));
+
+    // A chat line longer than a frame holds goes whole, as lines of the
+    // longest a frame takes.
+    QByteArray line(2 * framed::MaxMessageBytes + 10, 'x');
+    for (qsizetype i = 0; i < line.size(); i += 997) line[i] = char('a' + i % 26);
+    raw.app->session.sendChat(QString::fromLatin1(line));
+    framed::Decoder frames;
+    QList<QByteArray> sent; // the chat lines among the frames (a board check may go between them)
+    auto chatIn = [&] {
+        for (const QByteArray& m : frames.feed(raw.peer.take()))
+            if (!m.startsWith('6')) sent += m;
+        return sent.size();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(chatIn() >= 3, 10000);
+    QCOMPARE(sent.size(), 3);
+    QByteArray joined;
+    for (const QByteArray& m : sent) {
+        QVERIFY(m.startsWith('0'));
+        QVERIFY(m.size() <= framed::MaxMessageBytes);
+        joined += m.mid(1);
+    }
+    QCOMPARE(joined, line);
 }
 
 // A peer that breaks the framed form is reported once; what it sent before
