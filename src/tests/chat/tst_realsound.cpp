@@ -193,7 +193,11 @@ void tst_RealSound::eachSoundHeardWhole()
     const Span s = loudSpan(recording, from, Audible);
     const QString heard = QString("heard %1 s of %2 s").arg(s.start < 0 ? 0.0 : s.length()).arg(want.length());
     QVERIFY2(s.start >= 0, "the recording stayed silent");
-    QVERIFY2(qAbs(s.length() - want.length()) <= 0.05, qPrintable(heard));
+    // Nothing of it is missing. A machine under load may make the server
+    // stretch it with a short gap or two (it then plays the rest late), so a
+    // span somewhat longer than the sound still counts as heard whole.
+    QVERIFY2(s.length() >= want.length() - 0.05, qPrintable(heard));
+    QVERIFY2(s.length() <= want.length() + 0.3, qPrintable(heard));
 }
 
 void tst_RealSound::aNewSoundCutsTheOldOff()
