@@ -12,6 +12,16 @@
 
 #include <sys/socket.h>
 
+namespace {
+// A copy at its welcome window, its boxes and its end answered by the recorder.
+struct AtWelcome {
+    explicit AtWelcome(quint16 port = 2948) : app(port), w((testkit::attach(app, rec), app.Welcome.load())) {}
+    Tavlo app;
+    testkit::Recorder rec;
+    frmWelcome& w;
+};
+} // namespace
+
 class tst_Connection : public QObject {
     Q_OBJECT
 private slots:
@@ -34,10 +44,8 @@ private slots:
 
 void tst_Connection::welcomeLayout()
 {
-    Tavlo app;
-    testkit::Recorder rec;
-    testkit::attach(app, rec);
-    frmWelcome& w = app.Welcome.load();
+    AtWelcome at;
+    auto& [app, rec, w] = at;
     w.show();
     QCOMPARE(w.windowTitle(), QStringLiteral("Tavlo"));
     QCOMPARE(w.txtNick->text(), QStringLiteral("Me"));
@@ -83,10 +91,8 @@ void tst_Connection::nicknameOnlyWhatCanBeSent_data()
 void tst_Connection::nicknameOnlyWhatCanBeSent()
 {
     QFETCH(bool, pasted);
-    Tavlo app;
-    testkit::Recorder rec;
-    testkit::attach(app, rec);
-    frmWelcome& w = app.Welcome.load();
+    AtWelcome at;
+    auto& [app, rec, w] = at;
     w.show();
     w.txtNick->clear();
     w.txtNick->setFocus();
@@ -127,10 +133,8 @@ void tst_Connection::oopsBoxes()
     QFETCH(QString, prompt);
     QFETCH(bool, focusOnNick);
 
-    Tavlo app(0);
-    testkit::Recorder rec;
-    testkit::attach(app, rec);
-    frmWelcome& w = app.Welcome.load();
+    AtWelcome at(0);
+    auto& [app, rec, w] = at;
     w.show();
     if (asHost) {
         w.rdoHost->setChecked(true);
@@ -165,10 +169,8 @@ void tst_Connection::states()
     QFETCH(bool, asHost);
     QFETCH(int, outerHeight);
     QFETCH(QString, caption);
-    Tavlo app;
-    testkit::Recorder rec;
-    testkit::attach(app, rec);
-    frmWelcome& w = app.Welcome.load();
+    AtWelcome at;
+    auto& [app, rec, w] = at;
     w.show();
     // Back and forth, so that each state is reached from the other.
     QTest::mouseClick(asHost ? w.rdoGuest : w.rdoHost, Qt::LeftButton);
@@ -183,10 +185,8 @@ void tst_Connection::states()
 
 void tst_Connection::hostIgnoresHostField()
 {
-    Tavlo app(0);
-    testkit::Recorder rec;
-    testkit::attach(app, rec);
-    frmWelcome& w = app.Welcome.load();
+    AtWelcome at(0);
+    auto& [app, rec, w] = at;
     w.txtHost->setText(QStringLiteral("no such host, ignored"));
     w.txtNick->setText(QStringLiteral("  "));
     w.rdoHost->setChecked(true);
@@ -208,10 +208,8 @@ void tst_Connection::hostIgnoresHostField()
 
 void tst_Connection::closingWelcomeEndsProgram()
 {
-    Tavlo app;
-    testkit::Recorder rec;
-    testkit::attach(app, rec);
-    frmWelcome& w = app.Welcome.load();
+    AtWelcome at;
+    auto& [app, rec, w] = at;
     w.show();
     QTest::keyClick(&w, Qt::Key_Escape); // no cancel button: Esc does nothing
     QVERIFY(!rec.ended);
