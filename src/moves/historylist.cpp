@@ -1,6 +1,7 @@
 #include "moves/historylist.h"
 
 #include "moves/historyaccessible.h"
+#include "moves/steadyscrollbar.h"
 
 #include <QAccessible>
 #include <QEvent>
@@ -41,6 +42,9 @@ HistoryList::HistoryList(QWidget* parent) : QAbstractItemView(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTextElideMode(Qt::ElideNone);
+    // Replacing the bar also drops the view's own watch on its value, which
+    // asks the X server where the pointer is at every scroll: once a move.
+    setVerticalScrollBar(new SteadyScrollBar(Qt::Vertical));
 }
 
 void HistoryList::append(const QString& text)
@@ -261,7 +265,27 @@ void HistoryList::paintEvent(QPaintEvent* e)
         o.rect = rowsRect(row, row);
         o.index = index;
         if (selectionModel()->isSelected(index)) o.state |= QStyle::State_Selected;
-        if (focus && index == current) o.state |= QStyle::State_HasFocus;
-        itemDelegate()->paint(&painter, o, index);
+        if (focus && index == current) {
+            o.state |= QStyle::State_HasFocus;
+            itemDelegate()->paint(&painter, o, index);
+        } else {
+            paintLine(painter, o, model_.lines.at(row));
+        }
     }
+}
+
+// What the item delegate draws for a line of text without focus, without
+// laying the line out twice to find where its text goes: every line is one
+// line of text, left-aligned, with nothing beside it.
+void HistoryList::paintLine(QPainter& painter, const QStyleOptionViewItem& o, const QString& text) const
+{
+    QStyle* s = style();
+    s->drawPrimitive(QStyle::PE_PanelItemViewItem, &o, &painter, this);
+    QPalette::ColorGroup group = o.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    if (group == QPalette::Normal && !(o.state & QStyle::State_Active)) group = QPalette::Inactive;
+    painter.setPen(
+        o.palette.color(group, o.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    const int margin = s->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    painter.drawText(o.rect.adjusted(margin, 0, -margin, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     text);
 }

@@ -9,6 +9,9 @@
 #include <QAbstractListModel>
 #include <QStringList>
 
+class QPainter;
+class QStyleOptionViewItem;
+
 class HistoryList : public QAbstractItemView {
     Q_OBJECT
 public:
@@ -56,6 +59,7 @@ private:
     // The rows [first, last] as one rectangle in the viewport.
     QRect rowsRect(int first, int last) const;
     void showNewest();
+    void paintLine(QPainter& painter, const QStyleOptionViewItem& option, const QString& text) const;
 
     Lines model_;
     mutable int rowHeight_ = 0;

@@ -4,8 +4,23 @@
 
 #include "moves/historylist.h"
 
+#include "moves/steadyscrollbar.h"
+
+#include <QListView>
 #include <QScrollBar>
+#include <QStringListModel>
 #include <QtTest>
+
+namespace {
+// Equal images, or both kept in the temporary folder to be looked at.
+bool sameImage(const QImage& ours, const QImage& theirs, const char* name)
+{
+    if (ours == theirs) return true;
+    ours.save(QDir::temp().filePath(QStringLiteral("%1-ours.png").arg(QLatin1String(name))));
+    theirs.save(QDir::temp().filePath(QStringLiteral("%1-theirs.png").arg(QLatin1String(name))));
+    return false;
+}
+} // namespace
 
 class tst_HistoryList : public QObject {
     Q_OBJECT
@@ -16,6 +31,9 @@ private slots:
     void keysAndClicks();
     void clearEmptiesTheList();
     void longLineWidensTheList();
+    void linesLookAsAListViewDrawsThem_data();
+    void linesLookAsAListViewDrawsThem();
+    void scrollBarRepaintsOnlyWhatShows();
 };
 
 void tst_HistoryList::newestSelectedAndShown_data()
@@ -119,6 +137,91 @@ void tst_HistoryList::longLineWidensTheList()
     QTRY_COMPARE(list.horizontalScrollBar()->maximum(), 0);
     list.append(QString(200, QLatin1Char('W')));
     QTRY_VERIFY(list.horizontalScrollBar()->maximum() > 0);
+}
+
+void tst_HistoryList::linesLookAsAListViewDrawsThem_data()
+{
+    QTest::addColumn<bool>("active");
+    QTest::newRow("window active") << true;
+    QTest::newRow("window inactive") << false;
+}
+
+// The list draws its lines itself; they must look as Qt's own list view
+// draws the same lines, selected newest line included.
+void tst_HistoryList::linesLookAsAListViewDrawsThem()
+{
+    QFETCH(bool, active);
+    const QStringList lines{QStringLiteral("Hank: e2 pawn to e4"), QStringLiteral("Gus: e7 pawn to e5"),
+                            QStringLiteral("Hank: g1 knight to f3 [*] <b>x</b>")};
+    HistoryList list;
+    QListView reference;
+    QStringListModel model(lines);
+    reference.setModel(&model);
+    reference.setUniformItemSizes(true);
+    reference.setTextElideMode(Qt::ElideNone);
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(&list), static_cast<QAbstractItemView*>(&reference)}) {
+        // Without focus: a line with the focus is drawn by the delegate.
+        view->setFocusPolicy(Qt::NoFocus);
+        view->resize(216, 134);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+    }
+    for (const QString& line : lines) list.append(line);
+    reference.selectionModel()->setCurrentIndex(model.index(2), QItemSelectionModel::ClearAndSelect);
+    QTRY_COMPARE(list.currentRow(), 2);
+    if (active) {
+        list.activateWindow();
+        QTRY_VERIFY(list.isActiveWindow());
+        const QImage ours = list.viewport()->grab().toImage();
+        reference.activateWindow();
+        QTRY_VERIFY(reference.isActiveWindow());
+        QVERIFY(sameImage(ours, reference.viewport()->grab().toImage(), "history-active"));
+    } else {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QTRY_VERIFY(other.isActiveWindow());
+        QVERIFY(sameImage(list.viewport()->grab().toImage(), reference.viewport()->grab().toImage(), "history"));
+    }
+}
+
+// A list that grows by a line a move moves its slider by a pixel only now
+// and then: the bar repaints then, and what shows on screen is always what
+// the bar would paint afresh.
+void tst_HistoryList::scrollBarRepaintsOnlyWhatShows()
+{
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    } counter;
+    SteadyScrollBar bar(Qt::Vertical);
+    bar.resize(16, 300);
+    bar.setRange(0, 1000);
+    bar.setPageStep(10);
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    auto onScreen = [&bar] { return bar.screen()->grabWindow(bar.winId()).toImage(); };
+    auto afresh = [&bar] { return bar.grab().toImage(); };
+    bar.installEventFilter(&counter);
+    for (int lines = 1001; lines < 1200; ++lines) {
+        bar.setRange(0, lines);
+        bar.setValue(lines);
+        QCoreApplication::processEvents();
+    }
+    QVERIFY2(counter.paints > 0, "the slider moved and was never repainted");
+    QVERIFY2(counter.paints < 20, qPrintable(QString::number(counter.paints)));
+    QVERIFY(sameImage(onScreen(), afresh(), "bar-bottom"));
+
+    // Back to the top, and a range with nothing to scroll.
+    bar.setValue(0);
+    QTRY_VERIFY(sameImage(onScreen(), afresh(), "bar-top"));
+    bar.setRange(0, 0);
+    QTRY_VERIFY(sameImage(onScreen(), afresh(), "bar-empty"));
 }
 
 QTEST_MAIN(tst_HistoryList)
