@@ -394,6 +394,7 @@ private:
         clickAt(w, 108, 89);
         xdotool({"windowfocus", "--sync", QString::number(w), "key", "ctrl+a", "type", "--delay", "20", "Hank"});
         clickAt(w, 215, 28);
+        lastInputNs_ = nowNs();
         return true;
     }
 
@@ -456,6 +457,10 @@ private:
     int sock_ = -1;
     int top_ = 0;
     QByteArray empty_[2];
+
+public:
+    // When the player last pressed a key or clicked in the program.
+    qint64 lastInputNs_ = nowNs();
 };
 
 // ---- figures -----------------------------------------------------------
@@ -493,6 +498,14 @@ void oneRun(Kind kind, const Options& o, Screen& screen, const QString& pulse, b
     const qint64 idle0 = cpuNs(t.pid()), wall0 = nowNs();
     sleepMs(o.idle * 1000);
     note(QStringLiteral("idle CPU in a game, %"), kind, 100.0 * (cpuNs(t.pid()) - idle0) / double(nowNs() - wall0));
+    // A desktop's caret stops blinking ten seconds after the last key or
+    // click; the player thinking over a move has long reached that.
+    const qint64 rested = t.lastInputNs_ + 11000000000LL;
+    if (nowNs() < rested) sleepMs(int((rested - nowNs()) / 1000000));
+    const qint64 rest0 = cpuNs(t.pid()), restWall0 = nowNs();
+    sleepMs(o.idle * 1000);
+    note(QStringLiteral("idle CPU, caret at rest, %"), kind,
+         100.0 * (cpuNs(t.pid()) - rest0) / double(nowNs() - restWall0));
     note(QStringLiteral("resident memory in a game, MB"), kind, residentMb(t.pid()));
 
     note(QStringLiteral("board loads per second, each painted"), kind, t.loadsPerSecond(o.loads));
@@ -532,6 +545,7 @@ void print(const Options& o)
         {"board loads per second, each painted", ">=", 2000, false},
         {"move after 100,000 moves / fresh game", "<=", 1.2, false},
         {"idle CPU in a game, %", "<=", 0.05, false},
+        {"idle CPU, caret at rest, %", "<=", 0.05, false},
         {"start-up to first window, ms", "<=", 1.1, true},
         {"resident memory in a game, MB", "<=", 36, false},
     };

@@ -7,16 +7,19 @@
 //   tavlo_floor PORT
 // Understands a nickname "2..." (ignored), a move "1" + two squares, and a
 // board load "1__" + 64 letters (each in a read of its own, as Tavlo's peer
-// sends them).
+// sends them). Like Tavlo once a game begins, it then shows a clock that
+// ticks every second, in a small window of its own.
 
 #include "link/protocol.h"
 
 #include <QApplication>
 #include <QHostAddress>
+#include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -39,10 +42,31 @@ public:
             socket_ = server_.nextPendingConnection();
             socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
             connect(socket_, &QTcpSocket::readyRead, this, &Board::read);
+            startClock();
         });
     }
 
 private:
+    void startClock()
+    {
+        clock_.setText(QStringLiteral("00:00:00"));
+        clock_.setWindowTitle(QStringLiteral("floor clock"));
+        QFont font = clock_.font();
+        font.setPointSizeF(18);
+        font.setBold(true);
+        clock_.setFont(font);
+        clock_.setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        clock_.resize(216, 31);
+        clock_.move(8 * Square + 40, 0);
+        clock_.show();
+        connect(&tick_, &QTimer::timeout, &clock_, [this] {
+            ++seconds_;
+            auto two = [](int v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); };
+            clock_.setText(two(seconds_ / 3600) + ":" + two(seconds_ / 60 % 60) + ":" + two(seconds_ % 60));
+        });
+        tick_.start(1000);
+    }
+
     void read()
     {
         const QByteArray data = socket_->readAll();
@@ -82,6 +106,9 @@ private:
     QTcpServer server_;
     QTcpSocket* socket_ = nullptr;
     QByteArray pending_;
+    QLabel clock_;
+    QTimer tick_;
+    int seconds_ = 0;
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "moves/frmcoords.h"
 #include "moves/frmshowmove.h"
 #include "moves/frmtoolwindow.h"
+#include "platform/caretblink.h"
 #include "platform/notifier.h"
 #include "startup/artwork.h"
 #include "startup/frmaboutchess.h"
@@ -20,6 +21,7 @@ Tavlo::Tavlo(quint16 listenPort, QObject* parent)
       port(listenPort)
 {
     artwork::SetDesktopIdentity();
+    CaretBlink::install();
 }
 
 Tavlo::~Tavlo()
