@@ -4,8 +4,6 @@
 
 #include "moves/historylist.h"
 
-#include "moves/steadyscrollbar.h"
-
 #include <QListView>
 #include <QScrollBar>
 #include <QStringListModel>
@@ -187,8 +185,8 @@ void tst_HistoryList::linesLookAsAListViewDrawsThem()
 }
 
 // A list that grows by a line a move moves its slider by a pixel only now
-// and then: the bar repaints then, and what shows on screen is always what
-// the bar would paint afresh.
+// and then: its scroll bar repaints then, and what shows on screen is always
+// what the list would paint afresh.
 void tst_HistoryList::scrollBarRepaintsOnlyWhatShows()
 {
     struct PaintCounter : QObject {
@@ -199,29 +197,34 @@ void tst_HistoryList::scrollBarRepaintsOnlyWhatShows()
             return false;
         }
     } counter;
-    SteadyScrollBar bar(Qt::Vertical);
-    bar.resize(16, 300);
-    bar.setRange(0, 1000);
-    bar.setPageStep(10);
-    bar.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&bar));
-    auto onScreen = [&bar] { return bar.screen()->grabWindow(bar.winId()).toImage(); };
-    auto afresh = [&bar] { return bar.grab().toImage(); };
-    bar.installEventFilter(&counter);
-    for (int lines = 1001; lines < 1200; ++lines) {
-        bar.setRange(0, lines);
-        bar.setValue(lines);
+    HistoryList list;
+    list.resize(216, 134);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    for (int i = 0; i < 1000; ++i) list.append(QString::number(i));
+    QTRY_COMPARE(list.verticalScrollBar()->value(), list.verticalScrollBar()->maximum());
+    QTest::qWait(50);
+    auto onScreen = [&list] { return list.screen()->grabWindow(list.winId()).toImage(); };
+    auto afresh = [&list] { return list.grab().toImage(); };
+    list.verticalScrollBar()->installEventFilter(&counter);
+    const int before = list.verticalScrollBar()->maximum();
+    for (int i = 0; i < 200; ++i) {
+        list.append(QStringLiteral("more %1").arg(i));
+        QCoreApplication::processEvents();
         QCoreApplication::processEvents();
     }
+    QTRY_COMPARE(list.verticalScrollBar()->maximum(), before + 200);
     QVERIFY2(counter.paints > 0, "the slider moved and was never repainted");
     QVERIFY2(counter.paints < 20, qPrintable(QString::number(counter.paints)));
-    QVERIFY(sameImage(onScreen(), afresh(), "bar-bottom"));
+    QTRY_VERIFY(sameImage(onScreen(), afresh(), "list-bottom"));
 
-    // Back to the top, and a range with nothing to scroll.
-    bar.setValue(0);
-    QTRY_VERIFY(sameImage(onScreen(), afresh(), "bar-top"));
-    bar.setRange(0, 0);
-    QTRY_VERIFY(sameImage(onScreen(), afresh(), "bar-empty"));
+    // Back to the top, then a list with nothing to scroll.
+    list.scrollTo(list.model()->index(0, 0));
+    QTRY_VERIFY(sameImage(onScreen(), afresh(), "list-top"));
+    list.clear();
+    list.append(QStringLiteral("first again"));
+    QTRY_VERIFY(!list.verticalScrollBar()->isVisible());
+    QTRY_VERIFY(sameImage(onScreen(), afresh(), "list-short"));
 }
 
 QTEST_MAIN(tst_HistoryList)
