@@ -3,6 +3,7 @@
 
 #include "link/frmwelcome.h"
 #include "startup/frmsplash.h"
+#include "startup/titlepicture.h"
 #include "testkit.h"
 
 #include <versioninfo.h>
@@ -64,6 +65,13 @@ void tst_Splash::picture()
         return n;
     };
     QVERIFY(boardWidthAt(110) < boardWidthAt(185) - 80);
+    // The picture the program carries is its own drawing, pixel for pixel;
+    // at another density the drawing is made afresh, not enlarged.
+    QCOMPARE(QImage(QStringLiteral(":/title/tavlo-title.png")).size(), img.size());
+    QCOMPARE(img, titlepicture::draw(1));
+    const QImage sharp = frmSplash::TitlePicture(2);
+    QCOMPARE(sharp.size(), QSize(600, 400));
+    QCOMPARE(sharp, titlepicture::draw(2));
 }
 
 void tst_Splash::clickOpensWelcomeAtOnce()
