@@ -17,10 +17,11 @@ QIcon ProgramIcon()
     return icon;
 }
 
-void SetDesktopIdentity()
+void SetDesktopIdentity() { QGuiApplication::setDesktopFileName(QStringLiteral("tavlo")); }
+
+void SetProgramIcon()
 {
-    QGuiApplication::setWindowIcon(ProgramIcon());
-    QGuiApplication::setDesktopFileName(QStringLiteral("tavlo"));
+    if (QGuiApplication::windowIcon().isNull()) QGuiApplication::setWindowIcon(ProgramIcon());
 }
 
 namespace {
