@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 
 frmSplash::frmSplash(Tavlo& app) : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), app_(app)
@@ -20,7 +21,11 @@ frmSplash::frmSplash(Tavlo& app) : QWidget(nullptr, Qt::SplashScreen | Qt::Frame
     connect(&tmrTrigger, &QTimer::timeout, this, &frmSplash::tmrTrigger_Timer);
 }
 
-QImage frmSplash::TitlePicture(qreal dpr)
+namespace {
+// The picture in the layout of a window's pixels on a 24-bit screen, so that
+// painting it is a plain copy: any other layout is converted on every paint,
+// and in threads of a pool that then stay about for a while.
+QImage screenPicture(qreal dpr)
 {
     // The picture drawn at build time, where its density is the screen's:
     // setting the name in its font would otherwise cost the splash the
@@ -28,17 +33,20 @@ QImage frmSplash::TitlePicture(qreal dpr)
     if (dpr == 1) {
         const QImage built(QStringLiteral(":/title/tavlo-title.png"));
         if (built.size() == QSize(titlepicture::Width, titlepicture::Height))
-            return built.convertToFormat(QImage::Format_RGB888);
+            return built.convertToFormat(QImage::Format_RGB32);
     }
-    return titlepicture::draw(dpr);
+    return titlepicture::draw(dpr).convertToFormat(QImage::Format_RGB32);
 }
+} // namespace
+
+QImage frmSplash::TitlePicture(qreal dpr) { return screenPicture(dpr).convertToFormat(QImage::Format_RGB888); }
 
 void frmSplash::Form_Load()
 {
     app_.AppTitle = "Tavlo Build #" + QString::number(versioninfo::Revision);
     QCoreApplication::setApplicationVersion(
         QStringLiteral("%1.%2.%3").arg(versioninfo::Major).arg(versioninfo::Minor).arg(versioninfo::Revision));
-    picture_ = TitlePicture(devicePixelRatioF());
+    picture_ = screenPicture(devicePixelRatioF());
     placement::centreOnScreen(this);
     tmrTrigger.start();
 }
@@ -57,9 +65,17 @@ void frmSplash::tmrTrigger_Timer() { openWelcome(); }
 void frmSplash::paintEvent(QPaintEvent*)
 {
     // The window may have moved to a screen of another density.
-    if (picture_.devicePixelRatio() != devicePixelRatioF()) picture_ = TitlePicture(devicePixelRatioF());
+    if (picture_.devicePixelRatio() != devicePixelRatioF()) picture_ = screenPicture(devicePixelRatioF());
     QPainter p(this);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Kept in the layout of the pixels it is painted on (see screenPicture).
+    const QPaintDevice* target = p.paintEngine()->paintDevice();
+    if (target && target->devType() == QInternal::Image) {
+        const QImage::Format onScreen = static_cast<const QImage*>(target)->format();
+        if (picture_.format() != onScreen) picture_.convertTo(onScreen);
+    }
+    // Smoothing only where the picture must be scaled: it would turn the copy
+    // into a blend, again in the pool's threads.
+    if (picture_.deviceIndependentSize() != QSizeF(size())) p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawImage(rect(), picture_);
 }
 

@@ -13,6 +13,8 @@
 class tst_Splash : public QObject {
     Q_OBJECT
 private slots:
+    // First, while no drawing has yet started the pool.
+    void paintingItStartsNoThread();
     void window();
     void picture();
     void clickOpensWelcomeAtOnce();
@@ -72,6 +74,29 @@ void tst_Splash::picture()
     const QImage sharp = frmSplash::TitlePicture(2);
     QCOMPARE(sharp.size(), QSize(600, 400));
     QCOMPARE(sharp, titlepicture::draw(2));
+}
+
+void tst_Splash::paintingItStartsNoThread()
+{
+    // A picture the window would have to convert is painted by a pool of
+    // threads that then stay in the program for a while.
+    auto pooled = [] {
+        int n = 0;
+        const QDir tasks(QStringLiteral("/proc/self/task"));
+        for (const QString& t : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile name(tasks.filePath(t + QStringLiteral("/comm")));
+            n += name.open(QIODevice::ReadOnly) && name.readAll().startsWith("Thread (pooled)") ? 1 : 0;
+        }
+        return n;
+    };
+    Tavlo app;
+    testkit::Recorder rec;
+    testkit::attach(app, rec);
+    QCOMPARE(pooled(), 0);
+    app.Start();
+    QVERIFY(QTest::qWaitForWindowExposed(app.Splash.get()));
+    app.Splash.get()->repaint();
+    QCOMPARE(pooled(), 0);
 }
 
 void tst_Splash::clickOpensWelcomeAtOnce()
