@@ -7,6 +7,11 @@
 
 namespace artwork {
 
+// A PNG picture carried inside the program (a resource path), read by the
+// toolkit's own PNG reader: left to guess, the reader would load every image
+// plugin installed to ask each whether it knows the file.
+QImage CarriedPng(const QString& path);
+
 // The program icon at 16 x 16 and 32 x 32 pixels (made at build time by our
 // icon generator and carried inside the program).
 QIcon ProgramIcon();

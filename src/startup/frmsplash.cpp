@@ -4,6 +4,7 @@
 #include "link/frmwelcome.h"
 #include "platform/placement.h"
 #include "platform/twips.h"
+#include "startup/artwork.h"
 #include "startup/tavlo.h"
 #include "startup/titlepicture.h"
 
@@ -31,7 +32,7 @@ QImage screenPicture(qreal dpr)
     // setting the name in its font would otherwise cost the splash the
     // loading of every font on the system before it could show anything.
     if (dpr == 1) {
-        const QImage built(QStringLiteral(":/title/tavlo-title.png"));
+        const QImage built = artwork::CarriedPng(QStringLiteral(":/title/tavlo-title.png"));
         if (built.size() == QSize(titlepicture::Width, titlepicture::Height))
             return built.convertToFormat(QImage::Format_RGB32);
     }

@@ -14,7 +14,7 @@ class tst_Splash : public QObject {
     Q_OBJECT
 private slots:
     // First, while no drawing has yet started the pool.
-    void paintingItStartsNoThread();
+    void showingItLoadsNoPluginAndStartsNoThread();
     void window();
     void picture();
     void clickOpensWelcomeAtOnce();
@@ -76,10 +76,11 @@ void tst_Splash::picture()
     QCOMPARE(sharp, titlepicture::draw(2));
 }
 
-void tst_Splash::paintingItStartsNoThread()
+void tst_Splash::showingItLoadsNoPluginAndStartsNoThread()
 {
     // A picture the window would have to convert is painted by a pool of
-    // threads that then stay in the program for a while.
+    // threads that then stay in the program for a while; a picture read by
+    // guessing its format loads every image plugin installed.
     auto pooled = [] {
         int n = 0;
         const QDir tasks(QStringLiteral("/proc/self/task"));
@@ -97,6 +98,11 @@ void tst_Splash::paintingItStartsNoThread()
     QVERIFY(QTest::qWaitForWindowExposed(app.Splash.get()));
     app.Splash.get()->repaint();
     QCOMPARE(pooled(), 0);
+    // The first titled window brings the icon, read the same way.
+    app.Welcome.load();
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    QVERIFY(!maps.readAll().contains("/imageformats/"));
 }
 
 void tst_Splash::clickOpensWelcomeAtOnce()
