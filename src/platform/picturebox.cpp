@@ -92,28 +92,11 @@ void PictureBox::Cls()
         // Already blank in this colour: nothing to show again (a board load
         // clears every empty square).
         if (image_.cacheKey() == blankKey_ && blankBack_ == back_) return;
-        image_ = blank(image_.size(), image_.devicePixelRatio(), back_);
+        image_.fill(back_); // far cheaper than a painter
         blankKey_ = image_.cacheKey();
         blankBack_ = back_;
     }
     update();
-}
-
-QImage PictureBox::blank(QSize size, qreal dpr, const QColor& back)
-{
-    // Every surface of one size cleared in one colour shows the same picture,
-    // held once (a board's empty squares share two); drawing on a surface
-    // gives it a copy of its own. Only the blanks some surface still shows
-    // are kept, and of those only a few sizes and colours ever occur.
-    static QList<QImage> shown;
-    shown.removeIf([](const QImage& b) { return b.isDetached(); });
-    for (const QImage& b : shown)
-        if (b.size() == size && b.devicePixelRatio() == dpr && b.pixel(0, 0) == back.rgb()) return b;
-    QImage fresh(size, QImage::Format_RGB32);
-    fresh.setDevicePixelRatio(dpr);
-    fresh.fill(back); // far cheaper than a painter
-    shown.append(fresh);
-    return fresh;
 }
 
 void PictureBox::strokeLine(double x1, double y1, double x2, double y2, long color)

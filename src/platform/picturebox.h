@@ -31,8 +31,6 @@ public:
     double ScaleWidth() const;
     double ScaleHeight() const;
 
-    // Clears to the back colour. Surfaces of one size cleared in one colour
-    // share one picture until something is drawn on them.
     void Cls();
     void Line(double x1, double y1, double x2, double y2);
     void Line(double x1, double y1, double x2, double y2, long color);
@@ -82,7 +80,6 @@ private:
     int borderPx() const { return border_ == Border::Sunken ? 2 : 0; }
     QRect drawingRect() const;
     void ensureImage();
-    static QImage blank(QSize size, qreal dpr, const QColor& back);
     QPoint toTwips(const QPointF& widgetPos) const;
     void strokeLine(double x1, double y1, double x2, double y2, long color);
 

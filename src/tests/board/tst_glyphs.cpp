@@ -9,8 +9,6 @@
 
 #include <QTest>
 
-#include <memory>
-
 namespace {
 
 using Points = QList<QPointF>;
@@ -36,7 +34,6 @@ private slots:
     void drawmove();
     void check4LeavesTheGapsAlone();
     void pieceOverPieceLeavesNothingOfTheOld();
-    void clearedSquaresShareOnePicture();
 };
 
 void tst_Glyphs::glyph_data()
@@ -160,31 +157,6 @@ void tst_Glyphs::pieceOverPieceLeavesNothingOfTheOld()
     glyphs::Pawn(sq, 0);
     QCOMPARE(sq.pixelAt(100, 390), sq.BackColor());
     QCOMPARE(sq.pixelAt(390, 500), QColor(Qt::black));
-}
-
-void tst_Glyphs::clearedSquaresShareOnePicture()
-{
-    auto square = [](const QColor& back) {
-        auto sq = std::make_unique<PictureBox>(nullptr, PictureBox::Border::Sunken);
-        sq->moveTwips(0, 0, 845, 845);
-        sq->setBackColor(back);
-        sq->Cls();
-        return sq;
-    };
-    const QColor light = syscolors::color(syscolors::ScrollBar), dark = syscolors::color(syscolors::ButtonShadow);
-    auto a = square(light), b = square(light), c = square(dark);
-    // The empty squares of one colour hold one picture between them.
-    QCOMPARE(a->image().cacheKey(), b->image().cacheKey());
-    QVERIFY(c->image().cacheKey() != a->image().cacheKey());
-    QCOMPARE(c->pixelAt(390, 390), c->BackColor());
-    // A piece drawn on one is on that one alone, and clearing it again
-    // brings back the shared picture.
-    glyphs::forCode(7)(*a, 1);
-    QCOMPARE(a->pixelAt(390, 390), colors::toQColor(colors::White));
-    QCOMPARE(b->pixelAt(390, 390), b->BackColor());
-    a->Cls();
-    QCOMPARE(a->pixelAt(390, 390), a->BackColor());
-    QCOMPARE(a->image().cacheKey(), b->image().cacheKey());
 }
 
 QTEST_MAIN(tst_Glyphs)
