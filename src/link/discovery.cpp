@@ -1,6 +1,8 @@
 #include "link/discovery.h"
 
 #include <QList>
+#include <QNetworkProxy>
+#include <QUdpSocket>
 
 namespace discovery {
 
@@ -52,5 +54,7 @@ QString connectText(const QHostAddress& address)
     if (isV4) return QHostAddress(v4).toString(); // not as ::ffff:a.b.c.d
     return address.toString();
 }
+
+void goDirect(QUdpSocket& socket) { socket.setProxy(QNetworkProxy::NoProxy); }
 
 } // namespace discovery

@@ -18,6 +18,8 @@
 
 #include <optional>
 
+class QUdpSocket;
+
 namespace discovery {
 
 constexpr int Version = 1;
@@ -44,5 +46,11 @@ std::optional<Answer> readAnswer(const QByteArray& datagram);
 // How a found host is written in the Host box: an address the socket can
 // connect to, with the interface of a link-local IPv6 address.
 QString connectText(const QHostAddress& address);
+
+// Makes a socket of the search or the beacon go straight to the network: a
+// broadcast or a link-local group cannot pass a proxy, so the desktop's
+// proxy settings are not even asked for (asking starts a thread of the
+// proxy library that stays for the rest of the program).
+void goDirect(QUdpSocket& socket);
 
 } // namespace discovery

@@ -35,6 +35,7 @@ QString addressFor(const QNetworkDatagram& query)
 HostBeacon::HostBeacon(quint16 port, const QString& nick, QObject* parent) : QObject(parent), nick_(nick)
 {
     clock_.start();
+    for (QUdpSocket* s : {&v4_, &v6_}) discovery::goDirect(*s);
     v4_.bind(QHostAddress::AnyIPv4, port, Sharing);
     if (v6_.bind(QHostAddress::AnyIPv6, port, Sharing)) {
         const QHostAddress group(QString::fromLatin1(discovery::Group6));

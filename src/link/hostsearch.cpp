@@ -13,7 +13,10 @@ HostSearch::HostSearch(quint16 port, QObject* parent) : QObject(parent), port_(p
         forgetSilent();
         askAll();
     });
-    for (QUdpSocket* s : {&v4_, &v6_}) connect(s, &QUdpSocket::readyRead, this, [this, s] { readPending(*s); });
+    for (QUdpSocket* s : {&v4_, &v6_}) {
+        discovery::goDirect(*s);
+        connect(s, &QUdpSocket::readyRead, this, [this, s] { readPending(*s); });
+    }
 }
 
 void HostSearch::start()

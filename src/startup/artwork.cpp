@@ -1,6 +1,7 @@
 #include "startup/artwork.h"
 
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -8,7 +9,14 @@
 
 namespace artwork {
 
-QImage ProgramIconImage(int size) { return QImage(QStringLiteral(":/icons/tavlo-%1.png").arg(size)); }
+QImage CarriedPng(const QString& path)
+{
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+QImage ProgramIconImage(int size) { return CarriedPng(QStringLiteral(":/icons/tavlo-%1.png").arg(size)); }
 
 QIcon ProgramIcon()
 {
@@ -17,10 +25,11 @@ QIcon ProgramIcon()
     return icon;
 }
 
-void SetDesktopIdentity()
+void SetDesktopIdentity() { QGuiApplication::setDesktopFileName(QStringLiteral("tavlo")); }
+
+void SetProgramIcon()
 {
-    QGuiApplication::setWindowIcon(ProgramIcon());
-    QGuiApplication::setDesktopFileName(QStringLiteral("tavlo"));
+    if (QGuiApplication::windowIcon().isNull()) QGuiApplication::setWindowIcon(ProgramIcon());
 }
 
 namespace {

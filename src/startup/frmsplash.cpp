@@ -4,36 +4,16 @@
 #include "link/frmwelcome.h"
 #include "platform/placement.h"
 #include "platform/twips.h"
+#include "startup/artwork.h"
 #include "startup/tavlo.h"
+#include "startup/titlepicture.h"
 
 #include <versioninfo.h>
 
 #include <QCoreApplication>
-#include <QLinearGradient>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
-#include <QPainterPath>
-#include <QPolygonF>
-
-namespace {
-constexpr int PictureWidth = 300;
-constexpr int PictureHeight = 200;
-
-// Where a point of the flat board (0..8 on both axes) lands on the picture:
-// the far edge is narrower and higher than the near one.
-QPointF onBoard(double col, double row)
-{
-    const double farY = 104, nearY = 192;
-    const double farHalf = 62, nearHalf = 140;
-    const double cx = PictureWidth / 2.0;
-    // Rows shrink towards the horizon as they would under a real camera.
-    const double depth = row / 8.0;
-    const double t = depth / (2.0 - depth); // perspective spacing: 0 far .. 1 near
-    const double y = farY + (nearY - farY) * t;
-    const double half = farHalf + (nearHalf - farHalf) * t;
-    return QPointF(cx - half + 2 * half * col / 8.0, y);
-}
-} // namespace
 
 frmSplash::frmSplash(Tavlo& app) : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), app_(app)
 {
@@ -42,81 +22,32 @@ frmSplash::frmSplash(Tavlo& app) : QWidget(nullptr, Qt::SplashScreen | Qt::Frame
     connect(&tmrTrigger, &QTimer::timeout, this, &frmSplash::tmrTrigger_Timer);
 }
 
-QImage frmSplash::TitlePicture(qreal dpr)
+namespace {
+// The picture in the layout of a window's pixels on a 24-bit screen, so that
+// painting it is a plain copy: any other layout is converted on every paint,
+// and in threads of a pool that then stay about for a while.
+QImage screenPicture(qreal dpr)
 {
-    // Drawn at the screen's own density, not enlarged from one pixel to one.
-    QImage img(qCeil(PictureWidth * dpr), qCeil(PictureHeight * dpr), QImage::Format_RGB888);
-    img.setDevicePixelRatio(dpr);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-
-    // An evening sky over the board.
-    QLinearGradient sky(0, 0, 0, PictureHeight);
-    sky.setColorAt(0.0, QColor(18, 30, 74));
-    sky.setColorAt(0.55, QColor(70, 92, 160));
-    sky.setColorAt(1.0, QColor(28, 22, 40));
-    p.fillRect(QRect(0, 0, PictureWidth, PictureHeight), sky);
-
-    // The board, each square a quadrilateral of the perspective grid.
-    for (int row = 0; row < 8; ++row)
-        for (int col = 0; col < 8; ++col) {
-            const QPolygonF quad(
-                {onBoard(col, row), onBoard(col + 1, row), onBoard(col + 1, row + 1), onBoard(col, row + 1)});
-            const bool light = (row + col) % 2 == 0;
-            p.setPen(Qt::NoPen);
-            p.setBrush(light ? QColor(236, 222, 190) : QColor(120, 74, 42));
-            p.drawPolygon(quad);
-        }
-    // Its frame.
-    const QPolygonF rim({onBoard(0, 0), onBoard(8, 0), onBoard(8, 8), onBoard(0, 8)});
-    p.setPen(QPen(QColor(60, 34, 18), 2));
-    p.setBrush(Qt::NoBrush);
-    p.drawPolygon(rim);
-
-    // Two pieces standing on the board: a white pawn and a black checker.
-    auto pawn = [&p](QPointF foot, double scale, const QColor& body, const QColor& edge) {
-        p.setPen(QPen(edge, 1));
-        p.setBrush(body);
-        QPainterPath path;
-        path.moveTo(foot.x() - 7 * scale, foot.y());
-        path.lineTo(foot.x() + 7 * scale, foot.y());
-        path.lineTo(foot.x() + 2.5 * scale, foot.y() - 13 * scale);
-        path.lineTo(foot.x() - 2.5 * scale, foot.y() - 13 * scale);
-        path.closeSubpath();
-        p.drawPath(path);
-        p.drawEllipse(QPointF(foot.x(), foot.y() - 16 * scale), 4.5 * scale, 4.5 * scale);
-    };
-    const QPointF a = (onBoard(2, 5) + onBoard(3, 6)) / 2;
-    pawn(a + QPointF(0, 3), 1.2, QColor(250, 250, 250), QColor(40, 40, 40));
-    const QPointF b = (onBoard(5, 2) + onBoard(6, 3)) / 2;
-    p.setPen(QPen(QColor(200, 200, 200), 1));
-    p.setBrush(QColor(24, 24, 24));
-    p.drawEllipse(b, 8, 4);
-    p.drawEllipse(b - QPointF(0, 3), 8, 4);
-
-    // The name, large, with a shadow that lifts it off the sky.
-    QFont font(QStringLiteral("DejaVu Serif"));
-    font.setPixelSize(64);
-    font.setBold(true);
-    p.setFont(font);
-    const QRect title(0, 8, PictureWidth, 84);
-    p.setPen(QColor(0, 0, 0, 150));
-    p.drawText(title.translated(3, 3), Qt::AlignCenter, QStringLiteral("Tavlo"));
-    QLinearGradient gold(0, title.top(), 0, title.bottom());
-    gold.setColorAt(0.0, QColor(255, 240, 170));
-    gold.setColorAt(1.0, QColor(214, 150, 40));
-    p.setPen(QPen(QBrush(gold), 1));
-    p.drawText(title, Qt::AlignCenter, QStringLiteral("Tavlo"));
-    p.end();
-    return img;
+    // The picture drawn at build time, where its density is the screen's:
+    // setting the name in its font would otherwise cost the splash the
+    // loading of every font on the system before it could show anything.
+    if (dpr == 1) {
+        const QImage built = artwork::CarriedPng(QStringLiteral(":/title/tavlo-title.png"));
+        if (built.size() == QSize(titlepicture::Width, titlepicture::Height))
+            return built.convertToFormat(QImage::Format_RGB32);
+    }
+    return titlepicture::draw(dpr).convertToFormat(QImage::Format_RGB32);
 }
+} // namespace
+
+QImage frmSplash::TitlePicture(qreal dpr) { return screenPicture(dpr).convertToFormat(QImage::Format_RGB888); }
 
 void frmSplash::Form_Load()
 {
     app_.AppTitle = "Tavlo Build #" + QString::number(versioninfo::Revision);
     QCoreApplication::setApplicationVersion(
         QStringLiteral("%1.%2.%3").arg(versioninfo::Major).arg(versioninfo::Minor).arg(versioninfo::Revision));
-    picture_ = TitlePicture(devicePixelRatioF());
+    picture_ = screenPicture(devicePixelRatioF());
     placement::centreOnScreen(this);
     tmrTrigger.start();
 }
@@ -135,9 +66,17 @@ void frmSplash::tmrTrigger_Timer() { openWelcome(); }
 void frmSplash::paintEvent(QPaintEvent*)
 {
     // The window may have moved to a screen of another density.
-    if (picture_.devicePixelRatio() != devicePixelRatioF()) picture_ = TitlePicture(devicePixelRatioF());
+    if (picture_.devicePixelRatio() != devicePixelRatioF()) picture_ = screenPicture(devicePixelRatioF());
     QPainter p(this);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Kept in the layout of the pixels it is painted on (see screenPicture).
+    const QPaintDevice* target = p.paintEngine()->paintDevice();
+    if (target && target->devType() == QInternal::Image) {
+        const QImage::Format onScreen = static_cast<const QImage*>(target)->format();
+        if (picture_.format() != onScreen) picture_.convertTo(onScreen);
+    }
+    // Smoothing only where the picture must be scaled: it would turn the copy
+    // into a blend, again in the pool's threads.
+    if (picture_.deviceIndependentSize() != QSizeF(size())) p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawImage(rect(), picture_);
 }
 

@@ -19,9 +19,8 @@ public:
     void Form_click();
     void tmrTrigger_Timer();
 
-    // The title picture, 300 x 200 pixels: the program's name above a
-    // checkerboard seen in perspective.
-    // The title picture, dpr device pixels to each of its own.
+    // The title picture (titlepicture.h), dpr device pixels to each of its
+    // own.
     static QImage TitlePicture(qreal dpr = 1);
 
 protected:

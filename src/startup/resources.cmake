@@ -26,6 +26,29 @@ qt_add_resources(tavlo_core tavlo_icons
     BASE ${tavlo_icon_dir}
     FILES ${tavlo_icon_files})
 
+# The splash's title picture is drawn at build time by the program's own
+# drawing code, so that the first window needs no fonts to show; it is
+# carried inside the program as ":/title/tavlo-title.png".
+add_executable(tavlo_gen_title ${CMAKE_CURRENT_SOURCE_DIR}/startup/title/gen_title.cpp
+                               ${CMAKE_CURRENT_SOURCE_DIR}/startup/titlepicture.cpp)
+target_include_directories(tavlo_gen_title PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(tavlo_gen_title PRIVATE Qt6::Gui)
+set(tavlo_title_dir ${CMAKE_CURRENT_BINARY_DIR}/generated/title)
+set(tavlo_title_file ${tavlo_title_dir}/tavlo-title.png)
+add_custom_command(
+    OUTPUT ${tavlo_title_file}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${tavlo_title_dir}
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
+            $<TARGET_FILE:tavlo_gen_title> ${tavlo_title_file}
+    DEPENDS tavlo_gen_title
+    COMMENT "Drawing the title picture"
+    VERBATIM)
+set_source_files_properties(${tavlo_title_file} PROPERTIES GENERATED TRUE)
+qt_add_resources(tavlo_core tavlo_title
+    PREFIX "/title"
+    BASE ${tavlo_title_dir}
+    FILES ${tavlo_title_file})
+
 # The instructions are read from the folder the program is started in; the
 # run command starts it from the build folder, so a copy lies beside it.
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/startup/tavlo.txt ${CMAKE_CURRENT_BINARY_DIR}/tavlo.txt COPYONLY)

@@ -7,12 +7,14 @@
 #include "board/mdlchess.h"
 #include "link/peersession.h"
 #include "platform/uihooks.h"
+#include "startup/artwork.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include <memory>
+#include <type_traits>
 
 class frmSplash;
 class frmWelcome;
@@ -32,6 +34,7 @@ class Notifier;
 // A window that is created on first use and runs its Form_Load then, the way
 // the windows refer to each other: asking for a window that is not loaded
 // loads it. Unloading hides and deletes it; a later use loads it afresh.
+// Every window but the splash shows the program icon (artwork.h).
 template <class F>
 class FormSlot {
 public:
@@ -46,6 +49,7 @@ public:
     F& load()
     {
         if (!form_) {
+            if constexpr (!std::is_same_v<F, frmSplash>) artwork::SetProgramIcon();
             form_ = new F(app_);
             form_->Form_Load();
         }

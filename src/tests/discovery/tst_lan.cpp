@@ -20,7 +20,9 @@
 #include <QMenu>
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
+#include <QNetworkProxy>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 #include <QUdpSocket>
 
@@ -71,6 +73,7 @@ private slots:
     void hostIsOfferedAndAGameStarts_data();
     void hostIsOfferedAndAGameStarts();
     void stoppedHostDisappears();
+    void searchPassesByADesktopProxy();
     void guestJoinsOverLinkLocal();
     void floodChangesNothing();
 
@@ -229,6 +232,16 @@ void tst_Lan::stoppedHostDisappears()
     QTRY_VERIFY_WITH_TIMEOUT(!found("Gone"), HostSearch::ForgetMs + 2 * HostSearch::AskMs + 500);
     auto* picker = guest->Welcome.get()->txtHost->findChild<HostPicker*>();
     QVERIFY(!picker->arrow()->isVisible());
+}
+
+void tst_Lan::searchPassesByADesktopProxy()
+{
+    // A proxy nobody answers at: a search sent through it would find nothing.
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::Socks5Proxy, QStringLiteral("127.0.0.1"), 1));
+    const auto restore = qScopeGuard([] { QNetworkProxy::setApplicationProxy(QNetworkProxy::DefaultProxy); });
+    QVERIFY(startHost("Direct"));
+    openWelcome();
+    QTRY_VERIFY_WITH_TIMEOUT(found("Direct"), 2000);
 }
 
 void tst_Lan::guestJoinsOverLinkLocal()

@@ -13,3 +13,7 @@ add_test(NAME startup/install
         -DSOURCE_INSTRUCTIONS=${CMAKE_SOURCE_DIR}/src/startup/tavlo.txt
         -P ${CMAKE_CURRENT_SOURCE_DIR}/startup/install_check.cmake)
 set_tests_properties(startup/install PROPERTIES TIMEOUT 120)
+
+# The splash's picture as it is painted on a real X display (its own pixel
+# layout there differs from the offscreen platform's).
+tavlo_desktop_test(NAME startup/tst_splash COMMAND $<TARGET_FILE:startup_tst_splash>)

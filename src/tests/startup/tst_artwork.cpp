@@ -1,25 +1,44 @@
 // The program icon: both sizes, the sixteen classic colours, the picture's
-// parts where they belong, and every titled window showing it.
+// parts where they belong, and every titled window showing it (the splash
+// not waiting for it).
 
 #include "board/frmchess.h"
 #include "link/frmwelcome.h"
 #include "startup/artwork.h"
 #include "startup/frmaboutchess.h"
 #include "startup/frminstructions.h"
+#include "startup/frmsplash.h"
 #include "testkit.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QSet>
 #include <QTest>
 
 class tst_Artwork : public QObject {
     Q_OBJECT
 private slots:
+    // First: it needs a process in which no window has been loaded yet.
+    void splashComesBeforeTheIcon();
     void iconImages_data();
     void iconImages();
     void everyTitledWindowShowsTheIcon();
     void authorPhoto();
 };
+
+void tst_Artwork::splashComesBeforeTheIcon()
+{
+    Tavlo app(0);
+    testkit::Recorder rec;
+    testkit::attach(app, rec);
+    app.Start();
+    QVERIFY(app.Splash.get()->isVisible());
+    QVERIFY(QGuiApplication::windowIcon().isNull());
+    // The first titled window brings the icon, for itself and for the
+    // splash still showing beside it.
+    QVERIFY(app.Welcome->windowIcon().availableSizes().contains(QSize(32, 32)));
+    QVERIFY(app.Splash.get()->windowIcon().availableSizes().contains(QSize(32, 32)));
+}
 
 void tst_Artwork::iconImages_data()
 {

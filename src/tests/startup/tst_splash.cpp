@@ -3,6 +3,7 @@
 
 #include "link/frmwelcome.h"
 #include "startup/frmsplash.h"
+#include "startup/titlepicture.h"
 #include "testkit.h"
 
 #include <versioninfo.h>
@@ -12,6 +13,8 @@
 class tst_Splash : public QObject {
     Q_OBJECT
 private slots:
+    // First, while no drawing has yet started the pool.
+    void showingItLoadsNoPluginAndStartsNoThread();
     void window();
     void picture();
     void clickOpensWelcomeAtOnce();
@@ -64,6 +67,42 @@ void tst_Splash::picture()
         return n;
     };
     QVERIFY(boardWidthAt(110) < boardWidthAt(185) - 80);
+    // The picture the program carries is its own drawing, pixel for pixel;
+    // at another density the drawing is made afresh, not enlarged.
+    QCOMPARE(QImage(QStringLiteral(":/title/tavlo-title.png")).size(), img.size());
+    QCOMPARE(img, titlepicture::draw(1));
+    const QImage sharp = frmSplash::TitlePicture(2);
+    QCOMPARE(sharp.size(), QSize(600, 400));
+    QCOMPARE(sharp, titlepicture::draw(2));
+}
+
+void tst_Splash::showingItLoadsNoPluginAndStartsNoThread()
+{
+    // A picture the window would have to convert is painted by a pool of
+    // threads that then stay in the program for a while; a picture read by
+    // guessing its format loads every image plugin installed.
+    auto pooled = [] {
+        int n = 0;
+        const QDir tasks(QStringLiteral("/proc/self/task"));
+        for (const QString& t : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile name(tasks.filePath(t + QStringLiteral("/comm")));
+            n += name.open(QIODevice::ReadOnly) && name.readAll().startsWith("Thread (pooled)") ? 1 : 0;
+        }
+        return n;
+    };
+    Tavlo app;
+    testkit::Recorder rec;
+    testkit::attach(app, rec);
+    QCOMPARE(pooled(), 0);
+    app.Start();
+    QVERIFY(QTest::qWaitForWindowExposed(app.Splash.get()));
+    app.Splash.get()->repaint();
+    QCOMPARE(pooled(), 0);
+    // The first titled window brings the icon, read the same way.
+    app.Welcome.load();
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    QVERIFY(!maps.readAll().contains("/imageformats/"));
 }
 
 void tst_Splash::clickOpensWelcomeAtOnce()
