@@ -161,6 +161,9 @@ void tst_HistoryList::linesLookAsAListViewDrawsThem()
          {static_cast<QAbstractItemView*>(&list), static_cast<QAbstractItemView*>(&reference)}) {
         // Without focus: a line with the focus is drawn by the delegate.
         view->setFocusPolicy(Qt::NoFocus);
+        // The long line would bring in a sideways scroll bar, each view's
+        // in its own time; the lines are what is compared.
+        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view->resize(216, 134);
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view));
@@ -168,6 +171,7 @@ void tst_HistoryList::linesLookAsAListViewDrawsThem()
     for (const QString& line : lines) list.append(line);
     reference.selectionModel()->setCurrentIndex(model.index(2), QItemSelectionModel::ClearAndSelect);
     QTRY_COMPARE(list.currentRow(), 2);
+    QTRY_COMPARE(list.viewport()->size(), reference.viewport()->size());
     if (active) {
         list.activateWindow();
         QTRY_VERIFY(list.isActiveWindow());
