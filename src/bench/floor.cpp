@@ -49,6 +49,7 @@ public:
 private:
     void startClock()
     {
+        if (tick_.isActive()) return; // one clock, however many guests come
         clock_.setText(QStringLiteral("00:00:00"));
         clock_.setWindowTitle(QStringLiteral("floor clock"));
         QFont font = clock_.font();
