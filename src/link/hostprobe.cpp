@@ -40,9 +40,8 @@ void HostProbe::ask() { socket_.writeDatagram(discovery::query(), host_, port_);
 
 void HostProbe::readPending()
 {
-    while (socket_.hasPendingDatagrams()) {
+    while (!done_ && socket_.hasPendingDatagrams()) {
         const QNetworkDatagram d = socket_.receiveDatagram(discovery::MaxDatagram + 1);
-        if (done_) continue;
         if (plain(d.senderAddress()).isEqual(host_) && d.senderPort() == port_ && discovery::readAnswer(d.data()))
             finish(true);
     }

@@ -12,7 +12,14 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <net/if.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
 
 namespace testkit {
 
@@ -130,6 +137,20 @@ bool hostRawGuest(Tavlo& app, RawPeer& peer)
     peer.send("2Raw");
     if (!peer.waitFor(5) || peer.take() != "2Hank") return false;
     return QTest::qWaitFor([&] { return app.Chess.loaded() && app.Chess.get()->OpNick == QLatin1String("Raw"); });
+}
+
+bool ownNetwork()
+{
+    if (unshare(CLONE_NEWNET) != 0) return false;
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    if (fd < 0) return false;
+    ifreq lo{};
+    std::strncpy(lo.ifr_name, "lo", IFNAMSIZ - 1);
+    bool up = ioctl(fd, SIOCGIFFLAGS, &lo) == 0;
+    lo.ifr_flags |= IFF_UP;
+    up = up && ioctl(fd, SIOCSIFFLAGS, &lo) == 0;
+    close(fd);
+    return up;
 }
 
 bool makeOddFile(const QString& path, const QString& kind, qint64 bytes)

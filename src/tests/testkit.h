@@ -79,6 +79,12 @@ private:
     QByteArray buffer_;
 };
 
+// Moves this process into a network namespace of its own, with only its
+// loopback up, where it may (as root): then no port this test opens, UDP or
+// TCP, is seen by anything else on the computer. Must run before any thread
+// starts. Elsewhere the test goes on over the shared loopback, on free ports.
+bool ownNetwork();
+
 // Types text key by key, any characters (QTest's own typing knows ASCII only).
 void type(QWidget* w, const QString& text);
 
@@ -104,3 +110,15 @@ void drag(frmChess& chess, int from, int to);
 void say(frmChess& chess, const QString& line);
 
 } // namespace testkit
+
+// QTEST_MAIN for a test that talks over the network: it runs in a network
+// namespace of its own where it can.
+#define TAVLO_NETWORK_TEST_MAIN(TestObject)                                                                            \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        testkit::ownNetwork();                                                                                         \
+        QApplication app(argc, argv);                                                                                  \
+        TestObject tc;                                                                                                 \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&tc, argc, argv);                                                                          \
+    }
