@@ -2,6 +2,7 @@
 
 #include "board/frmchess.h"
 #include "link/frmcontrol.h"
+#include "link/framedmode.h"
 #include "link/frmwelcome.h"
 
 #include <QApplication>
@@ -130,12 +131,20 @@ QByteArray RawPeer::take()
     return b;
 }
 
-bool hostRawGuest(Tavlo& app, RawPeer& peer)
+bool hostRawGuest(Tavlo& app, RawPeer& peer, bool framed)
 {
     host(app, QStringLiteral("Hank"));
     if (!peer.connectTo(listeningPort(app))) return false;
-    peer.send("2Raw");
-    if (!peer.waitFor(5) || peer.take() != "2Hank") return false;
+    QByteArray hello = "2Hank";
+    if (framed) {
+        peer.send(framed::offer());
+        if (!peer.waitFor(int(framed::mark().size())) || peer.take() != framed::mark()) return false;
+        peer.send(framed::mark() + framed::encode("2Raw"));
+        hello = framed::encode(hello);
+    } else {
+        peer.send("2Raw");
+    }
+    if (!peer.waitFor(int(hello.size())) || peer.take() != hello) return false;
     return QTest::qWaitFor([&] { return app.Chess.loaded() && app.Chess.get()->OpNick == QLatin1String("Raw"); });
 }
 

@@ -93,8 +93,9 @@ void type(QWidget* w, const QString& text);
 void paste(QLineEdit* edit, const QString& text);
 
 // `app` hosts as "Hank" and `peer` joins it as "Raw"; true once both
-// nicknames have been exchanged.
-bool hostRawGuest(Tavlo& app, RawPeer& peer);
+// nicknames have been exchanged. A framed peer opens as a copy of Tavlo
+// does: the offer, then its mark and its nickname in a frame.
+bool hostRawGuest(Tavlo& app, RawPeer& peer, bool framed = false);
 
 // A file that no command should read to its end, made at `path`: "fifo"
 // (a named pipe without a writer), "link to /dev/zero", "link to

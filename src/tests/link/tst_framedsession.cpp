@@ -173,8 +173,7 @@ struct Relayed {
     }
 };
 
-// A copy hosting a raw socket peer that speaks the framed mode as a guest
-// does: the offer, then its mark and its nickname in a frame. Sounds off.
+// A copy hosting a raw socket peer that speaks the framed mode. Sounds off.
 struct FramedRawGuest {
     testkit::Recorder rec;
     std::unique_ptr<Tavlo> app = std::make_unique<Tavlo>(0);
@@ -182,15 +181,7 @@ struct FramedRawGuest {
     bool start()
     {
         testkit::attach(*app, rec);
-        testkit::host(*app, QStringLiteral("Hank"));
-        if (!peer.connectTo(testkit::listeningPort(*app))) return false;
-        peer.send(framed::offer());
-        if (!peer.waitFor(int(framed::mark().size())) || peer.take() != framed::mark()) return false;
-        peer.send(framed::mark() + framed::encode("2Raw"));
-        const QByteArray hello = framed::encode("2Hank");
-        if (!peer.waitFor(int(hello.size())) || peer.take() != hello) return false;
-        if (!QTest::qWaitFor([&] { return app->Chess.loaded() && app->Chess.get()->OpNick == QLatin1String("Raw"); }))
-            return false;
+        if (!testkit::hostRawGuest(*app, peer, true)) return false;
         app->Chess.get()->mnuPlaySounds->setChecked(false);
         return true;
     }
