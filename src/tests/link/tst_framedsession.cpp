@@ -148,11 +148,18 @@ struct Relayed {
         guestApp = std::make_unique<Tavlo>(relay.listen(testkit::listeningPort(*hostApp), forwardUdp));
         testkit::attach(*guestApp, guestRec);
         relay.readers(hostApp->session, guestApp->session);
+        for (Tavlo* app : {hostApp.get(), guestApp.get()})
+            QObject::connect(&app->session, &PeerSession::peerTakesUtf8Changed, app,
+                             [this, app](bool utf8) { utf8Said_[app].append(utf8); });
         testkit::join(*guestApp, guestNick);
+        // The welcome window's box takes Latin-1 alone; the connection window
+        // holds the name it sends, before the connection has even stood.
+        guestApp->Control.get()->Nick = guestNick;
         const framed::Mode mode = forwardUdp ? framed::Mode::Framed : framed::Mode::Plain;
         const bool up = QTest::qWaitFor(
             [&] {
-                return hostApp->Chess.loaded() && guestApp->Chess.loaded() && h().OpNick == guestNick &&
+                // Names beyond Latin-1 may come as '?' (tested where they go).
+                return hostApp->Chess.loaded() && guestApp->Chess.loaded() && h().OpNick.size() == guestNick.size() &&
                        g().OpNick == hostNick && modeOf(*hostApp) == mode && modeOf(*guestApp) == mode;
             },
             5000);
@@ -167,6 +174,9 @@ struct Relayed {
         return app.session.sendMode();
     }
     static bool framing(Tavlo& app) { return modeOf(app) == framed::Mode::Framed; }
+    // What the copy's session said of its peer taking UTF-8, in order.
+    QList<bool> utf8Said(Tavlo& app) { return utf8Said_.value(&app); }
+    QHash<Tavlo*, QList<bool>> utf8Said_;
     bool inStep()
     {
         return testkit::boardOf(*hostApp) == testkit::boardOf(*guestApp) && h().txtOut->Text() == g().txtOut->Text();
@@ -232,6 +242,8 @@ private slots:
     void everyCutOfAShortSequence();
     void gameThroughRandomCuts();
     void tcpAloneGivesPlainPlay();
+    void textInUtf8OnlyWhenAgreed_data();
+    void textInUtf8OnlyWhenAgreed();
     void dropsOntoOneSquareHeal();
 };
 
@@ -441,6 +453,33 @@ void tst_FramedSession::tcpAloneGivesPlainPlay()
     QVERIFY(r.inStep());
     QCOMPARE(Relayed::modeOf(*r.hostApp), framed::Mode::Plain);
     QCOMPARE(Relayed::modeOf(*r.guestApp), framed::Mode::Plain);
+}
+
+void tst_FramedSession::textInUtf8OnlyWhenAgreed_data()
+{
+    QTest::addColumn<bool>("forwardUdp");
+    QTest::newRow("framed") << true;
+    QTest::newRow("plain") << false;
+}
+
+// Nicknames and chat lines beyond Latin-1 arrive whole between two copies
+// that agreed on it, and as Latin-1 (with '?' for what it lacks) otherwise;
+// each side says once that its peer takes UTF-8.
+void tst_FramedSession::textInUtf8OnlyWhenAgreed()
+{
+    QFETCH(bool, forwardUdp);
+    Relayed r;
+    const QString wide = QStringLiteral("G\u00FCs \u265E");
+    QVERIFY(r.start(forwardUdp, QStringLiteral("Hank"), wide));
+    const QString shown = forwardUdp ? wide : QString::fromLatin1("G\xFCs ?");
+    QTRY_COMPARE(r.h().OpNick, shown);
+    for (Tavlo* app : {r.hostApp.get(), r.guestApp.get()}) {
+        QCOMPARE(app->session.peerTakesUtf8(), forwardUdp);
+        QCOMPARE(r.utf8Said(*app), forwardUdp ? QList<bool>{true} : QList<bool>{});
+    }
+    r.guestApp->session.sendChat(QStringLiteral("\u265E to f3"));
+    QTRY_VERIFY(r.h().txtOut->Text().endsWith(">  " + (forwardUdp ? QStringLiteral("\u265E") : QStringLiteral("?")) +
+                                              " to f3"));
 }
 
 // Two drops onto one square at once leave a black pawn on one board and a
