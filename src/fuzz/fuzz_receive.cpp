@@ -3,8 +3,8 @@
 // platform, sounds off and every box answered at once. Every input is a new
 // connection of a host, so an input that offers and marks the framed mode
 // goes on in frames; an odd first byte has a guest's nickname read first,
-// so that the rest is applied even when it does not open as a guest does. Whatever arrives, the board holds only piece codes 0 to
-// 8 in black or white.
+// so that the rest is applied even when it does not open as a guest does. Whatever arrives, the board holds only piece
+// codes 0 to 8 in black or white.
 
 #include "board/frmchess.h"
 #include "link/frmwelcome.h"

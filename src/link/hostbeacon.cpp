@@ -74,7 +74,8 @@ void HostBeacon::readPending(QUdpSocket& socket)
         // Read no more than a datagram of ours can be: anything longer is
         // not one, and is cut short here and then refused.
         const QNetworkDatagram d = socket.receiveDatagram(discovery::MaxDatagram + 1);
-        if (!discovery::isQuery(d.data()) || d.senderPort() == 0 || !mayAnswer(d.senderAddress(), quint16(d.senderPort()))) {
+        if (!discovery::isQuery(d.data()) || d.senderPort() == 0 ||
+            !mayAnswer(d.senderAddress(), quint16(d.senderPort()))) {
             ++ignored_;
             continue;
         }

@@ -1,8 +1,8 @@
 #include "testkit.h"
 
 #include "board/frmchess.h"
-#include "link/frmcontrol.h"
 #include "link/framedmode.h"
+#include "link/frmcontrol.h"
 #include "link/frmwelcome.h"
 
 #include <QApplication>

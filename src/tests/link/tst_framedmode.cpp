@@ -425,9 +425,9 @@ void tst_FramedMode::plainBytesPassUnchanged()
     QRandomGenerator rng(7);
     QByteArray s = "2Kat5t";
     for (int k = 0; k < 2000; ++k) {
-        const QByteArray pieces[] = {"15235",           "5",      "5t",     "5tavlo-framed", "5tavlo-framed!",
-                                     offer(),           mark(),   "0chat",  "5tavlo-framed!x\n",
-                                     QByteArray(1, char(rng.bounded(256)))};
+        const QByteArray pieces[] = {
+            "15235", "5",    "5t",    "5tavlo-framed",     "5tavlo-framed!",
+            offer(), mark(), "0chat", "5tavlo-framed!x\n", QByteArray(1, char(rng.bounded(256)))};
         s += pieces[rng.bounded(int(std::size(pieces)))];
     }
     for (int maxRead : {1, 5, 17, 300}) {
@@ -475,8 +475,8 @@ void tst_FramedMode::switchBetweenTwoCopies()
     QCOMPARE(g.guestSaw, mark() + encode("2Host"));
     // Open-ended messages joined to and split from each other arrive whole,
     // tokens among them too.
-    const Messages fromGuest = {"0a long line 15236 0,:", "2NewNick", "0check", "1__" + board64, "15236",
-                                "0" + offer()};
+    const Messages fromGuest = {"0a long line 15236 0,:", "2NewNick", "0check",
+                                "1__" + board64,          "15236",    "0" + offer()};
     const Messages fromHost = {"0x", "me", "1newc", "0" + QByteArray(3000, ':'), "35", "403616777215"};
     for (const QByteArray& m : fromGuest) g.guest.act(m);
     for (const QByteArray& m : fromHost) g.host.act(m);
