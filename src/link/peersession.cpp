@@ -265,6 +265,7 @@ void PeerSession::follow(const framed::StepTracker::Actions& actions)
     if (!actions.loadBoard.isEmpty()) {
         if (const std::optional<QList<protocol::Square>> squares = gamefile::readBoard(actions.loadBoard))
             emit boardHealed(*squares);
+        if (ui_.ended()) return; // the copy ended inside the heal's sound
     }
     for (const QByteArray& m : actions.send) put(m);
     if (actions.logInStep) emit boardsInStep();

@@ -5,14 +5,17 @@
 // sends is read as it stands.
 
 #include "board/frmchess.h"
+#include "link/discovery.h"
 #include "link/framedmode.h"
 #include "link/frmcontrol.h"
 #include "rawlinked.h"
 #include "testkit.h"
 
 #include <QApplication>
+#include <QNetworkDatagram>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUdpSocket>
 
 using testkit::drag;
 using testkit::say;
@@ -70,6 +73,7 @@ class tst_PlainPeer : public QObject {
     Q_OBJECT
 private slots:
     void guestOpensWithItsNicknameAlone();
+    void forgedAnswerCostsOneIgnoredRead();
     void eachMessageInAReadOfItsOwn();
     void busyHostMissesNothing();
     void textEndingLikeAToken_data();
@@ -102,6 +106,41 @@ void tst_PlainPeer::guestOpensWithItsNicknameAlone()
     guest.session.sendRaw("##");
     QVERIFY(peer.waitFor(2));
     QCOMPARE(peer.take(), QByteArray("##"));
+}
+
+// Something answers the guest's UDP question for a plain host: the host's
+// first read is the offer alone, which it ignores (code 5) but answers, as
+// the first data it heard, with its nickname; the guest then names itself
+// plainly and plays plain.
+void tst_PlainPeer::forgedAnswerCostsOneIgnoredRead()
+{
+    testkit::RawPeer peer;
+    const quint16 port = peer.listen();
+    QUdpSocket forger;
+    QVERIFY(forger.bind(QHostAddress::LocalHost, port));
+    connect(&forger, &QUdpSocket::readyRead, &forger, [&] {
+        while (forger.hasPendingDatagrams()) {
+            const QNetworkDatagram q = forger.receiveDatagram();
+            forger.writeDatagram(discovery::answer(QString(), "Hank"), q.senderAddress(), quint16(q.senderPort()));
+        }
+    });
+    Tavlo guest(port);
+    testkit::Recorder rec;
+    testkit::attach(guest, rec);
+    testkit::join(guest, "Gus");
+    QVERIFY(peer.waitConnected());
+    QVERIFY(peer.waitFor(1));
+    QCOMPARE(peer.take(), framed::offer());
+    QVERIFY(!guest.Chess.loaded());
+    peer.send("2Hank");
+    QVERIFY(peer.waitFor(1));
+    QCOMPARE(peer.take(), QByteArray("2Gus"));
+    QTRY_COMPARE(guest.Chess.get()->OpNick, QString("Hank"));
+    QCOMPARE(guest.session.sendMode(), framed::Mode::Plain);
+    QCOMPARE(guest.session.readMode(), framed::Mode::Plain);
+    guest.Chess.get()->mnuPlaySounds->setChecked(false);
+    drag(*guest.Chess.get(), 12, 28);
+    QCOMPARE(nextRead(peer), QByteArray("11228"));
 }
 
 // A move and a chat line made in the first second go out each in its own
