@@ -67,6 +67,9 @@ std::unique_ptr<Pair> connectPair(const QString& hostNick, const QString& guestN
     const quint16 port = listeningPort(*pair->hostApp);
     if (!port) return nullptr;
     pair->guestApp = std::make_unique<Tavlo>(port);
+    // The host answers at once; on a slow, shared machine (a sanitizer's
+    // build) once may come later than a player's network would take.
+    pair->guestApp->session.probeWaitMs = SlowProbeWaitMs;
     attach(*pair->guestApp, pair->guestRec);
     join(*pair->guestApp, guestNick);
     Pair& p = *pair;

@@ -47,6 +47,9 @@ void host(Tavlo& app, const QString& nick);
 void join(Tavlo& app, const QString& nick, const QString& address = QStringLiteral("127.0.0.1"));
 quint16 listeningPort(Tavlo& app);
 
+// How long a test's guest waits for a host that is sure to answer it over UDP.
+constexpr int SlowProbeWaitMs = 5000;
+
 // Two copies playing each other over loopback, their main windows open and
 // both nicknames known on both sides.
 struct Pair {

@@ -147,6 +147,7 @@ struct Relayed {
         testkit::host(*hostApp, hostNick);
         guestApp = std::make_unique<Tavlo>(relay.listen(testkit::listeningPort(*hostApp), forwardUdp));
         testkit::attach(*guestApp, guestRec);
+        if (forwardUdp) guestApp->session.probeWaitMs = testkit::SlowProbeWaitMs;
         relay.readers(hostApp->session, guestApp->session);
         for (Tavlo* app : {hostApp.get(), guestApp.get()})
             QObject::connect(&app->session, &PeerSession::peerTakesUtf8Changed, app,
