@@ -66,6 +66,7 @@ void PeerSession::start(framed::Role role, framed::Reader::Expect expect)
 {
     // Every connection starts plain and unopened, whatever an earlier one
     // (a host's caller that was no guest) left behind.
+    const bool utf8 = peerTakesUtf8();
     negotiation_.emplace(role);
     tracker_.emplace(role);
     reader_ = framed::Reader(expect);
@@ -83,6 +84,7 @@ void PeerSession::start(framed::Role role, framed::Reader::Expect expect)
     markTimer_.stop();
     checkTimer_.stop();
     tailTimer_.stop();
+    noteUtf8(utf8);
 }
 
 void PeerSession::beginHost() { start(framed::Role::Host, framed::Reader::Expect::Offer); }
@@ -234,7 +236,7 @@ void PeerSession::warn(const QString& line)
     }
     lastWarn_ = t;
     if (unsaid_ > 0)
-        qWarning("%s (and %d more such lines left out in the second before)", qPrintable(line), unsaid_);
+        qWarning("%s (and %d more such lines left out since the last one)", qPrintable(line), unsaid_);
     else
         qWarning("%s", qPrintable(line));
     unsaid_ = 0;

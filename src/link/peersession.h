@@ -70,7 +70,8 @@ public:
     framed::Mode sendMode() const;
     framed::Mode readMode() const { return reader_.mode(); }
     // True only when the framed mode was agreed with a copy that takes chat
-    // lines and nicknames in UTF-8; both sides then write them so.
+    // lines and nicknames in UTF-8; both sides then write them so. It is
+    // settled before the game opens (gameOpens) and stays so for the game.
     bool peerTakesUtf8() const;
     // Why the game ended without the peer leaving: what broke its frames.
     // Empty when the peer simply left.
@@ -116,7 +117,9 @@ signals:
     void gameOpens();
     // The host's connection was no guest and has been dropped unanswered.
     void notAGuest(const QString& why);
-    // The framed mode was agreed with a copy that takes UTF-8 text.
+    // peerTakesUtf8() has changed: true once the framed mode is agreed with
+    // a copy that takes UTF-8 text (before gameOpens), false when a new
+    // connection starts after such a one.
     void peerTakesUtf8Changed(bool utf8);
     void peerTakesTurn();
     void peerGivesTurn();
