@@ -99,6 +99,9 @@ public:
     // caption and the boxes repeat it, so a peer could otherwise multiply
     // kilobytes of name by every move.
     static constexpr int LongestOpNick = 40;
+    // The sound of a board brought back in step by the host's: the short one
+    // of a chat line.
+    static constexpr int HealSound = 108;
     int ClockSec = 0;
     int ClockMin = 0;
     long ClockHour = 0;

@@ -2,8 +2,9 @@
 // connection window, with the main and tool windows loaded on the offscreen
 // platform, sounds off and every box answered at once. Every input is a new
 // connection of a host, so an input that offers and marks the framed mode
-// goes on in frames. Whatever arrives, the board holds only piece codes 0 to
-// 8 in black or white.
+// goes on in frames; an odd first byte has a guest's nickname read first,
+// so that the rest is applied even when it does not open as a guest does. Whatever arrives, the board holds only piece
+// codes 0 to 8 in black or white.
 
 #include "board/frmchess.h"
 #include "link/frmwelcome.h"
@@ -42,7 +43,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    app->session.begin(framed::Role::Host);
+    app->session.beginHost();
+    if (size > 0 && data[0] % 2) app->session.DataArrived("2Peer");
     app->session.DataArrived(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     app->session.FlushHeld();
     frmChess& chess = *app->Chess.get();

@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <utility>
+
 namespace framed {
 
 namespace {
@@ -32,12 +34,12 @@ std::optional<Token> tokenAt(const QByteArray& s, qsizetype p)
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Whether the bytes are the start of some token, of any version.
-bool beginsToken(QByteArrayView v)
+// Whether the bytes are the start of a token of this kind, of any version.
+bool beginsToken(QByteArrayView v, char kind)
 {
     const qsizetype head = qMin(v.size(), TokenHead.size());
     if (v.first(head) != QByteArrayView(TokenHead).first(head)) return false;
-    if (v.size() > 13 && v[13] != '?' && v[13] != '!') return false;
+    if (v.size() > 13 && v[13] != kind) return false;
     return v.size() <= 14 || (v[14] >= '1' && v[14] <= '9');
 }
 
@@ -136,61 +138,49 @@ Reader::Output Reader::feed(const QByteArray& read)
         out.failed = decoder_.failed();
         return out;
     }
-    // Tokens are looked for in the last bytes handed on plus the held ones
-    // plus this read, so that one cut by the reads is still found.
-    const QByteArray s = window_ + held_ + read;
-    const qsizetype fresh = window_.size(); // where the bytes not yet handed on begin
-    held_.clear();
-    qsizetype plainFrom = fresh;
-    qsizetype tokenEnd = 0;
-    qsizetype p = 0;
-    while (p + TokenSize <= s.size()) {
-        const std::optional<Token> t = tokenAt(s, p);
-        if (!t) {
-            ++p;
-            continue;
-        }
-        if (p > plainFrom) out.plain += s.mid(plainFrom, p - plainFrom);
-        p += TokenSize;
-        tokenEnd = p;
-        plainFrom = qMax(plainFrom, p);
-        if (t->kind == '?') {
-            if (!out.offered) out.offered = t->version;
-            continue;
-        }
-        out.marked = t->version;
-        marked_ = true;
-        window_.clear();
-        out.messages = decoder_.feed(s.mid(p));
-        out.failed = decoder_.failed();
+    if (!looking()) {
+        out.plain = read;
         return out;
     }
-    // A read that ends inside a token keeps that part back, so that the token
-    // does not leak into the plain bytes; all but a lone first byte, which
-    // ends many a plain message ("15235") and must not wait.
-    qsizetype begun = 0; // how many of the last bytes begin a token
-    for (qsizetype k = qMin<qsizetype>(TokenSize - 1, s.size() - tokenEnd); k >= 1 && !begun; --k)
-        if (beginsToken(QByteArrayView(s).last(k))) begun = k;
-    const qsizetype keep = begun >= 2 ? qMin(begun, s.size() - plainFrom) : 0;
-    out.plain += s.mid(plainFrom, s.size() - plainFrom - keep);
-    held_ = s.right(keep);
-    const qsizetype handedOn = s.size() - keep;
-    const qsizetype from = qMax(tokenEnd, handedOn - (TokenSize - 1));
-    window_ = s.mid(from, handedOn - from);
+    QByteArray s = std::exchange(held_, {}) + read;
+    while (looking()) {
+        const char kind = expect_ == Expect::Offer ? '?' : '!';
+        const std::optional<Token> t = tokenAt(s, 0);
+        if (t && t->kind == kind) {
+            s.remove(0, TokenSize);
+            if (kind == '?') {
+                out.offered = t->version;
+                expect_ = Expect::Mark;
+                continue;
+            }
+            out.marked = t->version;
+            marked_ = true;
+            expect_ = Expect::Nothing;
+            out.messages = decoder_.feed(s);
+            out.failed = decoder_.failed();
+            return out;
+        }
+        // Too short to tell yet: a plain peer never opens with "5", so this
+        // holds nothing of one.
+        if (s.size() < TokenSize && beginsToken(s, kind)) {
+            held_ = s;
+            return out;
+        }
+        expect_ = Expect::Nothing;
+    }
+    out.plain = s;
     return out;
 }
 
 QByteArray Reader::flush()
 {
-    const QByteArray out = held_;
-    window_ = (window_ + held_).right(TokenSize - 1);
-    held_.clear();
-    return out;
+    expect_ = Expect::Nothing;
+    return std::exchange(held_, {});
 }
 
 // ---------------------------------------------------------------- Negotiation
 
-QByteArray Negotiation::nicknamesExchanged()
+QByteArray Negotiation::probeAnswered()
 {
     if (role_ != Role::Guest || offered_) return {};
     offered_ = true;
@@ -199,8 +189,8 @@ QByteArray Negotiation::nicknamesExchanged()
 
 QByteArray Negotiation::offerReceived(int version)
 {
-    if (role_ != Role::Host || answered_ || version < 1) return {};
-    answered_ = true;
+    if (role_ != Role::Host || offered_ || version < 1) return {};
+    offered_ = true;
     version_ = qMin(version, Version);
     sendMode_ = Mode::Framed;
     return mark(version_);
@@ -208,16 +198,23 @@ QByteArray Negotiation::offerReceived(int version)
 
 QByteArray Negotiation::markReceived(int version)
 {
-    if (role_ != Role::Guest || !offered_ || sendMode_ == Mode::Framed || version < 1 || version > Version) return {};
+    if (!offered_ || agreed_ || version < 1 || version > Version) return {};
+    if (role_ == Role::Host) {
+        // The guest marks the version the host chose; any other it cannot speak.
+        agreed_ = version == version_;
+        return {};
+    }
+    if (decided_) return {};
+    decided_ = true;
+    agreed_ = true;
     version_ = version;
     sendMode_ = Mode::Framed;
-    released_ = true;
     return mark(version_);
 }
 
-void Negotiation::timeout()
+void Negotiation::plainPeer()
 {
-    if (role_ == Role::Guest && offered_) released_ = true;
+    if (role_ == Role::Guest) decided_ = true;
 }
 
 // ---------------------------------------------------------------- StepTracker
@@ -257,12 +254,57 @@ std::optional<qint64> StepTracker::checkDueAt() const
     return *lastChange_ + SettleMs;
 }
 
+QByteArray StepTracker::check(const QByteArray& letters) const
+{
+    return '6' + QByteArray::number(applied_) + ':' + QByteArray::number(sent_) + ':' + boardDigest(letters);
+}
+
 StepTracker::Actions StepTracker::timer(qint64 nowMs, const QByteArray& letters)
 {
     Actions a;
     if (!lastChange_ || nowMs < *lastChange_ + SettleMs) return a;
     lastChange_.reset();
-    a.send = '6' + QByteArray::number(applied_) + ':' + QByteArray::number(sent_) + ':' + boardDigest(letters);
+    a.send.append(check(letters));
+    return a;
+}
+
+StepTracker::Actions StepTracker::heal(qint64 nowMs, const QByteArray& letters)
+{
+    Actions a;
+    if (healedLately(nowMs)) {
+        a.ignored = QStringLiteral("a check came within %1 ms of the last heal").arg(SettleMs);
+        return a;
+    }
+    // The guest takes the heal only as the board of a check that it found
+    // different, so the check goes first.
+    a.send.append(check(letters));
+    a.send.append('7' + letters);
+    ++sent_;
+    changed(nowMs);
+    lastHeal_ = nowMs;
+    a.logInStep = true;
+    return a;
+}
+
+StepTracker::Actions StepTracker::takeHeal(const QByteArray& board, qint64 nowMs, const QByteArray& letters)
+{
+    Actions a;
+    // Every heal is a board change the host counted, taken or not.
+    ++applied_;
+    changed(nowMs);
+    if (role_ != Role::Guest || !isBoard(board)) {
+        a.ignored = QStringLiteral("a heal that is no board, or sent to the host");
+        return a;
+    }
+    const QByteArray digest = boardDigest(board);
+    if (healWanted_.isEmpty() || digest != healWanted_ || digest == boardDigest(letters) || healedLately(nowMs)) {
+        a.ignored = QStringLiteral("a heal that no check of ours asked for");
+        return a;
+    }
+    healWanted_.clear();
+    lastHeal_ = nowMs;
+    a.loadBoard = board;
+    a.logInStep = true;
     return a;
 }
 
@@ -274,30 +316,25 @@ StepTracker::Actions StepTracker::received(const QByteArray& message, qint64 now
         changed(nowMs);
         return a;
     }
-    if (message.startsWith('7')) {
-        // Only the host heals; a heal is a board change like any other.
-        const QByteArray board = message.mid(1);
-        if (role_ != Role::Guest || !isBoard(board)) return a;
-        ++applied_;
-        changed(nowMs);
-        a.loadBoard = board;
-        a.logInStep = true;
-        return a;
-    }
+    if (message.startsWith('7')) return takeHeal(message.mid(1), nowMs, letters);
     if (!message.startsWith('6')) return a;
     const QList<QByteArray> parts = message.mid(1).split(':');
-    if (parts.size() != 3) return a;
-    const std::optional<qint64> peerApplied = count(parts[0]);
-    const std::optional<qint64> peerSent = count(parts[1]);
-    if (!peerApplied || !peerSent) return a;
+    const std::optional<qint64> peerApplied = parts.size() == 3 ? count(parts[0]) : std::nullopt;
+    const std::optional<qint64> peerSent = parts.size() == 3 ? count(parts[1]) : std::nullopt;
+    if (!peerApplied || !peerSent || parts[2].size() != 8) {
+        a.ignored = QStringLiteral("a check of no known form");
+        return a;
+    }
     // Both boards went through the same changes only when each had applied
     // everything the other sent; otherwise a change is still on its way.
-    if (*peerApplied != sent_ || *peerSent != applied_ || parts[2] == boardDigest(letters)) return a;
-    if (role_ != Role::Host) return a; // the host sees the guest's check and heals
-    ++sent_;
-    a.send = '7' + letters;
-    a.logInStep = true;
-    return a;
+    if (*peerApplied != sent_ || *peerSent != applied_) return a;
+    const bool apart = parts[2] != boardDigest(letters);
+    if (role_ == Role::Guest) {
+        // The host heals what it sees apart; this side takes only that heal.
+        healWanted_ = apart ? parts[2] : QByteArray();
+        return a;
+    }
+    return apart ? heal(nowMs, letters) : a;
 }
 
 } // namespace framed

@@ -7,17 +7,24 @@
 // instead, "<length>:<message>,", and compare their boards whenever they
 // settle, so that a disagreement (two drops onto one square at once) heals.
 //
-// How a game switches, each direction on its own:
-//   1. After the nicknames, the guest sends the offer "5tavlo-framed?1\n"
-//      (plain; code 5, so a plain host ignores it) and holds its sends.
-//   2. A host that speaks it sends its mark "5tavlo-framed!1\n" and frames
-//      everything it sends after it.
-//   3. A guest seeing the host's mark sends its own mark and frames everything
-//      it sends after it. Without a mark within AnswerWaitMs it sends what it
-//      held, plain; a mark that comes later still switches it.
-// A reader frames what arrives after the peer's mark and nothing before it,
-// so the switch never depends on timing. Typed text can not contain the line
-// end that closes the offer and the mark, so no chat line can pass for them.
+// A peer built to the plain protocol takes every read as one message, so it
+// must never see a byte it would not see from another plain peer. The mode
+// is therefore agreed before the game's first byte, and only with a host
+// that has said it is a copy of Tavlo:
+//   1. The guest, once connected, asks that very address with the discovery
+//      query (link/hostprobe.h). Without an answer within ProbeWaitMs it
+//      plays plain from the first byte.
+//   2. With an answer, its very first bytes are the offer "5tavlo-framed?2\n"
+//      (code 5, so a plain host ignores it), and it waits for the mark.
+//   3. A host looks for the offer at the very start of the stream and
+//      nowhere else; it answers with its mark "5tavlo-framed!2\n" and frames
+//      everything after it.
+//   4. A guest whose host's first bytes are that mark sends its own mark and
+//      frames everything after it, its nickname first. When the host's first
+//      bytes are anything else, or nothing comes within AnswerWaitMs, it
+//      plays plain; a mark that comes later still frames what it reads.
+// Each reader frames what follows the peer's mark, so no timing decides how
+// a byte is read; a token anywhere else is whatever the plain protocol says.
 //
 // Only Qt Core: this goes into the protocol library without any window.
 
@@ -32,11 +39,17 @@ namespace framed {
 enum class Role { Host, Guest };
 enum class Mode { Plain, Framed };
 
-// The highest version of the framed form that this copy speaks.
-constexpr int Version = 1;
-// How long a guest holds its sends for the host's mark.
+// The highest version of the framed form that this copy speaks. Version 1
+// carries the plain messages' bytes; from version 2 on, chat lines and
+// nicknames are UTF-8 in frames (a plain peer gets Latin-1 all the same).
+constexpr int Version = 2;
+constexpr bool utf8Text(int version) { return version >= 2; }
+// How long a guest waits for its host to answer the discovery query.
+constexpr int ProbeWaitMs = 300;
+// How long a guest that offered waits for the host's mark.
 constexpr int AnswerWaitMs = 1000;
-// How long a board must stay unchanged before its digest is sent.
+// How long a board must stay unchanged before its digest is sent; also the
+// least time between two heals.
 constexpr int SettleMs = 200;
 // The longest message a frame may carry: a board load behind 1 MiB of reads.
 constexpr int MaxMessageBytes = (1 << 20) + 1024;
@@ -71,13 +84,16 @@ private:
     QString error_;
 };
 
-// What arrives from the peer: plain bytes up to the peer's mark, frames after
-// it. The offer and the mark are taken out of the plain bytes wherever the
-// reads cut them, with one exception: a read that ends right after a token's
-// first byte ("5") has handed that byte on already, since so many plain
-// messages end in it that holding it would delay them.
+// What arrives from the peer. A token is looked for only where the peer
+// would send it: the offer at the very start of a guest's stream, then the
+// guest's mark right behind it; the mark at the very start of the host's
+// stream, when this guest offered. Everything else, up to a mark, is plain
+// and handed on as it came, byte for byte; after a mark come frames.
 class Reader {
 public:
+    enum class Expect { Nothing, Offer, Mark };
+    explicit Reader(Expect first = Expect::Nothing) : expect_(first) {}
+
     struct Output {
         QByteArray plain;           // for the plain framer, in order, before every frame
         std::optional<int> offered; // the peer offered the framed form (its version)
@@ -86,55 +102,58 @@ public:
         bool failed = false;        // the framed stream broke; see error()
     };
     Output feed(const QByteArray& read);
-    // Plain bytes held back because they may begin the offer or the mark;
-    // the session hands them on when nothing follows in time, as it does
-    // with the plain framer's held tail (MessageFramer::GraceMs).
+    // Whether a token may still come. Once not, nothing more is held.
+    bool looking() const { return expect_ != Expect::Nothing; }
+    // The start of a token, held until it is whole or turns out to be none.
     bool holding() const { return !held_.isEmpty(); }
+    // Gives up the token: what was held is plain, and so is all that follows.
     QByteArray flush();
     Mode mode() const { return marked_ ? Mode::Framed : Mode::Plain; }
     QString error() const { return decoder_.error(); }
 
 private:
-    // The last plain bytes handed on, in which a token may have begun.
-    QByteArray window_;
+    Expect expect_;
     QByteArray held_;
     bool marked_ = false;
     Decoder decoder_;
 };
 
-// Who sends what when. The session feeds it what happens and does what it
-// says; it keeps no timer of its own.
+// Who sends what when, before the game's first byte. The session feeds it
+// what happens and does what it says; it keeps no timer of its own.
 class Negotiation {
 public:
     explicit Negotiation(Role role) : role_(role) {}
 
-    // The guest's nickname is sent directly, before and regardless of this.
-    // Returns what to send plain now: the guest's offer, nothing for the host.
-    QByteArray nicknamesExchanged();
-    // The peer's offer arrived. Returns the host's mark (send it, then frame).
+    // Guest: the host answered the discovery query. Returns the offer, to be
+    // the guest's very first bytes.
+    QByteArray probeAnswered();
+    // Host: the guest's stream opened with the offer. Returns the mark (send
+    // it, then frame).
     QByteArray offerReceived(int version);
-    // The peer's mark arrived. Returns the guest's own mark (send it, then
-    // frame, then release what was held).
+    // The peer's mark arrived. Guest: returns its own mark while it still
+    // waits (send it, then frame); a later mark only changes how it reads.
+    // Host: the guest frames too.
     QByteArray markReceived(int version);
-    // AnswerWaitMs passed since the offer went out: the guest sends what it
-    // held, plain.
-    void timeout();
+    // Guest: no mark came in time, or the host spoke plain: sends plain.
+    void plainPeer();
 
     // How this side sends now.
     Mode sendMode() const { return sendMode_; }
-    // Whether sends must wait (a guest, from its start to the host's mark or the timeout).
-    bool holding() const { return role_ == Role::Guest && !released_; }
-    // Whether the answer timer should run.
-    bool waitingForAnswer() const { return offered_ && !released_; }
-    // The version agreed on; 0 while none is.
-    int version() const { return version_; }
+    // Guest: whether it waits for the host's mark (its first contact waits too).
+    bool waitingForMark() const { return role_ == Role::Guest && offered_ && !decided_; }
+    // Both sides frame and each knows the other does.
+    bool agreed() const { return agreed_; }
+    // The version both speak; 0 while none is agreed.
+    int version() const { return agreed_ ? version_ : 0; }
+    // Chat lines and nicknames travel in UTF-8 (both ways, as both know).
+    bool utf8() const { return agreed_ && utf8Text(version_); }
 
 private:
     Role role_;
     Mode sendMode_ = Mode::Plain;
-    bool offered_ = false;  // guest: the offer went out
-    bool released_ = false; // guest: holding is over
-    bool answered_ = false; // host: its mark went out
+    bool offered_ = false; // guest: the offer went out; host: it came in
+    bool decided_ = false; // guest: the mark came or the wait is over
+    bool agreed_ = false;
     int version_ = 0;
 };
 
@@ -145,17 +164,21 @@ QByteArray boardDigest(const QByteArray& letters);
 // (codes 1, 3 and 4, and heals) it sent and applied; once its board has
 // settled it sends "6<applied>:<sent>:<digest>". The other side compares
 // only when the check shows that the peer had applied everything it itself
-// sent; in-flight changes therefore never count as a disagreement. On a
-// disagreement the host sends its board as a heal, "7" and its 64 letters,
-// which the guest loads; both log InStepLine once.
+// sent; in-flight changes therefore never count as a disagreement.
+// On a disagreement the host sends its own check and then its board as a
+// heal, "7" and its 64 letters, at most once in SettleMs. The guest takes a
+// heal only when it has itself found the host's digest different from its
+// own and the heal is the board that digest stands for; any other heal is
+// ignored. Both log InStepLine once per heal.
 class StepTracker {
 public:
     explicit StepTracker(Role role) : role_(role) {}
 
     struct Actions {
-        QByteArray send;        // a framed-only message to send now (a check or a heal)
+        QList<QByteArray> send; // framed-only messages to send now (a check, a heal)
         QByteArray loadBoard;   // 64 letters the board must take now (a heal received)
         bool logInStep = false; // write InStepLine to the chat log
+        QString ignored;        // why a message of the tracker's was ignored, if one was
     };
 
     // Every message this side sends, as it goes out.
@@ -175,10 +198,17 @@ public:
 
 private:
     void changed(qint64 nowMs);
+    QByteArray check(const QByteArray& letters) const;
+    Actions heal(qint64 nowMs, const QByteArray& letters);
+    Actions takeHeal(const QByteArray& board, qint64 nowMs, const QByteArray& letters);
+    bool healedLately(qint64 nowMs) const { return lastHeal_ && nowMs - *lastHeal_ < SettleMs; }
     Role role_;
     qint64 sent_ = 0;
     qint64 applied_ = 0;
     std::optional<qint64> lastChange_;
+    std::optional<qint64> lastHeal_;
+    // Guest: the host's digest, when its check found the boards apart.
+    QByteArray healWanted_;
 };
 
 } // namespace framed

@@ -32,9 +32,13 @@ frmControl::frmControl(Tavlo& app)
     connect(&tcp, &Winsock::ConnectEvent, this, &frmControl::tcp_Connect);
     connect(&tcp, &Winsock::CloseEvent, this, &frmControl::tcp_Close);
     connect(&tcp, &Winsock::ErrorEvent, this, &frmControl::tcp_Error);
-    // The host hears its guest for the first time.
-    connect(&app.session, &PeerSession::heard, this, [this] {
+    // The host has heard its guest's nickname, or the guest knows how it
+    // sends: the game opens.
+    connect(&app.session, &PeerSession::gameOpens, this, [this] {
         if (isEnabled()) firstContact();
+    });
+    connect(&app.session, &PeerSession::notAGuest, this, [this](const QString& why) {
+        if (isEnabled()) listenOn(why);
     });
     // The peer has gone and what it sent is on the board.
     connect(&app.session, &PeerSession::peerLeft, this, [this] { app_.Chess->Disconnect(); });
@@ -96,14 +100,16 @@ void frmControl::cmdCancel_Click() { app_.End(); }
 
 void frmControl::tcp_ConnectionRequest(int requestID)
 {
-    // The first guest is taken; from now on nobody listens, and nobody is
-    // told that we wait. Until it speaks it may still turn out to be no guest
-    // at all (a port scan, a stray program), and it gets a while to do so.
-    beacon_.reset();
+    // The first caller is taken; from now on nobody listens. Until its first
+    // message it may still turn out to be no guest at all (a port scan, a web
+    // browser, a stray program), and it gets a while to say it. The beacon
+    // goes on answering meanwhile: the guest asks it whether we are a copy
+    // of Tavlo before it says a word.
     Winsock& tcp = app_.session.socket();
     listenedOn_ = tcp.ListeningPort();
     tcp.Close();
     tcp.Accept(requestID);
+    app_.session.beginHost();
     firstWordTimer_.start(firstWordMs);
 }
 
@@ -121,24 +127,29 @@ void frmControl::listenOn(const QString& why)
 
 void frmControl::startBeacon()
 {
-    // Guests on the network can find us while we wait (none in tests that
-    // pick a free port).
+    // Guests on the network can find us while we wait, and a guest that has
+    // connected asks it whether we speak the framed mode: on the UDP port of
+    // the number we listen on (tests pick a free one).
     beacon_.reset();
-    if (app_.port) beacon_ = std::make_unique<HostBeacon>(app_.port, Nick);
+    if (const quint16 port = app_.session.socket().ListeningPort()) beacon_ = std::make_unique<HostBeacon>(port, Nick);
 }
 
 void frmControl::firstContact()
 {
     firstWordTimer_.stop();
+    beacon_.reset();
     app_.Chess->show();
-    app_.session.begin(Role == QLatin1String("client") ? framed::Role::Guest : framed::Role::Host);
     app_.session.sendNickname(Nick);
     app_.Chess->MyNick = Nick;
     setEnabled(false);
     hide();
 }
 
-void frmControl::tcp_Connect() { firstContact(); }
+void frmControl::tcp_Connect()
+{
+    // The board opens once the session knows how it sends (gameOpens).
+    app_.session.beginGuest();
+}
 
 void frmControl::tcp_Error(const QString& description)
 {
@@ -154,6 +165,12 @@ void frmControl::tcp_Close()
     if (isEnabled() && Role != QLatin1String("client")) {
         // Closed before a word was said: no guest, and the host waits on.
         listenOn(QStringLiteral("A connection closed without a word."));
+        return;
+    }
+    if (isEnabled()) {
+        // The host went while the guest asked it how to play.
+        app_.session.hangUp();
+        lblStat->setText(QStringLiteral("Could not connect to host computer: it closed the connection."));
         return;
     }
     app_.session.PeerClosed();

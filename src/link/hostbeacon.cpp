@@ -51,9 +51,10 @@ bool HostBeacon::listening() const
     return v4_.state() == QAbstractSocket::BoundState || v6_.state() == QAbstractSocket::BoundState;
 }
 
-bool HostBeacon::mayAnswer(const QHostAddress& asker)
+bool HostBeacon::mayAnswer(const QHostAddress& address, quint16 port)
 {
     const qint64 now = clock_.elapsed();
+    const std::pair<QHostAddress, quint16> asker(address, port);
     const auto last = lastAnswered_.constFind(asker);
     if (last != lastAnswered_.cend() && now - *last < SameAskerMs) return false;
     tokens_ = qMin<double>(AnswersPerSecond, tokens_ + (now - lastRefill_) * AnswersPerSecond / 1000.0);
@@ -73,7 +74,8 @@ void HostBeacon::readPending(QUdpSocket& socket)
         // Read no more than a datagram of ours can be: anything longer is
         // not one, and is cut short here and then refused.
         const QNetworkDatagram d = socket.receiveDatagram(discovery::MaxDatagram + 1);
-        if (!discovery::isQuery(d.data()) || d.senderPort() == 0 || !mayAnswer(d.senderAddress())) {
+        if (!discovery::isQuery(d.data()) || d.senderPort() == 0 ||
+            !mayAnswer(d.senderAddress(), quint16(d.senderPort()))) {
             ++ignored_;
             continue;
         }

@@ -11,14 +11,18 @@
 #include <QString>
 #include <QUdpSocket>
 
+#include <utility>
+
 class HostBeacon : public QObject {
     Q_OBJECT
 public:
     // At most this many answers a second, so that the host cannot be made to
     // flood the network (or a third computer) on someone else's behalf.
     static constexpr int AnswersPerSecond = 20;
-    // And one asker no more often than this, so that one busy asker cannot
-    // use up the answers the others need.
+    // And one asker (an address and port) no more often than this, so that
+    // one busy asker cannot use up the answers the others need. A guest's
+    // own search and its question to the host it connects to come from two
+    // ports, and neither waits for the other.
     static constexpr int SameAskerMs = 250;
     // Datagrams read in one go; the rest wait for the next turn of the event
     // loop, so a flood cannot freeze the window.
@@ -32,7 +36,7 @@ public:
 
 private:
     void readPending(QUdpSocket& socket);
-    bool mayAnswer(const QHostAddress& asker);
+    bool mayAnswer(const QHostAddress& asker, quint16 port);
 
     QUdpSocket v4_;
     QUdpSocket v6_;
@@ -40,7 +44,7 @@ private:
     QElapsedTimer clock_;
     double tokens_ = AnswersPerSecond;
     qint64 lastRefill_ = 0;
-    QHash<QHostAddress, qint64> lastAnswered_;
+    QHash<std::pair<QHostAddress, quint16>, qint64> lastAnswered_;
     int answered_ = 0;
     int ignored_ = 0;
 };

@@ -15,8 +15,15 @@ void closeLink(Tavlo& app) { app.session.hangUp(); }
 void frmChess::Disconnect()
 {
     closeLink(app_);
-    app_.notifier().Tell(this, OpNick + QStringLiteral(" has left."));
-    const int answer = app_.ui.MsgBox(this, OpNick + QStringLiteral(" has left. Do you want to save the game?"),
+    // A peer whose frames broke has not left, but nothing more it sends can
+    // be read: the game ends the same way, and the player learns why.
+    const QString why = app_.session.brokenBecause();
+    const QString what = why.isEmpty() ? OpNick + QStringLiteral(" has left.")
+                                       : OpNick + QStringLiteral("'s copy sent what this one cannot read (") + why +
+                                             QStringLiteral("), so the game has ended.");
+    if (!why.isEmpty()) out(what);
+    app_.notifier().Tell(this, what);
+    const int answer = app_.ui.MsgBox(this, what + QStringLiteral(" Do you want to save the game?"),
                                       msgbox::YesNo | msgbox::Exclamation, QStringLiteral("Tavlo"));
     if (answer == msgbox::Yes) {
         // A save that fails has told the player why; the dialog comes back

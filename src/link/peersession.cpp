@@ -1,6 +1,7 @@
 #include "link/peersession.h"
 
 #include "files/gamefile.h"
+#include "link/hostprobe.h"
 #include "platform/uihooks.h"
 
 #include <QElapsedTimer>
@@ -9,8 +10,8 @@
 
 namespace {
 
-// One line on standard error (the default message handler's place), the peer's bytes kept printable and short.
-void reportIgnored(int code, const QString& payload)
+// The peer's bytes kept printable and short, for a line on standard error.
+QString shownBytes(const QString& payload)
 {
     QByteArray shown;
     const QByteArray bytes = payload.left(80).toLatin1();
@@ -22,10 +23,20 @@ void reportIgnored(int code, const QString& payload)
             shown += "\\x" + QByteArray::number(b, 16).rightJustified(2, '0');
     }
     if (payload.size() > 80) shown += "...";
-    qWarning("Tavlo: ignored a malformed message from the peer: code %d, payload \"%s\"", code, shown.constData());
+    return QString::fromLatin1(shown);
 }
 
 bool isTurnText(const QByteArray& m) { return m == protocol::takeTurn() || m == protocol::handTurn(); }
+
+// The longest start of a chat line's bytes that a frame takes, not cutting a
+// UTF-8 character in two.
+qsizetype pieceOf(const QByteArray& text, qsizetype at, qsizetype most)
+{
+    qsizetype n = qMin(most, text.size() - at);
+    if (at + n < text.size())
+        while (n > 1 && (uchar(text[at + n]) & 0xC0) == 0x80) --n;
+    return n;
+}
 
 } // namespace
 
@@ -35,38 +46,123 @@ PeerSession::PeerSession(UiHooks& ui, QObject* parent) : QObject(parent), ui_(ui
     tailTimer_.setSingleShot(true);
     tailTimer_.setInterval(MessageFramer::GraceMs);
     connect(&tailTimer_, &QTimer::timeout, this, &PeerSession::tailTimeout);
-    answerTimer_.setSingleShot(true);
-    connect(&answerTimer_, &QTimer::timeout, this, &PeerSession::answerTimeout);
+    markTimer_.setSingleShot(true);
+    connect(&markTimer_, &QTimer::timeout, this, &PeerSession::markWaitOver);
     checkTimer_.setSingleShot(true);
     connect(&checkTimer_, &QTimer::timeout, this, &PeerSession::checkDue);
     clock_.start();
 }
 
-void PeerSession::begin(framed::Role role)
+PeerSession::~PeerSession() = default;
+
+void PeerSession::hangUp()
 {
-    // Every connection starts plain, whatever an earlier one agreed on.
+    probe_.reset();
+    markTimer_.stop();
+    tcp_.Close();
+}
+
+void PeerSession::start(framed::Role role, framed::Reader::Expect expect)
+{
+    // Every connection starts plain and unopened, whatever an earlier one
+    // (a host's caller that was no guest) left behind.
+    const bool utf8 = peerTakesUtf8();
     negotiation_.emplace(role);
     tracker_.emplace(role);
-    reader_ = framed::Reader();
+    reader_ = framed::Reader(expect);
+    framer_ = MessageFramer();
     framesBroken_ = false;
-    held_.clear();
-    answerTimer_.stop();
+    brokenBecause_.clear();
+    opening_ = true;
+    hosting_ = role == framed::Role::Host;
+    heardAny_ = false;
+    peerGone_ = false;
+    queue_.clear();
+    queuedBytes_ = 0;
+    plainQueued_ = 0;
+    probe_.reset();
+    markTimer_.stop();
     checkTimer_.stop();
+    tailTimer_.stop();
+    noteUtf8(utf8);
+}
+
+void PeerSession::beginHost() { start(framed::Role::Host, framed::Reader::Expect::Offer); }
+
+void PeerSession::beginGuest()
+{
+    start(framed::Role::Guest, framed::Reader::Expect::Nothing);
+    probe_ = std::make_unique<HostProbe>(tcp_.PeerAddress(), tcp_.RemotePort, probeWaitMs);
+    connect(probe_.get(), &HostProbe::answered, this, &PeerSession::probeAnswered);
+    connect(probe_.get(), &HostProbe::gaveUp, this, &PeerSession::openGame);
+}
+
+void PeerSession::probeAnswered()
+{
+    probe_.release()->deleteLater(); // it is emitting
+    // Something that speaks first is no host of ours: stay plain.
+    if (!negotiation_ || heardAny_) {
+        openGame();
+        return;
+    }
+    reader_ = framed::Reader(framed::Reader::Expect::Mark);
+    tcp_.SendData(negotiation_->probeAnswered());
+    markTimer_.start(answerWaitMs);
+}
+
+void PeerSession::markWaitOver()
+{
+    if (!negotiation_) return;
+    negotiation_->plainPeer();
+    openGame();
+}
+
+void PeerSession::openGame()
+{
+    if (!opening_ || ui_.ended()) return;
+    if (probe_) probe_.release()->deleteLater();
+    markTimer_.stop();
+    opening_ = false;
+    emit gameOpens();
+    if (!dispatching_ && !resumePending_) applyQueued();
+}
+
+void PeerSession::judgeFirstMessage()
+{
+    if (!opening_ || !hosting_) return;
+    if (framesBroken_) {
+        refuse(QStringLiteral("A connection that broke the framed form was closed."));
+        return;
+    }
+    if (queue_.isEmpty()) return;
+    if (queue_.constFirst().startsWith('2'))
+        openGame();
+    else
+        refuse(QStringLiteral("A connection that did not open with a guest's nickname was closed."));
+}
+
+void PeerSession::refuse(const QString& why)
+{
+    queue_.clear();
+    queuedBytes_ = 0;
+    plainQueued_ = 0;
+    tailTimer_.stop();
+    framesBroken_ = true; // nothing more of it is read
+    emit notAGuest(why);
+}
+
+bool PeerSession::peerTakesUtf8() const { return negotiation_ && negotiation_->utf8(); }
+
+protocol::Text PeerSession::sendText() const { return peerTakesUtf8() ? protocol::Text::Utf8 : protocol::Text::Latin1; }
+
+protocol::Text PeerSession::readText(bool framedMessage) const
+{
+    return framedMessage && peerTakesUtf8() ? protocol::Text::Utf8 : protocol::Text::Latin1;
 }
 
 framed::Mode PeerSession::sendMode() const { return negotiation_ ? negotiation_->sendMode() : framed::Mode::Plain; }
 
-void PeerSession::transmit(const QByteArray& bytes)
-{
-    // The guest's sends wait behind its offer, so that they go in the form
-    // the host's answer decides. Before the offer nothing waits: a host that
-    // never names itself must not silence the guest.
-    if (negotiation_ && negotiation_->waitingForAnswer()) {
-        held_.append(bytes);
-        return;
-    }
-    put(bytes);
-}
+void PeerSession::transmit(const QByteArray& bytes) { put(bytes); }
 
 void PeerSession::put(const QByteArray& message)
 {
@@ -81,11 +177,13 @@ void PeerSession::put(const QByteArray& message)
         // nickname, which the peer shows only the start of) is cut. Nothing
         // the player wrote is dropped without a word reaching the peer.
         if (message.startsWith('0')) {
-            const qsizetype piece = framed::MaxMessageBytes - 1;
-            for (qsizetype at = 1; at < message.size(); at += piece) put('0' + message.mid(at, piece));
+            for (qsizetype at = 1, n = 0; at < message.size(); at += n) {
+                n = pieceOf(message, at, framed::MaxMessageBytes - 1);
+                put('0' + message.mid(at, n));
+            }
             return;
         }
-        put(message.left(framed::MaxMessageBytes));
+        put(message.left(pieceOf(message, 0, framed::MaxMessageBytes)));
         return;
     }
     tcp_.SendData(framed::encode(message));
@@ -94,45 +192,54 @@ void PeerSession::put(const QByteArray& message)
     armCheck();
 }
 
-void PeerSession::releaseHeld()
+void PeerSession::noteUtf8(bool before)
 {
-    const QList<QByteArray> held = std::exchange(held_, {});
-    for (const QByteArray& m : held) put(m);
-}
-
-void PeerSession::answerTimeout()
-{
-    if (!negotiation_) return;
-    negotiation_->timeout();
-    releaseHeld();
+    if (peerTakesUtf8() != before) emit peerTakesUtf8Changed(peerTakesUtf8());
 }
 
 void PeerSession::negotiate(const framed::Reader::Output& read)
 {
     if (!negotiation_) return;
-    // The reader found the token where it stood in the stream; the answer
-    // goes out at once, whatever is still waiting to be applied.
+    const bool utf8 = peerTakesUtf8();
+    // The answer goes out at once, before anything read is applied.
     if (read.offered) {
         const QByteArray mark = negotiation_->offerReceived(*read.offered);
         if (!mark.isEmpty()) tcp_.SendData(mark);
     }
     if (read.marked) {
         const QByteArray mark = negotiation_->markReceived(*read.marked);
-        if (!mark.isEmpty()) {
-            answerTimer_.stop();
-            tcp_.SendData(mark);
-            releaseHeld();
-        }
+        if (!mark.isEmpty()) tcp_.SendData(mark);
     }
+    noteUtf8(utf8);
 }
 
 void PeerSession::peerBrokeFrames()
 {
-    // Nothing after the fault can be trusted, so nothing more is read; the
-    // boards are no longer compared either.
+    // Nothing after the fault can be trusted, so nothing more is read and
+    // the game ends as if the peer had gone, once what came before the
+    // fault is applied; the player is told why.
     framesBroken_ = true;
+    brokenBecause_ = reader_.error();
     checkTimer_.stop();
-    qWarning("Tavlo: the peer broke the framed form (%s); nothing more it sends is read", qPrintable(reader_.error()));
+    warn(QStringLiteral("Tavlo: the peer broke the framed form (%1); the game ends").arg(brokenBecause_));
+    if (opening_ && hosting_) return; // no game yet: the host drops the connection
+    peerGone_ = true;
+    tcp_.Close();
+}
+
+void PeerSession::warn(const QString& line)
+{
+    const qint64 t = now();
+    if (lastWarn_ && t - *lastWarn_ < 1000) {
+        ++unsaid_;
+        return;
+    }
+    lastWarn_ = t;
+    if (unsaid_ > 0)
+        qWarning("%s (and %d more such lines left out since the last one)", qPrintable(line), unsaid_);
+    else
+        qWarning("%s", qPrintable(line));
+    unsaid_ = 0;
 }
 
 void PeerSession::armCheck()
@@ -156,11 +263,13 @@ void PeerSession::checkDue()
 
 void PeerSession::follow(const framed::StepTracker::Actions& actions)
 {
+    if (!actions.ignored.isEmpty()) warn("Tavlo: ignored " + actions.ignored + " from the peer");
     if (!actions.loadBoard.isEmpty()) {
         if (const std::optional<QList<protocol::Square>> squares = gamefile::readBoard(actions.loadBoard))
             emit boardHealed(*squares);
+        if (ui_.ended()) return; // the copy ended inside the heal's sound
     }
-    if (!actions.send.isEmpty()) put(actions.send);
+    for (const QByteArray& m : actions.send) put(m);
     if (actions.logInStep) emit boardsInStep();
 }
 
@@ -175,9 +284,9 @@ void PeerSession::trackReceived(const QByteArray& message)
 
 void PeerSession::sendTakeTurn() { transmit(protocol::takeTurn()); }
 void PeerSession::sendHandTurn() { transmit(protocol::handTurn()); }
-void PeerSession::sendChat(const QString& line) { transmit(protocol::chatLine(line)); }
+void PeerSession::sendChat(const QString& line) { transmit(protocol::chatLine(line, sendText())); }
 void PeerSession::sendAnnouncement(protocol::Word word) { transmit(protocol::announcement(word)); }
-void PeerSession::sendNickname(const QString& nick) { transmit(protocol::nickname(nick)); }
+void PeerSession::sendNickname(const QString& nick) { transmit(protocol::nickname(nick, sendText())); }
 void PeerSession::sendMove(int from, int to) { transmit(protocol::move(from, to)); }
 void PeerSession::sendRemoval(int square) { transmit(protocol::removal(square)); }
 void PeerSession::sendChange(int square, int piece, long colour) { transmit(protocol::change(square, piece, colour)); }
@@ -206,7 +315,16 @@ void PeerSession::readArrived()
 void PeerSession::DataArrived(const QByteArray& data)
 {
     if (data.isEmpty()) return;
+    heardAny_ = true;
     dispatch(messagesIn(data));
+    // A guest that offered learns from the host's first bytes how it sends:
+    // a mark, or anything else (a plain host's nickname).
+    if (opening_ && !hosting_ && negotiation_) {
+        if (negotiation_->agreed())
+            openGame();
+        else if (negotiation_->waitingForMark() && !reader_.looking())
+            markWaitOver();
+    }
     // Only now: while the messages before it were being applied, the rest of
     // a held message may have arrived, unread, in the socket.
     if (framer_.holding() || reader_.holding())
@@ -255,6 +373,7 @@ void PeerSession::tailTimeout()
 void PeerSession::FlushHeld()
 {
     tailTimer_.stop();
+    if (framesBroken_) return;
     dispatch(flushPlain());
 }
 
@@ -262,6 +381,10 @@ void PeerSession::dispatch(const QList<QByteArray>& messages)
 {
     for (const QByteArray& m : messages) queuedBytes_ += m.size();
     queue_ += messages;
+    if (opening_) {
+        judgeFirstMessage();
+        return;
+    }
     // A sound lets waiting events run, this one among them: what arrives then
     // waits behind the messages already being applied, so that order holds.
     if (dispatching_ || resumePending_) return;
@@ -271,6 +394,7 @@ void PeerSession::dispatch(const QList<QByteArray>& messages)
 void PeerSession::applyQueued()
 {
     resumePending_ = false;
+    if (opening_) return;
     dispatching_ = true;
     moveSounded_ = false;
     QElapsedTimer slice;
@@ -286,7 +410,7 @@ void PeerSession::applyQueued()
         }
         // A turn text only marks whose turn it is; the next one overrides it.
         if (isTurnText(message) && !queue_.isEmpty() && isTurnText(queue_.constFirst())) continue;
-        ApplyMessage(message);
+        ApplyMessage(message, readText(framedMessage));
         if (framedMessage && !ui_.ended()) trackReceived(message);
         // A flood must not freeze the window: after a while the rest waits
         // for the next turn of the event loop.
@@ -313,21 +437,10 @@ void PeerSession::applyQueued()
     if (queue_.isEmpty() && tcp_.BytesReceived() > 0) QTimer::singleShot(0, this, &PeerSession::readArrived);
 }
 
-void PeerSession::offerFramedMode()
-{
-    // The guest has named itself at first contact; with the host's name the
-    // two are exchanged.
-    if (!negotiation_ || ui_.ended()) return;
-    const QByteArray offer = negotiation_->nicknamesExchanged();
-    if (offer.isEmpty()) return;
-    tcp_.SendData(offer);
-    answerTimer_.start(answerWaitMs);
-}
-
-void PeerSession::ApplyMessage(const QByteArray& message)
+void PeerSession::ApplyMessage(const QByteArray& message, protocol::Text text)
 {
     using M = protocol::Message;
-    const M m = protocol::decode(message);
+    const M m = protocol::decode(message, text);
     switch (m.kind) {
     case M::PeerTakesTurn:
         emit peerTakesTurn();
@@ -343,7 +456,6 @@ void PeerSession::ApplyMessage(const QByteArray& message)
         break;
     case M::Nickname:
         emit nickname(m.text);
-        offerFramedMode();
         break;
     case M::Move:
         emit move(m.from, m.to);
@@ -367,7 +479,9 @@ void PeerSession::ApplyMessage(const QByteArray& message)
         emit boardLoad(m.board);
         break;
     case M::Malformed:
-        reportIgnored(m.code, m.payload);
+        warn(QStringLiteral("Tavlo: ignored a malformed message from the peer: code %1, payload \"%2\"")
+                 .arg(m.code)
+                 .arg(shownBytes(m.payload)));
         break;
     case M::Unused:
         break; // codes 5 to 9 are never sent and mean nothing
@@ -380,7 +494,7 @@ void PeerSession::takeInTheRest()
     tcp_.GetData(data);
     if (!data.isEmpty()) dispatch(messagesIn(data));
     tailTimer_.stop();
-    dispatch(flushPlain());
+    if (!framesBroken_) dispatch(flushPlain());
 }
 
 void PeerSession::PeerClosed()

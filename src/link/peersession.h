@@ -6,11 +6,17 @@
 // Every message sent passes through one private transmit(), and every read
 // through messagesIn() on its way to the framer.
 //
-// Between two copies of Tavlo the session switches to the framed mode
-// (link/framedmode.h): the guest offers it once the nicknames are exchanged
-// and holds its sends until the host's mark or answerWaitMs; from then on
-// messages travel behind their lengths and the boards are compared whenever
-// they settle. Any other peer sees the plain protocol, byte for byte.
+// Between two copies of Tavlo the session agrees on the framed mode
+// (link/framedmode.h) before the game's first byte: the guest asks its host
+// over UDP whether it is a copy of Tavlo and, if it answers, opens with the
+// offer; from then on messages travel behind their lengths and the boards
+// are compared whenever they settle. Any other peer sees the plain protocol,
+// byte for byte: each message in one write, as it is made, and every byte it
+// sends read as plain.
+//
+// Until the game opens the session holds what it reads: a waiting host takes
+// a connection only when its first message is a guest's nickname (or the
+// offer, then the nickname), and a guest opens once it knows how to send.
 //
 // A peer's flood must neither freeze the windows nor fill the memory: the
 // messages are applied in slices of SliceMs, the rest waiting for the next
@@ -27,32 +33,49 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class HostProbe;
 class UiHooks;
 
 class PeerSession : public QObject {
     Q_OBJECT
 public:
     explicit PeerSession(UiHooks& ui, QObject* parent = nullptr);
+    ~PeerSession() override;
 
     // The endpoint itself, for the connection window's listening, accepting
     // and connecting.
     Winsock& socket() { return tcp_; }
     const Winsock& socket() const { return tcp_; }
-    void hangUp() { tcp_.Close(); }
+    void hangUp();
 
-    // First contact: this side hosts or joins; called before its nickname
-    // goes out. It decides who offers the framed mode and who answers.
-    void begin(framed::Role role);
-    // How long the guest holds its sends for the host's mark. Tests shorten it.
+    // A host has accepted a connection: its first message decides whether a
+    // guest has come (gameOpens) or not (notAGuest).
+    void beginHost();
+    // A guest's connection stands: it asks the host, maybe offers the framed
+    // mode, and says gameOpens once it knows how it sends.
+    void beginGuest();
+    // How long the guest waits for the host's UDP answer and for its mark.
+    // Tests change them.
+    int probeWaitMs = framed::ProbeWaitMs;
     int answerWaitMs = framed::AnswerWaitMs;
+    // Whether the game has opened on this connection.
+    bool opened() const { return !opening_; }
     // The board's 64 letters as they stand, for the boards' check; without
     // it the framed mode carries messages but never compares boards.
     void setBoardLetters(std::function<QByteArray()> letters) { boardLetters_ = std::move(letters); }
     // How this side sends and reads now.
     framed::Mode sendMode() const;
     framed::Mode readMode() const { return reader_.mode(); }
+    // True only when the framed mode was agreed with a copy that takes chat
+    // lines and nicknames in UTF-8; both sides then write them so. It is
+    // settled before the game opens (gameOpens) and stays so for the game.
+    bool peerTakesUtf8() const;
+    // Why the game ended without the peer leaving: what broke its frames.
+    // Empty when the peer simply left.
+    QString brokenBecause() const { return brokenBecause_; }
 
     // ---- sending: one message each, in one send ----------------------------
     void sendTakeTurn();
@@ -77,7 +100,7 @@ public:
     // Applies what is held back as it stands, once nothing more came in time.
     void FlushHeld();
     // Applies one whole message: emits the signal of its kind.
-    void ApplyMessage(const QByteArray& message);
+    void ApplyMessage(const QByteArray& message, protocol::Text text = protocol::Text::Latin1);
     // The peer has gone, once the game had begun: everything it sent is
     // applied first, then peerLeft() follows.
     void PeerClosed();
@@ -89,6 +112,15 @@ public:
 signals:
     // Bytes have arrived, before any of them is read.
     void heard();
+    // The game opens on this connection: the host has heard a guest's
+    // nickname (not yet applied), or the guest knows how it sends.
+    void gameOpens();
+    // The host's connection was no guest and has been dropped unanswered.
+    void notAGuest(const QString& why);
+    // peerTakesUtf8() has changed: true once the framed mode is agreed with
+    // a copy that takes UTF-8 text (before gameOpens), false when a new
+    // connection starts after such a one.
+    void peerTakesUtf8Changed(bool utf8);
     void peerTakesTurn();
     void peerGivesTurn();
     void chatLine(const QString& text);
@@ -112,13 +144,23 @@ private:
     void transmit(const QByteArray& bytes);
     // Puts one message on the wire in the mode this side sends in.
     void put(const QByteArray& message);
-    void answerTimeout();
-    void releaseHeld();
-    void offerFramedMode();
+    void start(framed::Role role, framed::Reader::Expect expect);
+    // The guest's host answered its UDP question (or not in time).
+    void probeAnswered();
+    void markWaitOver();
+    // The game opens: the connection window shows the board and names us.
+    void openGame();
+    // The host's first message, once it has one, lets the guest in or not.
+    void judgeFirstMessage();
+    void refuse(const QString& why);
+    // How text is written in what this side sends, and in what it reads.
+    protocol::Text sendText() const;
+    protocol::Text readText(bool framedMessage) const;
     // What the reader and the framer hold, handed on as it stands.
     QList<QByteArray> flushPlain();
     // The peer's offer or mark, as the reader found them.
     void negotiate(const framed::Reader::Output& read);
+    void noteUtf8(bool before);
     void peerBrokeFrames();
     // What the tracker says to do.
     void follow(const framed::StepTracker::Actions& actions);
@@ -126,8 +168,14 @@ private:
     void checkDue();
     // A framed message, once applied: the tracker counts it or answers it.
     void trackReceived(const QByteArray& message);
-    bool tracking() const { return tracker_ && boardLetters_ && !framesBroken_; }
+    bool tracking() const
+    {
+        return tracker_ && boardLetters_ && !framesBroken_ && negotiation_ && negotiation_->agreed();
+    }
     qint64 now() const { return clock_.elapsed(); }
+    // One line on standard error, at most one a second: a peer's flood of
+    // faults must not flood the log as well.
+    void warn(const QString& line);
     void readArrived();
     // The whole messages one read completes.
     QList<QByteArray> messagesIn(const QByteArray& read);
@@ -149,14 +197,20 @@ private:
     std::optional<framed::Negotiation> negotiation_;
     std::optional<framed::StepTracker> tracker_;
     std::function<QByteArray()> boardLetters_;
-    QList<QByteArray> held_; // the guest's sends while it waits for the host's mark
-    QTimer answerTimer_;
+    std::unique_ptr<HostProbe> probe_;
+    QTimer markTimer_;
     QTimer checkTimer_;
     QElapsedTimer clock_;
     // How many of the queued messages, from the front, came plain; the
     // framed ones follow them all.
     int plainQueued_ = 0;
     bool framesBroken_ = false;
+    QString brokenBecause_;
+    bool opening_ = false;
+    bool hosting_ = false;
+    bool heardAny_ = false;
+    std::optional<qint64> lastWarn_;
+    int unsaid_ = 0;
     QTimer tailTimer_;
     bool peerGone_ = false;
     QList<QByteArray> queue_;

@@ -31,6 +31,8 @@ namespace {
 
 QByteArray coded(int code, const QByteArray& payload) { return QByteArray::number(code) + payload; }
 
+QByteArray bytesOf(const QString& text, Text as) { return as == Text::Utf8 ? text.toUtf8() : text.toLatin1(); }
+
 QByteArray twoDigits(int n) { return QByteArray::number(n).rightJustified(2, '0'); }
 
 const char* wordText(Word w)
@@ -54,9 +56,9 @@ const char* wordText(Word w)
 
 QByteArray takeTurn() { return "me"; }
 QByteArray handTurn() { return "you"; }
-QByteArray chatLine(const QString& text) { return coded(0, text.toLatin1()); }
+QByteArray chatLine(const QString& text, Text as) { return coded(0, bytesOf(text, as)); }
 QByteArray announcement(Word word) { return coded(0, wordText(word)); }
-QByteArray nickname(const QString& nick) { return coded(2, nick.toLatin1()); }
+QByteArray nickname(const QString& nick, Text as) { return coded(2, bytesOf(nick, as)); }
 QByteArray move(int from, int to) { return coded(1, twoDigits(from) + twoDigits(to)); }
 QByteArray removal(int square) { return coded(3, QByteArray::number(square)); }
 QByteArray change(int square, int piece, long colour)
@@ -181,7 +183,7 @@ Fit boardLoadAt(const QByteArray& s, int p, int* len)
 
 // ---- reading whole messages -------------------------------------------------
 
-Message decode(const QByteArray& message)
+Message decode(const QByteArray& message, Text as)
 {
     Message m;
     if (message == takeTurn()) {
@@ -196,11 +198,12 @@ Message decode(const QByteArray& message)
     m.code = isDigit(first) ? first - '0' : 0;
     const QByteArray p = message.mid(1);
     m.payload = QString::fromLatin1(p);
+    const QString text = as == Text::Utf8 ? QString::fromUtf8(p) : m.payload;
 
     switch (m.code) {
     case 0:
         m.kind = Message::Chat;
-        m.text = m.payload;
+        m.text = text;
         for (Word w : {Word::WakeUp, Word::Check, Word::Checkmate, Word::Stalemate, Word::IWin})
             if (p == wordText(w)) {
                 m.kind = Message::Announcement;
@@ -240,7 +243,7 @@ Message decode(const QByteArray& message)
         break;
     case 2:
         m.kind = Message::Nickname;
-        m.text = m.payload;
+        m.text = text;
         break;
     case 3:
         m.kind = isSquareText(p) ? Message::Removal : Message::Malformed;

@@ -13,7 +13,8 @@
 //   2  the sender's nickname
 //   3  a removal: the square, unpadded ("35", "363")
 //   4  a change: two-digit square, piece digit, colour "0" or "16777215"
-// Bytes are Latin-1, one character each. A first character that is not a
+// Bytes are Latin-1, one character each; only two copies that agreed on it
+// in the framed mode write chat lines and nicknames in UTF-8. A first character that is not a
 // digit counts as code 0; the payload is everything after the first
 // character. Codes 5 to 9 are never sent and mean nothing.
 
@@ -50,13 +51,16 @@ std::optional<Square> squareOf(char letter);
 QByteArray lettersFor(const QList<Square>& squares);
 
 // ---- writing --------------------------------------------------------------
+// How chat lines and nicknames are written on the wire.
+enum class Text { Latin1, Utf8 };
+
 enum class Word { WakeUp, Check, Checkmate, Stalemate, IWin };
 
 QByteArray takeTurn(); // "me"
 QByteArray handTurn(); // "you"
-QByteArray chatLine(const QString& text);
+QByteArray chatLine(const QString& text, Text as = Text::Latin1);
 QByteArray announcement(Word word);
-QByteArray nickname(const QString& nick);
+QByteArray nickname(const QString& nick, Text as = Text::Latin1);
 QByteArray move(int from, int to);
 QByteArray removal(int square);
 QByteArray change(int square, int piece, long colour);
@@ -98,7 +102,7 @@ struct Message {
 // Reads one whole message, as the framer hands them on. A payload whose form
 // no correct peer sends (a square off the board, a short board) comes back
 // Malformed, so that nothing indexes past the 64 squares.
-Message decode(const QByteArray& message);
+Message decode(const QByteArray& message, Text as = Text::Latin1);
 
 // ---- finding message boundaries ----------------------------------------------
 // The forms as the framer needs them: which messages could start at position

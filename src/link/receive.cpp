@@ -36,8 +36,12 @@ void frmChess::ListenToPeer()
         ClearAllSquares();
     });
     connect(&s, &PeerSession::boardLoad, this, &frmChess::peerLoadedBoard);
-    // A heal is no open of the player's: no sound, only the board and one line.
-    connect(&s, &PeerSession::boardHealed, this, &frmChess::ShowSquares);
+    // A heal is no open of the player's: not its sound, but the short one of
+    // a chat line, with the line that says why the board changed.
+    connect(&s, &PeerSession::boardHealed, this, [this](const QList<protocol::Square>& squares) {
+        ShowSquares(squares);
+        static_cast<void>(app_.mdl.PlayResSound(HealSound));
+    });
     connect(&s, &PeerSession::boardsInStep, this, [this] { out(QString::fromLatin1(framed::InStepLine)); });
     // The session outlives this window; once it is gone there is no board to compare.
     s.setBoardLetters(

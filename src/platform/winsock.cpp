@@ -144,3 +144,5 @@ void Winsock::Close()
 bool Winsock::isConnected() const { return socket_ && socket_->state() == QAbstractSocket::ConnectedState; }
 
 qint64 Winsock::BytesReceived() const { return socket_ ? socket_->bytesAvailable() : 0; }
+
+QHostAddress Winsock::PeerAddress() const { return socket_ ? socket_->peerAddress() : QHostAddress(); }

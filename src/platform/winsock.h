@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QHostAddress>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -51,6 +52,8 @@ public:
     bool isListening() const;
     bool isConnected() const;
     qint64 BytesReceived() const;
+    // Where the connection goes: the guest's host, the host's guest.
+    QHostAddress PeerAddress() const;
     // The port actually listened on (differs from LocalPort when it was 0).
     quint16 ListeningPort() const;
 

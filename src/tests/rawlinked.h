@@ -1,8 +1,8 @@
 #pragma once
 // A copy under test joined, as the guest, to a raw socket peer that plays the
 // host: the test sees exactly the bytes the copy sends. The peer speaks the
-// plain protocol only, so it takes the copy's offer of the framed mode and
-// never answers it.
+// plain protocol only: it answers no UDP question, so the copy never offers
+// the framed mode and plays plain from its first byte.
 
 #include "board/frmchess.h"
 #include "link/framedmode.h"
@@ -16,16 +16,15 @@ struct RawLinked {
     std::unique_ptr<Tavlo> app;
     frmChess* chess = nullptr;
 
-    // How long the copy waits for an answer to its offer: short, as none comes.
-    static constexpr int AnswerWaitMs = 50;
+    // How long the copy waits for the host's UDP answer: short, as none comes.
+    static constexpr int ProbeWaitMs = 50;
 
-    // Joins and swaps nicknames; the peer's buffer is empty afterwards, the
-    // offer taken out of it.
+    // Joins and swaps nicknames; the peer's buffer is empty afterwards.
     bool start(const QString& nick = QStringLiteral("Gus"), const QString& peerNick = QStringLiteral("Hank"))
     {
         const quint16 port = peer.listen();
         app = std::make_unique<Tavlo>(port);
-        app->session.answerWaitMs = AnswerWaitMs;
+        app->session.probeWaitMs = ProbeWaitMs;
         testkit::attach(*app, rec);
         testkit::join(*app, nick);
         if (!peer.waitConnected()) return false;
@@ -34,8 +33,7 @@ struct RawLinked {
         peer.send("2" + peerNick.toLatin1());
         if (!QTest::qWaitFor([&] { return app->Chess.loaded() && app->Chess.get()->isVisible(); }, 5000)) return false;
         chess = app->Chess.get();
-        const QByteArray offer = framed::offer();
-        return peer.waitFor(int(offer.size())) && peer.take() == offer;
+        return true;
     }
 
     // True once the copy has taken in the peer's nickname.

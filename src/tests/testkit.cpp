@@ -1,6 +1,7 @@
 #include "testkit.h"
 
 #include "board/frmchess.h"
+#include "link/framedmode.h"
 #include "link/frmcontrol.h"
 #include "link/frmwelcome.h"
 
@@ -12,7 +13,14 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <net/if.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
 
 namespace testkit {
 
@@ -59,6 +67,9 @@ std::unique_ptr<Pair> connectPair(const QString& hostNick, const QString& guestN
     const quint16 port = listeningPort(*pair->hostApp);
     if (!port) return nullptr;
     pair->guestApp = std::make_unique<Tavlo>(port);
+    // The host answers at once; on a slow, shared machine (a sanitizer's
+    // build) once may come later than a player's network would take.
+    pair->guestApp->session.probeWaitMs = SlowProbeWaitMs;
     attach(*pair->guestApp, pair->guestRec);
     join(*pair->guestApp, guestNick);
     Pair& p = *pair;
@@ -123,13 +134,35 @@ QByteArray RawPeer::take()
     return b;
 }
 
-bool hostRawGuest(Tavlo& app, RawPeer& peer)
+bool hostRawGuest(Tavlo& app, RawPeer& peer, bool framed)
 {
     host(app, QStringLiteral("Hank"));
     if (!peer.connectTo(listeningPort(app))) return false;
-    peer.send("2Raw");
-    if (!peer.waitFor(5) || peer.take() != "2Hank") return false;
+    QByteArray hello = "2Hank";
+    if (framed) {
+        peer.send(framed::offer());
+        if (!peer.waitFor(int(framed::mark().size())) || peer.take() != framed::mark()) return false;
+        peer.send(framed::mark() + framed::encode("2Raw"));
+        hello = framed::encode(hello);
+    } else {
+        peer.send("2Raw");
+    }
+    if (!peer.waitFor(int(hello.size())) || peer.take() != hello) return false;
     return QTest::qWaitFor([&] { return app.Chess.loaded() && app.Chess.get()->OpNick == QLatin1String("Raw"); });
+}
+
+bool ownNetwork()
+{
+    if (unshare(CLONE_NEWNET) != 0) return false;
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    if (fd < 0) return false;
+    ifreq lo{};
+    std::strncpy(lo.ifr_name, "lo", IFNAMSIZ - 1);
+    bool up = ioctl(fd, SIOCGIFFLAGS, &lo) == 0;
+    lo.ifr_flags |= IFF_UP;
+    up = up && ioctl(fd, SIOCSIFFLAGS, &lo) == 0;
+    close(fd);
+    return up;
 }
 
 bool makeOddFile(const QString& path, const QString& kind, qint64 bytes)

@@ -47,6 +47,9 @@ void host(Tavlo& app, const QString& nick);
 void join(Tavlo& app, const QString& nick, const QString& address = QStringLiteral("127.0.0.1"));
 quint16 listeningPort(Tavlo& app);
 
+// How long a test's guest waits for a host that is sure to answer it over UDP.
+constexpr int SlowProbeWaitMs = 5000;
+
 // Two copies playing each other over loopback, their main windows open and
 // both nicknames known on both sides.
 struct Pair {
@@ -79,6 +82,12 @@ private:
     QByteArray buffer_;
 };
 
+// Moves this process into a network namespace of its own, with only its
+// loopback up, where it may (as root): then no port this test opens, UDP or
+// TCP, is seen by anything else on the computer. Must run before any thread
+// starts. Elsewhere the test goes on over the shared loopback, on free ports.
+bool ownNetwork();
+
 // Types text key by key, any characters (QTest's own typing knows ASCII only).
 void type(QWidget* w, const QString& text);
 
@@ -87,8 +96,9 @@ void type(QWidget* w, const QString& text);
 void paste(QLineEdit* edit, const QString& text);
 
 // `app` hosts as "Hank" and `peer` joins it as "Raw"; true once both
-// nicknames have been exchanged.
-bool hostRawGuest(Tavlo& app, RawPeer& peer);
+// nicknames have been exchanged. A framed peer opens as a copy of Tavlo
+// does: the offer, then its mark and its nickname in a frame.
+bool hostRawGuest(Tavlo& app, RawPeer& peer, bool framed = false);
 
 // A file that no command should read to its end, made at `path`: "fifo"
 // (a named pipe without a writer), "link to /dev/zero", "link to
@@ -104,3 +114,15 @@ void drag(frmChess& chess, int from, int to);
 void say(frmChess& chess, const QString& line);
 
 } // namespace testkit
+
+// QTEST_MAIN for a test that talks over the network: it runs in a network
+// namespace of its own where it can.
+#define TAVLO_NETWORK_TEST_MAIN(TestObject)                                                                            \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        testkit::ownNetwork();                                                                                         \
+        QApplication app(argc, argv);                                                                                  \
+        TestObject tc;                                                                                                 \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&tc, argc, argv);                                                                          \
+    }

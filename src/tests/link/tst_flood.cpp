@@ -4,6 +4,7 @@
 // a game whose peer vanished with the save offer, not a hang.
 
 #include "board/frmchess.h"
+#include "link/framedmode.h"
 #include "link/frmcontrol.h"
 #include "moves/frmtoolwindow.h"
 #include "platform/winsock.h"
@@ -102,6 +103,7 @@ private slots:
     void longNicknameWithRemovals();
     void peerVanishesMidMessage_data();
     void peerVanishesMidMessage();
+    void framedFloodOfChecksAndHeals();
 
 private:
     // A hosting copy with sounds off whose guest is `peer`.
@@ -112,7 +114,7 @@ private:
     // Sends a correct move and returns how long it took to stand on the
     // board. Sent only once the flood is read: a move sent behind chat in
     // the same read is, by the protocol, more of that chat.
-    qint64 msUntilFollowingMoveStands();
+    qint64 msUntilFollowingMoveStands(bool framed = false);
 
     std::unique_ptr<Tavlo> app;
     testkit::Recorder rec;
@@ -160,7 +162,7 @@ qint64 tst_Flood::msUntilTakenIn()
     return done ? t.elapsed() : -1;
 }
 
-qint64 tst_Flood::msUntilFollowingMoveStands()
+qint64 tst_Flood::msUntilFollowingMoveStands(bool framed)
 {
     frmChess& chess = app->Chess.load();
     const int before = chess.codeOf(35);
@@ -168,7 +170,7 @@ qint64 tst_Flood::msUntilFollowingMoveStands()
     // The white pawn on 53 to the empty square 35.
     QElapsedTimer t;
     t.start();
-    peer->send("15335");
+    peer->send(framed ? framed::encode("15335") : QByteArray("15335"));
     if (!QTest::qWaitFor([&] { return chess.codeOf(35) == 1 && chess.codeOf(53) == 0; }, 20000 * Slowdown)) return -1;
     return t.elapsed();
 }
@@ -386,6 +388,63 @@ void tst_Flood::peerVanishesMidMessage()
     const QByteArray saved = f.readAll();
     QCOMPARE(saved.size(), 66);
     QVERIFY(saved.endsWith("\r\n"));
+}
+
+namespace {
+QStringList* warnings = nullptr;
+void keepWarning(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtWarningMsg && text.startsWith(QLatin1String("Tavlo:"))) warnings->append(text);
+}
+} // namespace
+
+// A framed peer floods the host with checks whose digest is wrong, heals
+// that no check asked for, checks of no form and malformed moves. The host
+// heals at most once in a settle time, logs at most a line a second, keeps
+// its memory flat and applies the move after the flood.
+void tst_Flood::framedFloodOfChecksAndHeals()
+{
+    rec = {};
+    QVERIFY(testkit::hostRawGuest(*app, *peer, true));
+    app->Chess->mnuPlaySounds->setChecked(false);
+    const QByteArray letters(64, 'd');
+    QByteArray flood;
+    for (int i = 0; i < 100000; ++i) {
+        switch (i % 4) {
+        case 0:
+            flood += framed::encode("6" + QByteArray::number(i % 50) + ":0:deadbeef");
+            break;
+        case 1:
+            flood += framed::encode("7" + letters);
+            break;
+        case 2:
+            flood += framed::encode("6x");
+            break;
+        default:
+            flood += framed::encode("1zz");
+        }
+    }
+    QStringList seen;
+    warnings = &seen;
+    const QtMessageHandler before = qInstallMessageHandler(keepWarning);
+    const qint64 rssBefore = statusKb("VmRSS:");
+    QElapsedTimer t;
+    t.start();
+    peer->send(flood);
+    const qint64 readMs = msUntilTakenIn();
+    const qint64 followMs = msUntilFollowingMoveStands(true);
+    const qint64 tookMs = t.elapsed();
+    qInstallMessageHandler(before);
+    const qint64 growthKb = statusKb("VmRSS:") - rssBefore;
+    const int inStep = int(app->Chess->txtOut->Text().count(framed::InStepLine));
+    qInfo("framed flood of %lld kB: read after %lld ms, %lld log lines, %d heals, RSS +%lld kB",
+          qint64(flood.size() / 1024), readMs, qint64(seen.size()), inStep, growthKb);
+    QVERIFY(readMs >= 0);
+    QVERIFY2(followMs >= 0, "the move after the flood never reached the board");
+    QVERIFY2(seen.size() <= tookMs / 1000 + 1, qPrintable(seen.join('\n')));
+    QVERIFY(inStep <= tookMs / framed::SettleMs + 1);
+    QVERIFY(!rec.ended);
+    QVERIFY2(growthKb < 20 * 1024 + HeldBackKb, qPrintable(QStringLiteral("memory grew by %1 kB").arg(growthKb)));
 }
 
 QTEST_MAIN(tst_Flood)

@@ -9,6 +9,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <optional>
+
 using namespace framed;
 using Messages = QList<QByteArray>;
 
@@ -85,10 +87,16 @@ QList<QByteArray> cutRandomly(const QByteArray& s, QRandomGenerator& rng, int ma
     return reads;
 }
 
-// One side of a game as its session would drive the framed mode: held sends,
-// the plain framer before the peer's mark, the tracker in framed mode.
+// One side of a game as its session would drive the framed mode: the
+// tokens at the start, the plain framer before the peer's mark, the tracker
+// once both frame. A side that does not speak it is a plain peer, which
+// answers the first thing it reads, whatever it is, with its nickname.
 struct Side {
-    Side(Role r, bool speaksFramed) : role(r), speaks(speaksFramed), neg(r), tracker(r) {}
+    Side(Role r, bool speaksFramed)
+        : role(r), speaks(speaksFramed), neg(r),
+          reader(speaksFramed && r == Role::Host ? Reader::Expect::Offer : Reader::Expect::Nothing), tracker(r)
+    {
+    }
 
     Role role;
     bool speaks;
@@ -103,24 +111,14 @@ struct Side {
         bool cuttable;
     };
     QList<Send> wire;
-    Messages held;
     Messages applied; // every message that reached the game, in order
     QByteArray board = board64;
     QStringList log;
-    bool gotNick = false;
+    bool opened = false; // the host answered its guest; the guest sent its nickname
     qint64* clock = nullptr;
 
-    bool holding() const { return speaks && neg.holding(); }
     bool framedOut() const { return speaks && neg.sendMode() == Mode::Framed; }
 
-    void send(const QByteArray& m)
-    {
-        if (holding()) {
-            held.append(m);
-            return;
-        }
-        transmit(m);
-    }
     void put(const QByteArray& bytes, bool cuttable)
     {
         if (!bytes.isEmpty()) wire.append({bytes, cuttable});
@@ -130,17 +128,11 @@ struct Side {
         put(framedOut() ? encode(m) : m, framedOut());
         if (framedOut()) tracker.sent(m, *clock);
     }
-    void release()
-    {
-        const Messages out = held;
-        held.clear();
-        for (const QByteArray& m : out) transmit(m);
-    }
     // A local action: applied here, then sent.
     void act(const QByteArray& m)
     {
         applyToBoard(m);
-        send(m);
+        transmit(m);
     }
     void applyToBoard(const QByteArray& m)
     {
@@ -149,6 +141,19 @@ struct Side {
         } else if (m.startsWith("1__")) {
             board = m.mid(3, 64);
         }
+    }
+    // The guest heard the host's UDP answer: its first bytes are the offer.
+    void offer()
+    {
+        put(neg.probeAnswered(), true);
+        reader = Reader(Reader::Expect::Mark);
+    }
+    // The guest knows how it sends: it names itself.
+    void open()
+    {
+        if (opened) return;
+        opened = true;
+        transmit("2Guest");
     }
     void arrive(const QByteArray& read)
     {
@@ -161,15 +166,11 @@ struct Side {
         if (o.marked)
             for (const QByteArray& m : plain.flush()) deliver(m);
         if (o.offered) put(neg.offerReceived(*o.offered), true);
-        if (o.marked) {
-            const QByteArray mine = neg.markReceived(*o.marked);
-            if (!mine.isEmpty()) {
-                put(mine, true);
-                release();
-            }
-        }
+        if (o.marked) put(neg.markReceived(*o.marked), true);
         QVERIFY(!o.failed);
         for (const QByteArray& m : o.messages) deliver(m, true);
+        if (role == Role::Guest && !reader.looking() && neg.waitingForMark()) neg.plainPeer();
+        if (role == Role::Guest && !neg.waitingForMark()) open();
     }
     void settle()
     {
@@ -180,34 +181,40 @@ struct Side {
     // Only framed messages count for the tracker: the peer counted no others.
     void deliver(const QByteArray& m, bool framedIn = false)
     {
+        if (role == Role::Host && !opened && (!speaks || m.startsWith('2'))) {
+            opened = true;
+            transmit("2Host");
+        }
         if (m.startsWith('5')) return; // what every receiver ignores
         if (!StepTracker::isOwn(m)) {
             applied.append(m);
             applyToBoard(m);
         }
-        if (m.startsWith('2') && !gotNick) {
-            gotNick = true;
-            if (role == Role::Host) put("2Host", false);
-            if (role == Role::Guest && speaks) put(neg.nicknamesExchanged(), true);
-        }
-        if (framedIn) follow(tracker.received(m, *clock, board));
+        if (framedIn && neg.agreed()) follow(tracker.received(m, *clock, board));
     }
     void follow(const StepTracker::Actions& a)
     {
         if (!a.loadBoard.isEmpty()) board = a.loadBoard;
         if (a.logInStep) log.append(QString::fromLatin1(InStepLine));
-        if (!a.send.isEmpty()) transmit(a.send);
+        for (const QByteArray& m : a.send) transmit(m);
     }
-    void tick() { follow(tracker.timer(*clock, board)); }
+    void tick()
+    {
+        if (neg.agreed()) follow(tracker.timer(*clock, board));
+    }
 };
 
-// Two sides and the relay between them.
+// Two sides and the relay between them. The guest is answered over UDP when
+// the host speaks the framed mode (or, forged, when `answered` says so).
 struct Game {
-    Game(bool hostSpeaks, bool guestSpeaks, quint32 seed = 1)
+    Game(bool hostSpeaks, bool guestSpeaks, quint32 seed = 1, std::optional<bool> answered = {})
         : host(Role::Host, hostSpeaks), guest(Role::Guest, guestSpeaks), rng(seed)
     {
         host.clock = guest.clock = &now;
-        guest.put("2Guest", false); // sent directly at connect
+        if (guestSpeaks && answered.value_or(hostSpeaks))
+            guest.offer();
+        else
+            guest.open();
     }
     Side host, guest;
     qint64 now = 0;
@@ -259,10 +266,10 @@ struct Game {
     void start()
     {
         pump();
-        if (guest.speaks && guest.neg.waitingForAnswer()) {
+        if (guest.neg.waitingForMark()) {
             now += AnswerWaitMs;
-            guest.neg.timeout();
-            guest.release();
+            guest.neg.plainPeer();
+            guest.open();
             pump();
         }
     }
@@ -280,16 +287,18 @@ private slots:
     void malformed_data();
     void malformed();
     void tokenCutByReads();
+    void plainBytesPassUnchanged_data();
     void plainBytesPassUnchanged();
     void switchBetweenTwoCopies_data();
     void switchBetweenTwoCopies();
-    void lateMarkStillSwitches();
+    void lateMarkStillFrames();
     void versions();
     void plainHostGetsOneIgnoredMessage();
     void plainGuestSeesNothingNew();
     void equalBoardsNeverHeal();
     void simultaneousDropHealsOnce();
     void changesInFlightNeverHeal();
+    void healsOnlyWhatWasFoundApart();
 };
 
 void tst_FramedMode::roundTrip_data()
@@ -373,16 +382,14 @@ void tst_FramedMode::malformed()
 
 void tst_FramedMode::tokenCutByReads()
 {
-    // Plain bytes, the offer, more plain bytes, the mark, frames: wherever
-    // the reads cut it, the plain bytes lose nothing but the two tokens.
-    const QByteArray before = "15236"
-                              "0hello 5tavlo-framed!1";
-    const QByteArray between = "35";
-    const Messages frames = {"me", "0x"};
-    const QByteArray s = before + offer() + between + mark() + encodeAll(frames);
+    // The offer and the guest's mark at the start of a guest's stream, then
+    // frames: wherever the reads cut it, both tokens are found and nothing
+    // else is taken for plain bytes.
+    const Messages frames = {"2Gus", "0x"};
+    const QByteArray s = offer() + mark() + encodeAll(frames);
     for (int i = 0; i <= s.size(); ++i)
-        for (int j = i; j <= s.size(); j += 3) {
-            Reader r;
+        for (int j = i; j <= s.size(); ++j) {
+            Reader r(Reader::Expect::Offer);
             QByteArray plain;
             Messages got;
             int offers = 0, marks = 0;
@@ -394,11 +401,7 @@ void tst_FramedMode::tokenCutByReads()
                 marks += o.marked.has_value();
                 QVERIFY(!o.failed);
             }
-            // A read that ends right after a token's first byte has handed
-            // that byte on: it ends many a plain message, and may not wait.
-            const qsizetype offerAt = before.size(), markAt = offerAt + offer().size() + between.size();
-            auto leaked = [&](qsizetype at) { return i == at + 1 || j == at + 1 ? QByteArray("5") : QByteArray(); };
-            QCOMPARE(plain, before + leaked(offerAt) + between + leaked(markAt));
+            QCOMPARE(plain, QByteArray());
             QCOMPARE(got, frames);
             QCOMPARE(offers, 1);
             QCOMPARE(marks, 1);
@@ -406,36 +409,39 @@ void tst_FramedMode::tokenCutByReads()
         }
 }
 
+void tst_FramedMode::plainBytesPassUnchanged_data()
+{
+    QTest::addColumn<int>("expect");
+    QTest::newRow("a host's guest") << int(Reader::Expect::Offer);
+    QTest::newRow("a guest that offered") << int(Reader::Expect::Mark);
+    QTest::newRow("a guest that did not") << int(Reader::Expect::Nothing);
+}
+
 void tst_FramedMode::plainBytesPassUnchanged()
 {
-    // A peer that never marks: whatever it sends, cut anywhere, comes out as
-    // it went in, including text that begins like a token.
+    // A plain peer opens with its nickname; whatever it sends after that,
+    // cut anywhere, tokens among it, comes out as it went in, at once.
+    QFETCH(int, expect);
     QRandomGenerator rng(7);
-    QByteArray s;
+    QByteArray s = "2Kat5t";
     for (int k = 0; k < 2000; ++k) {
-        const QByteArray pieces[] = {"15235",
-                                     "5",
-                                     "5t",
-                                     "5tavlo-framed",
-                                     "5tavlo-framed!",
-                                     "5tavlo-framed?1",
-                                     "0chat",
-                                     "5tavlo-framed!x\n",
-                                     QByteArray(1, char(rng.bounded(256)))};
+        const QByteArray pieces[] = {
+            "15235", "5",    "5t",    "5tavlo-framed",     "5tavlo-framed!",
+            offer(), mark(), "0chat", "5tavlo-framed!x\n", QByteArray(1, char(rng.bounded(256)))};
         s += pieces[rng.bounded(int(std::size(pieces)))];
     }
     for (int maxRead : {1, 5, 17, 300}) {
-        Reader r;
+        Reader r{Reader::Expect(expect)};
         QByteArray out;
         for (const QByteArray& read : cutRandomly(s, rng, maxRead)) {
             const Reader::Output o = r.feed(read);
             QVERIFY(!o.offered && !o.marked);
+            QVERIFY(!r.holding());
             out += o.plain;
         }
-        out += r.flush();
-        QVERIFY(!r.holding());
         QCOMPARE(out, s);
         QCOMPARE(r.mode(), Mode::Plain);
+        QVERIFY(!r.looking());
     }
 }
 
@@ -456,95 +462,97 @@ void tst_FramedMode::switchBetweenTwoCopies()
     QFETCH(quint32, seed);
     Game g(true, true, seed);
     g.maxRead = maxRead;
-    // The guest's early chat waits behind the offer.
-    g.guest.act("0early");
     g.pump();
     QCOMPARE(g.host.neg.sendMode(), Mode::Framed);
     QCOMPARE(g.guest.neg.sendMode(), Mode::Framed);
-    QVERIFY(!g.guest.neg.holding());
+    QVERIFY(g.host.neg.agreed() && g.guest.neg.agreed());
+    QVERIFY(g.host.neg.utf8() && g.guest.neg.utf8());
     QCOMPARE(g.host.reader.mode(), Mode::Framed);
     QCOMPARE(g.guest.reader.mode(), Mode::Framed);
-    QCOMPARE(g.host.neg.version(), 1);
-    QCOMPARE(g.host.applied, (Messages{"2Guest", "0early"}));
-    // Open-ended messages joined to and split from each other arrive whole.
-    const Messages fromGuest = {"0a long line 15236 0,:", "2NewNick", "0check", "1__" + board64, "15236", "01234"};
+    QCOMPARE(g.host.neg.version(), Version);
+    // The offer, the guest's mark and its nickname in a frame; nothing else.
+    QCOMPARE(g.hostSaw, offer() + mark() + encode("2Guest"));
+    QCOMPARE(g.guestSaw, mark() + encode("2Host"));
+    // Open-ended messages joined to and split from each other arrive whole,
+    // tokens among them too.
+    const Messages fromGuest = {"0a long line 15236 0,:", "2NewNick", "0check",
+                                "1__" + board64,          "15236",    "0" + offer()};
     const Messages fromHost = {"0x", "me", "1newc", "0" + QByteArray(3000, ':'), "35", "403616777215"};
     for (const QByteArray& m : fromGuest) g.guest.act(m);
     for (const QByteArray& m : fromHost) g.host.act(m);
     g.pump();
-    QCOMPARE(g.host.applied.mid(2), fromGuest);
-    QCOMPARE(g.guest.applied.mid(1), fromHost);
-    QCOMPARE(g.guest.applied.first(), QByteArray("2Host"));
+    QCOMPARE(g.host.applied, Messages{"2Guest"} + fromGuest);
+    QCOMPARE(g.guest.applied, Messages{"2Host"} + fromHost);
 }
 
-void tst_FramedMode::lateMarkStillSwitches()
+void tst_FramedMode::lateMarkStillFrames()
 {
+    // The host's mark comes after the guest gave up waiting: the guest plays
+    // plain, the host reads it plain, and the guest reads the host's frames.
     Game g(true, true);
     g.maxRead = 3;
-    g.guest.act("0held");
-    g.relay(g.guest, g.host, g.hostSaw);  // the guest's nickname
-    g.relay(g.host, g.guest, g.guestSaw); // the host's; the offer goes out
-    QVERIFY(g.guest.neg.waitingForAnswer());
-    g.guest.neg.timeout(); // the host's mark is slow to come
-    g.guest.release();
-    QVERIFY(!g.guest.neg.holding());
+    QVERIFY(g.guest.neg.waitingForMark());
+    g.relay(g.guest, g.host, g.hostSaw); // the offer; the mark is on its way back
+    g.guest.neg.plainPeer();
+    g.guest.open();
     g.guest.act("15236");
     g.pump();
-    QCOMPARE(g.guest.neg.sendMode(), Mode::Framed);
-    QCOMPARE(g.host.reader.mode(), Mode::Framed);
-    g.guest.act("0framed now");
+    QCOMPARE(g.guest.neg.sendMode(), Mode::Plain);
+    QCOMPARE(g.guest.reader.mode(), Mode::Framed);
+    QCOMPARE(g.host.reader.mode(), Mode::Plain);
+    QVERIFY(!g.host.neg.agreed() && !g.guest.neg.agreed());
+    QVERIFY(!g.guest.neg.utf8());
+    g.host.act("0hi");
     g.pump();
-    QCOMPARE(g.host.applied, (Messages{"2Guest", "0held", "15236", "0framed now"}));
-    QVERIFY(g.hostSaw.endsWith(mark() + encode("0framed now")));
+    QCOMPARE(g.host.applied, (Messages{"2Guest", "15236"}));
+    QCOMPARE(g.guest.applied, (Messages{"2Host", "0hi"}));
+    QCOMPARE(g.hostSaw, offer() + "2Guest15236");
 }
 
 void tst_FramedMode::versions()
 {
     // A host that knows less answers with its own version, and a guest takes
-    // only a version it speaks.
+    // only a version it speaks; version 1 frames but keeps Latin-1.
     Negotiation host(Role::Host);
-    QVERIFY(host.nicknamesExchanged().isEmpty());
-    QVERIFY(!host.holding());
-    QCOMPARE(host.offerReceived(3), mark(1));
-    QCOMPARE(host.version(), 1);
+    QVERIFY(host.probeAnswered().isEmpty());
+    QCOMPARE(host.offerReceived(7), mark(Version));
     QVERIFY(host.offerReceived(1).isEmpty()); // answered once
+    QVERIFY(!host.agreed());
+    QVERIFY(host.markReceived(Version).isEmpty());
+    QVERIFY(host.agreed() && host.utf8());
+    Negotiation old(Role::Host);
+    QCOMPARE(old.offerReceived(1), mark(1));
+    old.markReceived(1);
+    QVERIFY(old.agreed() && !old.utf8());
+    QCOMPARE(old.version(), 1);
+
     Negotiation guest(Role::Guest);
-    QVERIFY(guest.holding());
     QVERIFY(guest.markReceived(1).isEmpty()); // no offer went out
-    QCOMPARE(guest.nicknamesExchanged(), offer(1));
-    QVERIFY(guest.markReceived(2).isEmpty());
+    QCOMPARE(guest.probeAnswered(), offer(Version));
+    QVERIFY(guest.waitingForMark());
+    QVERIFY(guest.markReceived(Version + 1).isEmpty());
     QCOMPARE(guest.sendMode(), Mode::Plain);
     QCOMPARE(guest.markReceived(1), mark(1));
     QCOMPARE(guest.sendMode(), Mode::Framed);
-    QVERIFY(!guest.holding());
-    // The reader finds a token of any version, cut anywhere.
-    const QByteArray s = "35" + offer(7) + "0x";
-    for (int i = 0; i <= s.size(); ++i) {
-        Reader r;
-        const Reader::Output a = r.feed(s.left(i));
-        const Reader::Output b = r.feed(s.mid(i));
-        QCOMPARE(a.offered.value_or(0) + b.offered.value_or(0), 7);
-        QCOMPARE(a.plain + b.plain + r.flush(), i == 3 ? QByteArray("3550x") : QByteArray("350x"));
-    }
+    QVERIFY(!guest.waitingForMark());
+    QVERIFY(guest.agreed() && !guest.utf8());
 }
 
 void tst_FramedMode::plainHostGetsOneIgnoredMessage()
 {
-    Game g(false, true);
-    g.guest.act("0held 1");
-    g.guest.act("15236");
+    // A forged UDP answer: the plain host reads the offer alone, answers it
+    // with its nickname as the first thing it heard, and the guest plays
+    // plain from there on, its nickname first.
+    Game g(false, true, 1, true);
     g.start();
     QCOMPARE(g.guest.neg.sendMode(), Mode::Plain);
-    QVERIFY(!g.guest.neg.holding());
-    // Byte for byte what a plain guest sends, with the offer after the nicknames.
-    QCOMPARE(g.hostSaw, "2Guest" + offer() +
-                            "0held 1"
-                            "15236");
-    QCOMPARE(g.host.applied, (Messages{"2Guest", "0held 1", "15236"}));
-    g.guest.act("0later");
+    g.guest.act("0hi 5t");
+    g.guest.act("15236");
     g.pump();
-    QVERIFY(g.hostSaw.endsWith("0later"));
+    QCOMPARE(g.hostSaw, offer() + "2Guest0hi 5t15236");
+    QCOMPARE(g.host.applied, (Messages{"2Guest", "0hi 5t", "15236"}));
     QCOMPARE(g.guestSaw, QByteArray("2Host"));
+    QCOMPARE(g.guest.applied, Messages{"2Host"});
 }
 
 void tst_FramedMode::plainGuestSeesNothingNew()
@@ -610,9 +618,48 @@ void tst_FramedMode::changesInFlightNeverHeal()
     QVERIFY(a.send.isEmpty());
     // No check before the board settled.
     QVERIFY(host.timer(SettleMs - 1, after).send.isEmpty());
-    QCOMPARE(host.timer(SettleMs, after).send, "60:1:" + boardDigest(after));
+    QCOMPARE(host.timer(SettleMs, after).send, Messages{"60:1:" + boardDigest(after)});
     QVERIFY(!host.checkDueAt());
     QVERIFY(host.timer(10 * SettleMs, after).send.isEmpty());
+}
+
+void tst_FramedMode::healsOnlyWhatWasFoundApart()
+{
+    QByteArray other = board64;
+    other[20] = 'e';
+    // The guest takes no heal it did not find wanting: none at all, one
+    // equal to its own board, one other than the host's check said.
+    StepTracker guest(Role::Guest);
+    StepTracker::Actions a = guest.received("7" + other, 0, board64);
+    QVERIFY(a.loadBoard.isEmpty() && !a.logInStep && !a.ignored.isEmpty());
+    guest = StepTracker(Role::Guest);
+    a = guest.received("60:0:" + boardDigest(board64), 0, board64);
+    QVERIFY(a.send.isEmpty());
+    QVERIFY(guest.received("7" + board64, 1, board64).loadBoard.isEmpty());
+    guest = StepTracker(Role::Guest);
+    guest.received("60:0:" + boardDigest(other), 0, board64);
+    QByteArray third = board64;
+    third[30] = 'e';
+    QVERIFY(guest.received("7" + third, 1, board64).loadBoard.isEmpty());
+    // The heal its check asked for, once; the same again is not taken.
+    guest = StepTracker(Role::Guest);
+    guest.received("60:0:" + boardDigest(other), 0, board64);
+    a = guest.received("7" + other, 1, board64);
+    QCOMPARE(a.loadBoard, other);
+    QVERIFY(a.logInStep);
+    QVERIFY(guest.received("7" + other, 2, board64).loadBoard.isEmpty());
+
+    // The host heals a check that differs with its own check first, and a
+    // flood of such checks at most once in SettleMs.
+    StepTracker host(Role::Host);
+    int heals = 0;
+    for (qint64 t = 0; t < 10 * SettleMs; ++t) {
+        a = host.received("6" + QByteArray::number(heals) + ":0:" + boardDigest(other), t, board64);
+        if (a.send.isEmpty()) continue;
+        QCOMPARE(a.send, (Messages{"60:" + QByteArray::number(heals) + ":" + boardDigest(board64), "7" + board64}));
+        ++heals;
+    }
+    QCOMPARE(heals, 10);
 }
 
 QTEST_APPLESS_MAIN(tst_FramedMode)

@@ -1,7 +1,7 @@
-// The framed mode in the running program: the exact bytes a plain peer sees
-// from a copy (and a copy from a peer that breaks the frames), two copies
-// whose reads a relay cuts and joins anywhere, and boards that disagree and
-// are brought back in step.
+// The framed mode in the running program: a raw guest that speaks it, two
+// copies behind a relay that cuts and joins their reads anywhere (and
+// forwards UDP like a router, or does not), a stream that breaks the frames,
+// and boards that disagree and are brought back in step.
 
 #include "board/frmchess.h"
 #include "chat/waveplayer.h"
@@ -12,14 +12,19 @@
 #include "moves/frmtoolwindow.h"
 #include "testkit.h"
 
+#include <QApplication>
+
+#include <QNetworkDatagram>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUdpSocket>
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <utility>
 
 using testkit::drag;
@@ -30,17 +35,33 @@ namespace {
 // Carries the bytes between a guest and its host in pieces that the test
 // chooses. A piece goes on only once the copy it goes to has read the one
 // before, so that every piece is one read of that copy; what comes in
-// meanwhile waits and is joined.
+// meanwhile waits and is joined. Like a router's forward of the game port, it
+// passes UDP datagrams on the same port number too, or only TCP.
 class Relay : public QObject {
 public:
     // How many of the waiting bytes make the next piece.
     using Cut = std::function<qsizetype(const QByteArray& waiting)>;
 
-    quint16 listen(quint16 hostPort)
+    quint16 listen(quint16 hostPort, bool forwardUdp)
     {
         hostPort_ = hostPort;
         server_.listen(QHostAddress::LocalHost, 0);
         connect(&server_, &QTcpServer::newConnection, this, &Relay::guestCame);
+        if (forwardUdp) {
+            outside_.bind(QHostAddress::LocalHost, server_.serverPort());
+            inside_.bind(QHostAddress::LocalHost, 0);
+            connect(&outside_, &QUdpSocket::readyRead, this, [this] {
+                while (outside_.hasPendingDatagrams()) {
+                    const QNetworkDatagram d = outside_.receiveDatagram();
+                    asker_ = {d.senderAddress(), quint16(d.senderPort())};
+                    inside_.writeDatagram(d.data(), QHostAddress::LocalHost, hostPort_);
+                }
+            });
+            connect(&inside_, &QUdpSocket::readyRead, this, [this] {
+                while (inside_.hasPendingDatagrams())
+                    outside_.writeDatagram(inside_.receiveDatagram().data(), asker_.first, asker_.second);
+            });
+        }
         return server_.serverPort();
     }
     // The sessions whose reads end each piece.
@@ -102,13 +123,15 @@ private:
     }
 
     QTcpServer server_;
+    QUdpSocket outside_, inside_;
+    std::pair<QHostAddress, quint16> asker_;
     QTcpSocket host_;
     QTcpSocket* guest_ = nullptr;
     quint16 hostPort_ = 0;
     Pipe toHost_, toGuest_;
 };
 
-// Two copies joined through a relay, both framing.
+// Two copies joined through a relay: framing when it forwards UDP, else plain.
 struct Relayed {
     testkit::Recorder hostRec, guestRec;
     std::unique_ptr<Tavlo> hostApp, guestApp;
@@ -116,44 +139,60 @@ struct Relayed {
     frmChess& h() { return *hostApp->Chess.get(); }
     frmChess& g() { return *guestApp->Chess.get(); }
 
-    bool start()
+    bool start(bool forwardUdp = true, const QString& hostNick = QStringLiteral("Hank"),
+               const QString& guestNick = QStringLiteral("Gus"))
     {
         hostApp = std::make_unique<Tavlo>(0);
         testkit::attach(*hostApp, hostRec);
-        testkit::host(*hostApp, QStringLiteral("Hank"));
-        guestApp = std::make_unique<Tavlo>(relay.listen(testkit::listeningPort(*hostApp)));
+        testkit::host(*hostApp, hostNick);
+        guestApp = std::make_unique<Tavlo>(relay.listen(testkit::listeningPort(*hostApp), forwardUdp));
         testkit::attach(*guestApp, guestRec);
+        if (forwardUdp) guestApp->session.probeWaitMs = testkit::SlowProbeWaitMs;
         relay.readers(hostApp->session, guestApp->session);
-        testkit::join(*guestApp, QStringLiteral("Gus"));
+        for (Tavlo* app : {hostApp.get(), guestApp.get()})
+            QObject::connect(&app->session, &PeerSession::peerTakesUtf8Changed, app,
+                             [this, app](bool utf8) { utf8Said_[app].append(utf8); });
+        testkit::join(*guestApp, guestNick);
+        // The welcome window's box takes Latin-1 alone; the connection window
+        // holds the name it sends, before the connection has even stood.
+        guestApp->Control.get()->Nick = guestNick;
+        const framed::Mode mode = forwardUdp ? framed::Mode::Framed : framed::Mode::Plain;
         const bool up = QTest::qWaitFor(
             [&] {
-                return hostApp->Chess.loaded() && guestApp->Chess.loaded() && h().OpNick == "Gus" &&
-                       g().OpNick == "Hank" && framing(*hostApp) && framing(*guestApp);
+                // Names beyond Latin-1 may come as '?' (tested where they go).
+                return hostApp->Chess.loaded() && guestApp->Chess.loaded() && h().OpNick.size() == guestNick.size() &&
+                       g().OpNick == hostNick && modeOf(*hostApp) == mode && modeOf(*guestApp) == mode;
             },
             5000);
         if (!up) return false;
         for (frmChess* c : {&h(), &g()}) c->mnuPlaySounds->setChecked(false);
         return true;
     }
-    static bool framing(Tavlo& app)
+    // How the copy sends and reads, when both are the same.
+    static std::optional<framed::Mode> modeOf(Tavlo& app)
     {
-        return app.session.sendMode() == framed::Mode::Framed && app.session.readMode() == framed::Mode::Framed;
+        if (app.session.sendMode() != app.session.readMode()) return std::nullopt;
+        return app.session.sendMode();
     }
+    static bool framing(Tavlo& app) { return modeOf(app) == framed::Mode::Framed; }
+    // What the copy's session said of its peer taking UTF-8, in order.
+    QList<bool> utf8Said(Tavlo& app) { return utf8Said_.value(&app); }
+    QHash<Tavlo*, QList<bool>> utf8Said_;
     bool inStep()
     {
         return testkit::boardOf(*hostApp) == testkit::boardOf(*guestApp) && h().txtOut->Text() == g().txtOut->Text();
     }
 };
 
-// A copy hosting a raw socket peer, nicknames exchanged, sounds off.
-struct RawGuest {
+// A copy hosting a raw socket peer that speaks the framed mode. Sounds off.
+struct FramedRawGuest {
     testkit::Recorder rec;
     std::unique_ptr<Tavlo> app = std::make_unique<Tavlo>(0);
     testkit::RawPeer peer;
     bool start()
     {
         testkit::attach(*app, rec);
-        if (!testkit::hostRawGuest(*app, peer)) return false;
+        if (!testkit::hostRawGuest(*app, peer, true)) return false;
         app->Chess.get()->mnuPlaySounds->setChecked(false);
         return true;
     }
@@ -199,106 +238,29 @@ int countOf(const QString& log, const QString& line) { return int(log.count(line
 class tst_FramedSession : public QObject {
     Q_OBJECT
 private slots:
-    void plainHostMeetsGuest_data();
-    void plainHostMeetsGuest();
-    void plainGuestMeetsHost();
     void hostAnswersAndFrames();
-    void peerThatBreaksFrames();
+    void brokenFrameEndsTheGame();
     void everyCutOfAShortSequence();
     void gameThroughRandomCuts();
+    void tcpAloneGivesPlainPlay();
+    void textInUtf8OnlyWhenAgreed_data();
+    void textInUtf8OnlyWhenAgreed();
     void dropsOntoOneSquareHeal();
 };
 
-void tst_FramedSession::plainHostMeetsGuest_data()
-{
-    QTest::addColumn<bool>("lateMark");
-    QTest::newRow("no answer") << false;
-    QTest::newRow("a mark after the wait") << true;
-}
-
-// A host built to the plain protocol sees the guest's nickname, the offer,
-// and then everything the guest sent meanwhile, in order, once the wait is
-// over; a mark that comes after that still switches the guest.
-void tst_FramedSession::plainHostMeetsGuest()
-{
-    QFETCH(bool, lateMark);
-    testkit::RawPeer peer;
-    Tavlo guest(peer.listen());
-    testkit::Recorder rec;
-    testkit::attach(guest, rec);
-    QCOMPARE(guest.session.answerWaitMs, 1000); // the real wait, as a plain host meets it
-    testkit::join(guest, "Gus");
-    QVERIFY(peer.waitConnected());
-    QVERIFY(peer.waitFor(4));
-    QCOMPARE(peer.take(), QByteArray("2Gus"));
-    peer.send("2Hank");
-    const QByteArray offer = framed::offer();
-    QVERIFY(peer.waitFor(int(offer.size())));
-    QCOMPARE(peer.take(), offer);
-
-    guest.session.sendMove(52, 36);
-    guest.session.sendChat("0hi");
-    guest.session.sendHandTurn();
-    const QByteArray held = "15236"
-                            "00hi"
-                            "you";
-    // Held: not a byte in the first part of the wait, far from its end.
-    QVERIFY(!peer.waitFor(1, 300));
-    QVERIFY(peer.waitFor(int(held.size())));
-    QCOMPARE(peer.take(), held);
-    QCOMPARE(guest.session.sendMode(), framed::Mode::Plain);
-    guest.session.sendRemoval(5);
-    QVERIFY(peer.waitFor(2));
-    QCOMPARE(peer.take(), QByteArray("35"));
-    if (!lateMark) return;
-
-    peer.send(framed::mark());
-    QVERIFY(peer.waitFor(int(framed::mark().size())));
-    QCOMPARE(peer.take(), framed::mark());
-    QCOMPARE(guest.session.sendMode(), framed::Mode::Framed);
-    guest.session.sendMove(12, 28);
-    QVERIFY(peer.waitFor(8));
-    QCOMPARE(peer.take(), QByteArray("5:11228,"));
-}
-
-// A guest built to the plain protocol never sees a new byte from a host:
-// no mark, no check, however long it plays.
-void tst_FramedSession::plainGuestMeetsHost()
-{
-    RawGuest raw;
-    QVERIFY(raw.start());
-    frmChess& chess = *raw.app->Chess.get();
-    raw.peer.send("15236");
-    QTRY_COMPARE(chess.codeOf(36), 1);
-    drag(chess, 12, 28);
-    QVERIFY(raw.peer.waitFor(5));
-    // Both boards have settled; a framing host would send its check now.
-    QTest::qWait(framed::SettleMs * 2);
-    say(chess, "end");
-    QVERIFY(raw.peer.waitFor(9));
-    QCOMPARE(raw.peer.take(), QByteArray("11228"
-                                         "0end"));
-    QCOMPARE(raw.app->session.sendMode(), framed::Mode::Plain);
-}
-
-// The host answers an offer with its mark and frames from there on; frames
-// behind the guest's mark are read whole, whatever they hold; a check that
-// finds the boards apart is answered with the host's board.
 void tst_FramedSession::hostAnswersAndFrames()
 {
-    RawGuest raw;
+    FramedRawGuest raw;
     QVERIFY(raw.start());
     frmChess& chess = *raw.app->Chess.get();
-    raw.peer.send(framed::offer());
-    QVERIFY(raw.peer.waitFor(int(framed::mark().size())));
-    QCOMPARE(raw.peer.take(), framed::mark());
+    QVERIFY(raw.app->session.peerTakesUtf8());
 
     raw.app->session.sendHandTurn();
     QVERIFY(raw.peer.waitFor(6));
     QCOMPARE(raw.peer.take(), QByteArray("3:you,"));
 
     // A chat line that looks like a move and a nickname, joined to a move.
-    raw.peer.send(framed::mark() + "6:012345,5:15236,4:2Bob,");
+    raw.peer.send("6:012345,5:15236,4:2Bob,");
     QTRY_COMPARE(chess.codeOf(36), 1);
     QVERIFY(chess.txtOut->Text().endsWith("<Raw>  12345"));
     QTRY_COMPARE(chess.OpNick, QString("Bob"));
@@ -311,6 +273,9 @@ void tst_FramedSession::hostAnswersAndFrames()
     const QByteArray heal = framed::encode('7' + letters);
     QByteArray got;
     QTRY_VERIFY((got += raw.peer.take()).contains(heal));
+    // The host's own check goes just before its heal, which the guest takes
+    // only as the board that check stands for.
+    QVERIFY(got.contains(framed::encode("61:0:" + framed::boardDigest(letters)) + heal));
     QVERIFY(chess.txtOut->Text().endsWith(framed::InStepLine));
 
     // A chat line longer than a frame holds goes whole, as lines of the
@@ -336,28 +301,45 @@ void tst_FramedSession::hostAnswersAndFrames()
     QCOMPARE(joined, line);
 }
 
-// A peer that breaks the framed form is reported once; what it sent before
-// the fault is applied, nothing after it, and the copy plays on.
-void tst_FramedSession::peerThatBreaksFrames()
+// A stream that breaks the frame form ends the game as a lost connection
+// does: what came before the fault is applied, the player is told why in a
+// box and in the chat log and offered the save, and the other copy hears
+// that the connection is gone.
+void tst_FramedSession::brokenFrameEndsTheGame()
 {
-    RawGuest raw;
-    QVERIFY(raw.start());
-    frmChess& chess = *raw.app->Chess.get();
-    raw.peer.send(framed::offer() + framed::mark());
-    QVERIFY(raw.peer.waitFor(int(framed::mark().size())));
-    raw.peer.take();
-
-    QTest::ignoreMessage(QtWarningMsg,
-                         QRegularExpression("Tavlo: the peer broke the framed form .*; nothing more it sends is read"));
-    raw.peer.send("5:15236,5:11228x3:0hi,");
-    QTRY_COMPARE(chess.codeOf(36), 1);
-    raw.peer.send("5:10018,");
-    say(chess, "still here");
-    QVERIFY(raw.peer.waitFor(int(framed::encode("0still here").size())));
-    QVERIFY(raw.peer.take().startsWith(framed::encode("0still here")));
-    QCOMPARE(chess.codeOf(28), 0);
-    QCOMPARE(chess.codeOf(18), 0);
-    QVERIFY(!chess.txtOut->Text().contains("<Raw>"));
+    auto pair = testkit::connectPair();
+    QVERIFY(pair);
+    QTRY_VERIFY(Relayed::framing(pair->h()) && Relayed::framing(pair->g()));
+    frmChess& h = *pair->h().Chess.get();
+    // What the host shows when it asks; its windows are gone after.
+    QString logWhenAsked;
+    pair->h().ui.answerBox = [&](const MsgBoxRequest& rq) {
+        pair->hostRec.boxes.append(rq);
+        logWhenAsked = h.txtOut->Text();
+        return int(msgbox::Yes);
+    };
+    QTemporaryDir dir;
+    pair->hostRec.file = dir.filePath("kept.tvl");
+    pair->guestRec.answer = msgbox::No;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Tavlo: the peer broke the framed form .*; the game ends"));
+    // Written past the session, straight onto the guest's socket.
+    pair->g().session.socket().SendData(QByteArray("5:15236,5:11228x3:0hi,"));
+    QTRY_VERIFY(pair->hostRec.ended);
+    QCOMPARE(pair->hostRec.boxes.size(), 1);
+    const QString told = pair->hostRec.boxes[0].prompt;
+    const QString why =
+        "Gus's copy sent what this one cannot read (a frame of 5 bytes does not end in ','), so the game has ended.";
+    QCOMPARE(told, why + " Do you want to save the game?");
+    QVERIFY(logWhenAsked.endsWith(why));
+    QVERIFY(!logWhenAsked.contains("<Gus>"));
+    // The save holds the move that came before the fault, not the one after.
+    QString error;
+    const std::optional<QByteArray> line = gamefile::readFirstLine(dir.filePath("kept.tvl"), &error);
+    QVERIFY2(line, qPrintable(error));
+    QCOMPARE(protocol::squareOf(line->at(36))->code, 1);
+    QCOMPARE(protocol::squareOf(line->at(28))->code, 0);
+    QTRY_VERIFY(pair->guestRec.ended);
+    QCOMPARE(pair->guestRec.boxes.value(0).prompt, QString("Hank has left. Do you want to save the game?"));
 }
 
 // A move and a chat line, cut at every byte on their way in either direction.
@@ -444,13 +426,67 @@ void tst_FramedSession::gameThroughRandomCuts()
     QTest::keyClick(r.g().txtIn, Qt::Key_Return);
     QTRY_VERIFY(r.h().txtOut->Text().endsWith("<Gus>  " + huge));
     QVERIFY(r.inStep());
+    // Text beyond Latin-1 goes whole both ways, cut inside its characters.
+    QVERIFY(r.hostApp->session.peerTakesUtf8() && r.guestApp->session.peerTakesUtf8());
+    const QString wide = QStringLiteral("Gr\u00FC\u00DFe \u265E \U0001F600 ") + lineOf(3000);
+    r.guestApp->session.sendChat(wide);
+    r.hostApp->session.sendChat(wide);
+    QTRY_VERIFY(r.h().txtOut->Text().endsWith("<Gus>  " + wide));
+    QTRY_VERIFY(r.g().txtOut->Text().endsWith("<Hank>  " + wide));
     QVERIFY(!r.h().txtOut->Text().contains(framed::InStepLine));
     QCOMPARE(r.hostApp->ToolWindow->lstHist->count(), r.guestApp->ToolWindow->lstHist->count());
 }
 
+// Through a router that forwards TCP alone the guest hears no UDP answer, so
+// both copies play plain, exactly as with a plain peer: text in Latin-1,
+// no board checks, and a game that works.
+void tst_FramedSession::tcpAloneGivesPlainPlay()
+{
+    Relayed r;
+    QVERIFY(r.start(false, QString::fromLatin1("H\xE4nk"), QStringLiteral("Gus")));
+    QVERIFY(!r.hostApp->session.peerTakesUtf8() && !r.guestApp->session.peerTakesUtf8());
+    drag(r.g(), 12, 28);
+    QTRY_COMPARE(r.h().codeOf(28), 1);
+    say(r.h(), QString::fromLatin1("sch\xF6n 5tavlo-framed"));
+    QTRY_VERIFY(r.g().txtOut->Text().endsWith(QString::fromLatin1("<H\xE4nk>  sch\xF6n 5tavlo-framed")));
+    drag(r.h(), 52, 36);
+    QTRY_COMPARE(r.g().codeOf(36), 1);
+    QVERIFY(r.inStep());
+    QCOMPARE(Relayed::modeOf(*r.hostApp), framed::Mode::Plain);
+    QCOMPARE(Relayed::modeOf(*r.guestApp), framed::Mode::Plain);
+}
+
+void tst_FramedSession::textInUtf8OnlyWhenAgreed_data()
+{
+    QTest::addColumn<bool>("forwardUdp");
+    QTest::newRow("framed") << true;
+    QTest::newRow("plain") << false;
+}
+
+// Nicknames and chat lines beyond Latin-1 arrive whole between two copies
+// that agreed on it, and as Latin-1 (with '?' for what it lacks) otherwise;
+// each side says once that its peer takes UTF-8.
+void tst_FramedSession::textInUtf8OnlyWhenAgreed()
+{
+    QFETCH(bool, forwardUdp);
+    Relayed r;
+    const QString wide = QStringLiteral("G\u00FCs \u265E");
+    QVERIFY(r.start(forwardUdp, QStringLiteral("Hank"), wide));
+    const QString shown = forwardUdp ? wide : QString::fromLatin1("G\xFCs ?");
+    QTRY_COMPARE(r.h().OpNick, shown);
+    for (Tavlo* app : {r.hostApp.get(), r.guestApp.get()}) {
+        QCOMPARE(app->session.peerTakesUtf8(), forwardUdp);
+        QCOMPARE(r.utf8Said(*app), forwardUdp ? QList<bool>{true} : QList<bool>{});
+    }
+    r.guestApp->session.sendChat(QStringLiteral("\u265E to f3"));
+    QTRY_VERIFY(r.h().txtOut->Text().endsWith(">  " + (forwardUdp ? QStringLiteral("\u265E") : QStringLiteral("?")) +
+                                              " to f3"));
+}
+
 // Two drops onto one square at once leave a black pawn on one board and a
 // white one on the other; within a second the host's board is on both, with
-// one line in each log, and the guest heard no open-game sound.
+// one line in each log, and the guest heard the short heal sound once and
+// no open-game sound.
 void tst_FramedSession::dropsOntoOneSquareHeal()
 {
     auto pair = testkit::connectPair();
@@ -472,8 +508,9 @@ void tst_FramedSession::dropsOntoOneSquareHeal()
     QCOMPARE(g.colorOf(36), 0);
     QTRY_COMPARE(countOf(g.txtOut->Text(), framed::InStepLine), 1);
     QCOMPARE(countOf(h.txtOut->Text(), framed::InStepLine), 1);
+    QTRY_COMPARE(guestSounds.count({frmChess::HealSound}), 1);
     QVERIFY(!guestSounds.contains({103}));
 }
 
-QTEST_MAIN(tst_FramedSession)
+TAVLO_NETWORK_TEST_MAIN(tst_FramedSession)
 #include "tst_framedsession.moc"
