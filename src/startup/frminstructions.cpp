@@ -2,6 +2,7 @@
 
 #include "board/frmchess.h"
 #include "moves/frmtoolwindow.h"
+#include "platform/closekey.h"
 #include "platform/placement.h"
 #include "platform/regularfile.h"
 #include "platform/textbox.h"
@@ -28,6 +29,7 @@ frmInstructions::frmInstructions(Tavlo& app)
     textbox = new TextBox(this);
     textbox->setGeometry(twips::rect(0, 0, ClientWidth, ClientHeight));
     textbox->setReadOnly(true);
+    closekey::install(this);
 }
 
 QString frmInstructions::TextOf(const QByteArray& bytes)

@@ -173,13 +173,16 @@ void tst_Instructions::oddFilesAreReadBounded()
 void tst_Instructions::otherWindowsWaitAndOnTopFollowsTheMenu_data()
 {
     QTest::addColumn<bool>("always");
-    QTest::newRow("always on top checked") << true;
-    QTest::newRow("always on top unchecked") << false;
+    QTest::addColumn<bool>("byEsc"); // else by the close box
+    QTest::newRow("always on top checked") << true << false;
+    QTest::newRow("always on top unchecked") << false << false;
+    QTest::newRow("closed by Esc in the text") << true << true;
 }
 
 void tst_Instructions::otherWindowsWaitAndOnTopFollowsTheMenu()
 {
     QFETCH(bool, always);
+    QFETCH(bool, byEsc);
     writeFile("Hello\r\n");
     frmToolWindow& tool = app->ToolWindow.load();
     tool.mnuAlways->setChecked(always);
@@ -195,7 +198,13 @@ void tst_Instructions::otherWindowsWaitAndOnTopFollowsTheMenu()
     QVERIFY(!chess->squ[12]->isEnabled());
     QVERIFY(!chess->txtIn->isEnabled());
 
-    ins->close();
+    if (byEsc) {
+        QVERIFY(QTest::qWaitForWindowActive(ins));
+        ins->textbox->setFocus();
+        QTest::keyClick(ins->textbox, Qt::Key_Escape);
+    } else {
+        ins->close();
+    }
     QVERIFY(!app->Instructions.loaded());
     QVERIFY(chess->isEnabled());
     QVERIFY(tool.isEnabled());
