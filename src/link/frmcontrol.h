@@ -8,10 +8,11 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "platform/winsock.h"
+
 #include <memory>
 
 class Tavlo;
-class Winsock;
 class HostBeacon;
 
 class frmControl : public QDialog {
@@ -36,6 +37,12 @@ public:
     void tcp_Connect();
     void tcp_Close();
 
+    // The status text; the window grows to show all of it, every address
+    // whole, with the buttons below it where it would reach them.
+    void ShowStatus(const QString& text);
+    // What a waiting host says, naming the addresses a guest can use.
+    static QString WaitingWords(const QStringList& addresses);
+
     // How long a waiting host gives a new connection to say its first word
     // before it closes it and listens on. Tests shorten it.
     static constexpr int DefaultFirstWordMs = 10000;
@@ -49,7 +56,9 @@ private:
     void tcp_Error(const QString& description);
     // A waiting host drops a connection that was no guest and listens on.
     void listenOn(const QString& why);
-    QString waitingWords() const;
+    QString waitingWords() const { return WaitingWords(Winsock::UsableIPs()); }
+    // Lays the window out around the status text and the buttons shown.
+    void arrange();
     // While the host waits, guests can find it on the network.
     void startBeacon();
 
