@@ -41,6 +41,17 @@ frmControl::frmControl(Tavlo& app)
     cmdCancel->setGeometry(twips::rect(3390, ButtonTop, ButtonWidth, ButtonHeight));
     cmdCancel->setAutoDefault(false);
     connect(cmdCancel, &QPushButton::clicked, this, &frmControl::cmdCancel_Click);
+    cmdBack = new QPushButton(QStringLiteral("&Back"), this);
+    cmdRetry = new QPushButton(QStringLiteral("&Try Again"), this);
+    cmdRetry->setDefault(true); // Enter, while it shows
+    for (QPushButton* b : {cmdBack, cmdRetry}) {
+        b->setAutoDefault(false);
+        b->hide();
+    }
+    connect(cmdBack, &QPushButton::clicked, this, &frmControl::cmdBack_Click);
+    connect(cmdRetry, &QPushButton::clicked, this, &frmControl::cmdRetry_Click);
+    setTabOrder(cmdBack, cmdRetry);
+    setTabOrder(cmdRetry, cmdCancel);
 
     Winsock& tcp = app.session.socket();
     tcp.LocalPort = app.port;
@@ -104,7 +115,9 @@ void frmControl::arrange()
     int widest = 0;
     for (const QString& word : lblStat->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
         widest = qMax(widest, fm.horizontalAdvance(word));
-    const QList<QPushButton*> buttons = {cmdCancel};
+    QList<QPushButton*> buttons;
+    for (QPushButton* b : {cmdBack, cmdRetry, cmdCancel})
+        if (!b->isHidden()) buttons << b;
     int row = -twips::px(Gap);
     for (QPushButton* b : buttons) row += qMax(twips::px(ButtonWidth), b->sizeHint().width()) + twips::px(Gap);
     const int width = std::max({twips::px(ClientWidth), twips::px(StatLeft + StatMargin) + widest + 1,
@@ -145,6 +158,34 @@ void frmControl::GoClient()
 }
 
 void frmControl::cmdCancel_Click() { app_.End(); }
+
+void frmControl::showRecovery(bool shown)
+{
+    cmdBack->setVisible(shown);
+    cmdRetry->setVisible(shown);
+    if (shown) cmdRetry->setFocus();
+}
+
+void frmControl::cmdBack_Click()
+{
+    app_.session.socket().Close();
+    frmWelcome& w = app_.Welcome.load();
+    w.Refill(Nick, HostIP, Role == QLatin1String("client"));
+    w.show();
+    w.activateWindow();
+    // A new Go loads this window afresh, with what is typed then.
+    app_.Control.unload();
+}
+
+void frmControl::cmdRetry_Click()
+{
+    showRecovery(false);
+    app_.session.socket().Close();
+    if (Role == QLatin1String("client"))
+        GoClient();
+    else
+        GoServer();
+}
 
 void frmControl::tcp_ConnectionRequest(int requestID)
 {
@@ -198,6 +239,7 @@ void frmControl::tcp_Error(const QString& description)
     if (!isEnabled()) return;
     const QString what = Role == QLatin1String("client") ? QStringLiteral("Could not connect to host computer: ")
                                                          : QStringLiteral("Could not wait for a guest: ");
+    showRecovery(true);
     ShowStatus(what + description);
 }
 

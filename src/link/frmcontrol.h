@@ -24,6 +24,10 @@ public:
     QLabel* PicIcon = nullptr;
     QLabel* lblStat = nullptr;
     QPushButton* cmdCancel = nullptr;
+    // Shown once the connection (or the listening) has failed: back to the
+    // welcome window with what was typed, or the same once more.
+    QPushButton* cmdBack = nullptr;
+    QPushButton* cmdRetry = nullptr;
 
     QString Nick;
     QString HostIP;
@@ -33,6 +37,8 @@ public:
     void GoServer();
     void GoClient();
     void cmdCancel_Click();
+    void cmdBack_Click();
+    void cmdRetry_Click();
     void tcp_ConnectionRequest(int requestID);
     void tcp_Connect();
     void tcp_Close();
@@ -53,6 +59,7 @@ protected:
 
 private:
     void firstContact();
+    void showRecovery(bool shown);
     void tcp_Error(const QString& description);
     // A waiting host drops a connection that was no guest and listens on.
     void listenOn(const QString& why);

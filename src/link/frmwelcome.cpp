@@ -93,6 +93,18 @@ void frmWelcome::rdoHost_Click()
     txtHost->setEnabled(false);
 }
 
+void frmWelcome::Refill(const QString& nick, const QString& host, bool guest)
+{
+    txtNick->setText(nick);
+    txtHost->setText(host);
+    (guest ? rdoGuest : rdoHost)->setChecked(true);
+    if (guest)
+        rdoGuest_Click();
+    else
+        rdoHost_Click();
+    (guest ? txtHost : txtNick)->setFocus();
+}
+
 void frmWelcome::txtNick_GotFocus() { txtNick->selectAll(); }
 void frmWelcome::txtHost_GotFocus() { txtHost->selectAll(); }
 

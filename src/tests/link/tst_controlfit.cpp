@@ -7,6 +7,7 @@
 #include "testkit.h"
 
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTest>
 
 namespace {
@@ -38,25 +39,38 @@ void tst_ControlFit::statusFitsClearOfTheButtons_data()
 {
     const QString v4 = "192.168.178.123", v6 = "2a02:8109:b6c0:1e00:a9b3:44ff:fe1c:9d2e",
                   link = "fe80::a9b3:44ff:fe1c:9d2e%enx00e04c6812ab";
+    QTest::addColumn<bool>("failed"); // a guest whose connection failed: three buttons
     QTest::addColumn<QString>("status");
-    QTest::newRow("one IPv4 address") << frmControl::WaitingWords({v4});
-    QTest::newRow("IPv4 and IPv6") << frmControl::WaitingWords({v4, v6});
-    QTest::newRow("three, one link-local") << frmControl::WaitingWords({v4, v6, link});
-    QTest::newRow("link-local alone") << frmControl::WaitingWords({link});
-    QTest::newRow("a reason above them") << "A connection silent for 10 s was closed.\n" +
+    QTest::newRow("one IPv4 address") << false << frmControl::WaitingWords({v4});
+    QTest::newRow("IPv4 and IPv6") << false << frmControl::WaitingWords({v4, v6});
+    QTest::newRow("three, one link-local") << false << frmControl::WaitingWords({v4, v6, link});
+    QTest::newRow("link-local alone") << false << frmControl::WaitingWords({link});
+    QTest::newRow("a reason above them") << false
+                                         << "A connection silent for 10 s was closed.\n" +
                                                 frmControl::WaitingWords({v4, v6, link});
-    QTest::newRow("a failed connection") << "Could not connect to host computer: Host " + link + " not found";
+    QTest::newRow("a failed connection") << true << "Could not connect to host computer: Connection refused";
+    QTest::newRow("a failed connection to a link-local address")
+        << true << "Could not connect to host computer: Host " + link + " not found";
 }
 
 void tst_ControlFit::statusFitsClearOfTheButtons()
 {
+    QFETCH(bool, failed);
     QFETCH(QString, status);
-    Tavlo app(0);
+    // A port that nobody listens on.
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost));
+    Tavlo app(failed ? probe.serverPort() : 0);
+    probe.close();
     testkit::Recorder rec;
     testkit::attach(app, rec);
-    testkit::host(app, QStringLiteral("Hank"));
+    if (failed)
+        testkit::join(app, QStringLiteral("Gus"));
+    else
+        testkit::host(app, QStringLiteral("Hank"));
     frmControl& c = *app.Control.get();
     QVERIFY(QTest::qWaitForWindowExposed(&c));
+    if (failed) QTRY_VERIFY(c.cmdRetry->isVisible());
     c.ShowStatus(status);
     QCOMPARE(c.lblStat->text(), status);
 
@@ -78,8 +92,13 @@ void tst_ControlFit::statusFitsClearOfTheButtons()
     QVERIFY(wrapped.width() <= c.lblStat->width());
     QVERIFY(wrapped.height() <= c.lblStat->height());
     QVERIFY(c.rect().contains(c.lblStat->geometry()));
-    for (QPushButton* b : c.findChildren<QPushButton*>()) {
+    const QList<QPushButton*> buttons = c.findChildren<QPushButton*>();
+    QCOMPARE(std::count_if(buttons.begin(), buttons.end(), [](QPushButton* b) { return b->isVisible(); }),
+             failed ? 3 : 1);
+    for (QPushButton* b : buttons) {
         if (!b->isVisible()) continue;
+        for (QPushButton* other : buttons)
+            if (other != b && other->isVisible()) QVERIFY(!b->geometry().intersects(other->geometry()));
         QVERIFY2(!ink.intersects(b->geometry()), qPrintable(b->text()));
         QVERIFY(c.rect().contains(b->geometry()));
     }
