@@ -49,4 +49,5 @@ protected:
 private:
     void setOuterHeight(int twipsHeight);
     Tavlo& app_;
+    bool painted_ = false;
 };

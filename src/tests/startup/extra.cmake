@@ -17,3 +17,12 @@ set_tests_properties(startup/install PROPERTIES TIMEOUT 120)
 # The splash's picture as it is painted on a real X display (its own pixel
 # layout there differs from the offscreen platform's).
 tavlo_desktop_test(NAME startup/tst_splash COMMAND $<TARGET_FILE:startup_tst_splash>)
+
+# The program under Wayland: its own headless weston, in which the splash
+# must go and two copies must play (skipped where weston cannot start).
+add_test(NAME startup/tst_wayland_weston
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/startup/with_weston.sh $<TARGET_FILE:startup_tst_wayland>)
+set_tests_properties(startup/tst_wayland_weston PROPERTIES
+    ENVIRONMENT "QT_LOGGING_RULES=qt.multimedia*=false;PULSE_SERVER=unix:/nonexistent;DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus"
+    SKIP_RETURN_CODE 77
+    TIMEOUT 120)
