@@ -38,6 +38,7 @@ private slots:
     void secondGuestRefused();
     void refusedConnectionShowsFailure_data();
     void refusedConnectionShowsFailure();
+    void hostThatCannotListenGoesBack();
     void twoCopiesMeet();
     void noGuestBeforeTheGuest_data();
     void noGuestBeforeTheGuest();
@@ -339,6 +340,42 @@ void tst_Connection::refusedConnectionShowsFailure()
         QTRY_COMPARE(guest->bytesAvailable(), qint64(6));
         QCOMPARE(guest->readAll(), QByteArray("2 Gus "));
     }
+}
+
+// The port is taken by another program: the host says so, and Back leads to
+// the welcome window as the host left it; from there it can try again.
+void tst_Connection::hostThatCannotListenGoesBack()
+{
+    QTcpServer other;
+    QVERIFY(other.listen(QHostAddress::Any));
+    Tavlo app(other.serverPort());
+    testkit::Recorder rec;
+    testkit::attach(app, rec);
+    testkit::host(app, QStringLiteral("Hank"));
+    frmControl& c = *app.Control.get();
+    QTRY_VERIFY(c.cmdBack->isVisible() && c.cmdRetry->isVisible());
+    QVERIFY2(c.lblStat->text().startsWith(QStringLiteral("Could not wait for a guest: ")),
+             qPrintable(c.lblStat->text()));
+
+    // Still taken: trying again fails again.
+    QTest::mouseClick(c.cmdRetry, Qt::LeftButton);
+    QTRY_VERIFY(c.cmdRetry->isVisible());
+    QVERIFY(!app.session.socket().isListening());
+
+    QTest::mouseClick(c.cmdBack, Qt::LeftButton);
+    QTRY_VERIFY(!app.Control.loaded());
+    frmWelcome* w = app.Welcome.get();
+    QVERIFY(w && w->isVisible());
+    QVERIFY(w->rdoHost->isChecked());
+    QCOMPARE(w->cmdGo->text(), QStringLiteral("Listen"));
+    QCOMPARE(w->txtNick->text(), QStringLiteral("Hank"));
+    QVERIFY(!rec.ended);
+
+    // Freed meanwhile: listening works now.
+    other.close();
+    w->cmdGo_Click();
+    QTRY_VERIFY(app.session.socket().isListening());
+    QVERIFY(app.Control.get()->cmdBack->isHidden());
 }
 
 void tst_Connection::twoCopiesMeet()
