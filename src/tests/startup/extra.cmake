@@ -22,7 +22,14 @@ tavlo_desktop_test(NAME startup/tst_splash COMMAND $<TARGET_FILE:startup_tst_spl
 # must go and two copies must play (skipped where weston cannot start).
 add_test(NAME startup/tst_wayland_weston
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/startup/with_weston.sh $<TARGET_FILE:startup_tst_wayland>)
+set(tavlo_wayland_env "QT_LOGGING_RULES=qt.multimedia*=false;PULSE_SERVER=unix:/nonexistent;DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus")
+if(TAVLO_SANITIZE)
+    # The GPU buffer integration loads the system's EGL, which keeps an
+    # allocation that LeakSanitizer cannot name once the library is
+    # unloaded. The widgets draw into shared memory either way.
+    string(APPEND tavlo_wayland_env ";QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=none")
+endif()
 set_tests_properties(startup/tst_wayland_weston PROPERTIES
-    ENVIRONMENT "QT_LOGGING_RULES=qt.multimedia*=false;PULSE_SERVER=unix:/nonexistent;DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus"
+    ENVIRONMENT "${tavlo_wayland_env}"
     SKIP_RETURN_CODE 77
     TIMEOUT 120)
