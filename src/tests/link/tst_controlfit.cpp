@@ -73,6 +73,8 @@ void tst_ControlFit::statusFitsClearOfTheButtons()
     if (failed) QTRY_VERIFY(c.cmdRetry->isVisible());
     c.ShowStatus(status);
     QCOMPARE(c.lblStat->text(), status);
+    // A window manager takes its time over a new size.
+    QTRY_COMPARE(c.size(), c.minimumSize());
 
     const QRect ink = inkOf(c.lblStat);
     QVERIFY(!ink.isEmpty());
