@@ -9,6 +9,7 @@ packages=(
     libxcb-damage0-dev pkg-config
     xvfb xauth xdotool x11-utils imagemagick desktop-file-utils iproute2
     openbox dbus dbus-daemon dunst
+    weston qt6-wayland
     clang-14 libclang-rt-14-dev clang-format-14
     dpkg-dev lintian appstream file
     at-spi2-core python3-pyatspi

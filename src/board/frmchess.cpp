@@ -254,6 +254,12 @@ bool frmChess::eventFilter(QObject* watched, QEvent* event)
 bool frmChess::event(QEvent* e)
 {
     if (e->type() == QEvent::WindowActivate) Form_Activate();
+    // The tool window, once minimized, has no task-bar entry to be restored
+    // from: it comes back with the main window, whenever that is restored
+    // or made active.
+    const bool back = e->type() == QEvent::WindowActivate ||
+                      (e->type() == QEvent::WindowStateChange && !isMinimized() && isVisible());
+    if (back && app_.ToolWindow.loaded()) app_.ToolWindow.get()->BringBack();
     return QMainWindow::event(e);
 }
 

@@ -9,7 +9,8 @@
 
 void frmChess::mnuSaveChat_Click()
 {
-    // The chat dialog starts in the program's folder every time.
+    // The chat dialog starts in the program's folder every time, unless a
+    // folder was used already (filedialog::startFolder).
     cd.InitDir = QCoreApplication::applicationDirPath();
     cd.Filter = QStringLiteral("Text (*.txt)|*.txt");
     cd.Flags = filedialog::LongNames | filedialog::HideReadOnly | filedialog::OverwritePrompt;

@@ -9,21 +9,49 @@
 #include "startup/frmsplash.h"
 #include "startup/tavlo.h"
 
+#include <QFontMetrics>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace {
+// The design's client area and the places in it, in twips.
+constexpr int ClientWidth = 4590;
+constexpr int ClientHeight = 960;
+constexpr int StatLeft = 750, StatTop = 135, StatWidth = 3795;
+constexpr int ButtonTop = 510, ButtonWidth = 1080, ButtonHeight = 345;
+constexpr int StatMargin = ClientWidth - StatLeft - StatWidth; // right of the text
+constexpr int RightMargin = ClientWidth - 3390 - ButtonWidth;  // right of the button
+constexpr int BottomMargin = ClientHeight - ButtonTop - ButtonHeight;
+constexpr int Gap = 90; // between the text and the buttons, between buttons
+} // namespace
+
 frmControl::frmControl(Tavlo& app)
     : QDialog(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint), app_(app)
 {
-    setFixedSize(twips::size(4590, 960));
+    setFixedSize(twips::size(ClientWidth, ClientHeight));
     PicIcon = new QLabel(this);
     PicIcon->setGeometry(twips::rect(120, 120, 480, 480));
     lblStat = new QLabel(this);
-    lblStat->setGeometry(twips::rect(750, 135, 3795, 690));
+    lblStat->setGeometry(twips::rect(StatLeft, StatTop, StatWidth, 690));
     lblStat->setTextFormat(Qt::PlainText); // shows the typed host name
     lblStat->setWordWrap(true);
     lblStat->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setGeometry(twips::rect(3390, 510, 1080, 345));
+    cmdCancel->setGeometry(twips::rect(3390, ButtonTop, ButtonWidth, ButtonHeight));
     cmdCancel->setAutoDefault(false);
     connect(cmdCancel, &QPushButton::clicked, this, &frmControl::cmdCancel_Click);
+    cmdBack = new QPushButton(QStringLiteral("&Back"), this);
+    cmdRetry = new QPushButton(QStringLiteral("&Try Again"), this);
+    cmdRetry->setDefault(true); // Enter, while it shows
+    for (QPushButton* b : {cmdBack, cmdRetry}) {
+        b->setAutoDefault(false);
+        b->hide();
+    }
+    connect(cmdBack, &QPushButton::clicked, this, &frmControl::cmdBack_Click);
+    connect(cmdRetry, &QPushButton::clicked, this, &frmControl::cmdRetry_Click);
+    setTabOrder(cmdBack, cmdRetry);
+    setTabOrder(cmdRetry, cmdCancel);
 
     Winsock& tcp = app.session.socket();
     tcp.LocalPort = app.port;
@@ -64,22 +92,59 @@ void frmControl::Form_Load()
     // the window manager never activated it, the splash must not linger or
     // its timer would bring the welcome window back.
     app_.Splash.unload();
-    placement::centreOnScreen(this);
     if (Role == QLatin1String("client"))
         GoClient();
     else
         GoServer();
+    // Centred at the size its first words gave it.
+    placement::centreOnScreen(this);
 }
 
-QString frmControl::waitingWords() const
+QString frmControl::WaitingWords(const QStringList& addresses)
 {
-    return "Waiting for guest to connect to " + Winsock::UsableIPs().join(QStringLiteral(" or ")) + " . . .";
+    return "Waiting for guest to connect to " + addresses.join(QStringLiteral(" or ")) + " . . .";
+}
+
+void frmControl::ShowStatus(const QString& text)
+{
+    lblStat->setText(text);
+    arrange();
+}
+
+void frmControl::arrange()
+{
+    // A word is never broken: an address such as fe80::1%enp0s31f6 is read
+    // whole, so the text is at least as wide as its widest word.
+    const QFontMetrics fm(lblStat->font());
+    int widest = 0;
+    for (const QString& word : lblStat->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        widest = qMax(widest, fm.horizontalAdvance(word));
+    QList<QPushButton*> buttons;
+    for (QPushButton* b : {cmdBack, cmdRetry, cmdCancel})
+        if (!b->isHidden()) buttons << b;
+    int row = -twips::px(Gap);
+    for (QPushButton* b : buttons) row += qMax(twips::px(ButtonWidth), b->sizeHint().width()) + twips::px(Gap);
+    const int width = std::max({twips::px(ClientWidth), twips::px(StatLeft + StatMargin) + widest + 1,
+                                twips::px(StatLeft + RightMargin) + row});
+
+    const int textWidth = width - twips::px(StatLeft + StatMargin);
+    const int textHeight = lblStat->heightForWidth(textWidth);
+    lblStat->setGeometry(twips::px(StatLeft), twips::px(StatTop), textWidth, textHeight);
+    // The buttons stand at their place unless the text reaches down to it.
+    const int top = qMax(twips::px(ButtonTop), lblStat->geometry().bottom() + 1 + twips::px(Gap));
+    int right = width - twips::px(RightMargin);
+    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
+        const int w = qMax(twips::px(ButtonWidth), (*it)->sizeHint().width());
+        (*it)->setGeometry(right - w, top, w, twips::px(ButtonHeight));
+        right -= w + twips::px(Gap);
+    }
+    setFixedSize(width, qMax(twips::px(ClientHeight), top + twips::px(ButtonHeight + BottomMargin)));
 }
 
 void frmControl::GoServer()
 {
     setWindowTitle(QStringLiteral("Hosting game"));
-    lblStat->setText(waitingWords());
+    ShowStatus(waitingWords());
     Winsock& tcp = app_.session.socket();
     tcp.LocalPort = app_.port;
     tcp.Listen();
@@ -89,7 +154,7 @@ void frmControl::GoServer()
 void frmControl::GoClient()
 {
     setWindowTitle(QStringLiteral("Connecting"));
-    lblStat->setText(QStringLiteral("Connecting to host computer . . ."));
+    ShowStatus(QStringLiteral("Connecting to host computer . . ."));
     Winsock& tcp = app_.session.socket();
     tcp.RemotePort = app_.port;
     tcp.RemoteHost = HostIP;
@@ -97,6 +162,34 @@ void frmControl::GoClient()
 }
 
 void frmControl::cmdCancel_Click() { app_.End(); }
+
+void frmControl::showRecovery(bool shown)
+{
+    cmdBack->setVisible(shown);
+    cmdRetry->setVisible(shown);
+    if (shown) cmdRetry->setFocus();
+}
+
+void frmControl::cmdBack_Click()
+{
+    app_.session.socket().Close();
+    frmWelcome& w = app_.Welcome.load();
+    w.Refill(Nick, HostIP, Role == QLatin1String("client"));
+    w.show();
+    w.activateWindow();
+    // A new Go loads this window afresh, with what is typed then.
+    app_.Control.unload();
+}
+
+void frmControl::cmdRetry_Click()
+{
+    showRecovery(false);
+    app_.session.socket().Close();
+    if (Role == QLatin1String("client"))
+        GoClient();
+    else
+        GoServer();
+}
 
 void frmControl::tcp_ConnectionRequest(int requestID)
 {
@@ -119,7 +212,7 @@ void frmControl::listenOn(const QString& why)
     Winsock& tcp = app_.session.socket();
     tcp.Close();
     // The reason on a line of its own, the usual words below it.
-    lblStat->setText(why + '\n' + waitingWords());
+    ShowStatus(why + '\n' + waitingWords());
     tcp.LocalPort = listenedOn_;
     tcp.Listen();
     startBeacon();
@@ -157,7 +250,8 @@ void frmControl::tcp_Error(const QString& description)
     if (!isEnabled()) return;
     const QString what = Role == QLatin1String("client") ? QStringLiteral("Could not connect to host computer: ")
                                                          : QStringLiteral("Could not wait for a guest: ");
-    lblStat->setText(what + description);
+    showRecovery(true);
+    ShowStatus(what + description);
 }
 
 void frmControl::tcp_Close()

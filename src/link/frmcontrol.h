@@ -8,10 +8,11 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "platform/winsock.h"
+
 #include <memory>
 
 class Tavlo;
-class Winsock;
 class HostBeacon;
 
 class frmControl : public QDialog {
@@ -23,6 +24,10 @@ public:
     QLabel* PicIcon = nullptr;
     QLabel* lblStat = nullptr;
     QPushButton* cmdCancel = nullptr;
+    // Shown once the connection (or the listening) has failed: back to the
+    // welcome window with what was typed, or the same once more.
+    QPushButton* cmdBack = nullptr;
+    QPushButton* cmdRetry = nullptr;
 
     QString Nick;
     QString HostIP;
@@ -32,9 +37,17 @@ public:
     void GoServer();
     void GoClient();
     void cmdCancel_Click();
+    void cmdBack_Click();
+    void cmdRetry_Click();
     void tcp_ConnectionRequest(int requestID);
     void tcp_Connect();
     void tcp_Close();
+
+    // The status text; the window grows to show all of it, every address
+    // whole, with the buttons below it where it would reach them.
+    void ShowStatus(const QString& text);
+    // What a waiting host says, naming the addresses a guest can use.
+    static QString WaitingWords(const QStringList& addresses);
 
     // How long a waiting host gives a new connection to say its first word
     // before it closes it and listens on. Tests shorten it.
@@ -46,10 +59,13 @@ protected:
 
 private:
     void firstContact();
+    void showRecovery(bool shown);
     void tcp_Error(const QString& description);
     // A waiting host drops a connection that was no guest and listens on.
     void listenOn(const QString& why);
-    QString waitingWords() const;
+    QString waitingWords() const { return WaitingWords(Winsock::UsableIPs()); }
+    // Lays the window out around the status text and the buttons shown.
+    void arrange();
     // While the host waits, guests can find it on the network.
     void startBeacon();
 

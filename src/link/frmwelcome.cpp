@@ -93,6 +93,18 @@ void frmWelcome::rdoHost_Click()
     txtHost->setEnabled(false);
 }
 
+void frmWelcome::Refill(const QString& nick, const QString& host, bool guest)
+{
+    txtNick->setText(nick);
+    txtHost->setText(host);
+    (guest ? rdoGuest : rdoHost)->setChecked(true);
+    if (guest)
+        rdoGuest_Click();
+    else
+        rdoHost_Click();
+    (guest ? txtHost : txtNick)->setFocus();
+}
+
 void frmWelcome::txtNick_GotFocus() { txtNick->selectAll(); }
 void frmWelcome::txtHost_GotFocus() { txtHost->selectAll(); }
 
@@ -114,6 +126,14 @@ void frmWelcome::cmdGo_Click()
 bool frmWelcome::event(QEvent* e)
 {
     if (e->type() == QEvent::WindowActivate) Form_Activate();
+    // A Wayland compositor need not make a new window active (a headless one
+    // never does, having no keyboard), and the splash would stay for good:
+    // it goes as soon as this window is on the screen, active or not. Not
+    // from inside the paint, which must not hide another window.
+    if (e->type() == QEvent::Paint && !painted_) {
+        painted_ = true;
+        QTimer::singleShot(0, this, &frmWelcome::Form_Activate);
+    }
     return QDialog::event(e);
 }
 

@@ -36,6 +36,8 @@ public:
     void txtNick_GotFocus();
     void txtHost_GotFocus();
     void cmdGo_Click();
+    // Back from a failed connection: the window as the player left it.
+    void Refill(const QString& nick, const QString& host, bool guest);
 
 protected:
     bool event(QEvent* e) override;
@@ -47,4 +49,5 @@ protected:
 private:
     void setOuterHeight(int twipsHeight);
     Tavlo& app_;
+    bool painted_ = false;
 };

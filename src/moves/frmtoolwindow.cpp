@@ -16,11 +16,15 @@
 #include <QFontDatabase>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 
 namespace {
 constexpr int ClientWidth = 3240;
 constexpr int ClientHeight = 3570;
 constexpr long TurnRed = 255;
+// Long enough for a window manager on a busy computer to map the window and
+// hand it the focus; short beside a player's next click.
+constexpr int HandBackMs = 1000;
 } // namespace
 
 QFont frmToolWindow::labelFont(double pointSize, bool bold)
@@ -249,8 +253,29 @@ void frmToolWindow::mnuAlways_Click()
     frmext.setOntop(mnuAlways->isChecked());
 }
 
+void frmToolWindow::BringBack()
+{
+    if (app_.ui.ended()) return;
+    if (!isMinimized() && isVisible()) return;
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    // Only the activation that comes with the restoring is handed back; a
+    // window manager that does not activate it leaves the player's next
+    // click on it alone.
+    handBack_ = true;
+    QTimer::singleShot(HandBackMs, this, [this] { handBack_ = false; });
+}
+
 bool frmToolWindow::event(QEvent* e)
 {
+    // A window manager that activates a window it restores (openbox does)
+    // would take the focus from the main window, where the player is.
+    if (e->type() == QEvent::WindowActivate && handBack_) {
+        handBack_ = false;
+        if (frmChess* chess = app_.Chess.get()) chess->activateWindow();
+    }
     if (e->type() == QEvent::WindowActivate) Form_Activate();
     return QWidget::event(e);
 }

@@ -56,6 +56,10 @@ public:
     void lblVS_MouseDown(Qt::MouseButton button, QPoint pos);
     void mnuAlways_Click();
 
+    // Shows the window again if it was minimized or hidden: it has no
+    // task-bar entry to come back from by itself. Leaves the focus where it is.
+    void BringBack();
+
     // Appends a line to lstHist and selects it.
     void AppendHistory(const QString& line);
     void ClearHistory();
@@ -81,4 +85,5 @@ private:
     static void setBold(QLabel* label, bool bold);
 
     Tavlo& app_;
+    bool handBack_ = false; // just brought back: its activation goes to the main window
 };

@@ -31,8 +31,6 @@ install(FILES ${tavlo_man_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${tavlo_package_out}/org.tavlo.Tavlo.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${tavlo_package_dir}/copyright ${tavlo_changelog_gz}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tavlo)
-install(FILES ${tavlo_package_dir}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
-        RENAME tavlo)
 
 set(CPACK_PACKAGE_NAME tavlo)
 set(CPACK_PACKAGE_VENDOR "The Tavlo developers")

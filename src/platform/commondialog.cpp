@@ -1,5 +1,7 @@
 #include "platform/commondialog.h"
 
+#include <QFileInfo>
+
 bool CommonDialog::show(bool save)
 {
     FileDialogRequest rq;
@@ -8,10 +10,11 @@ bool CommonDialog::show(bool save)
     rq.title = DialogTitle;
     rq.filter = Filter;
     rq.flags = Flags;
-    rq.initDir = InitDir;
+    rq.initDir = filedialog::startFolder(hooks_.lastFolder, InitDir, save);
     rq.fileName = FileName;
     const std::optional<QString> chosen = hooks_.FileDialog(rq);
     if (!chosen || chosen->isEmpty()) return false;
     FileName = *chosen;
+    hooks_.lastFolder = QFileInfo(FileName).absolutePath();
     return true;
 }

@@ -1,9 +1,31 @@
 #include "platform/filedialog.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace filedialog {
+
+namespace {
+// Tried, not read off the permission bits: those say nothing of a file
+// system mounted read-only, nor of access lists.
+bool canWriteIn(const QString& folder)
+{
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return false;
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".tavlo-XXXXXX")));
+    return probe.open();
+}
+} // namespace
+
+QString startFolder(const QString& lastUsed, const QString& initDir, bool save)
+{
+    if (!lastUsed.isEmpty() && QFileInfo(lastUsed).isDir()) return lastUsed;
+    if (!save || canWriteIn(initDir)) return initDir;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
 
 void prepare(QFileDialog& dialog, const FileDialogRequest& rq)
 {

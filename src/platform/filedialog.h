@@ -23,6 +23,12 @@ struct FileDialogRequest {
 
 namespace filedialog {
 
+// Where a dialog opens: the folder a file was last chosen in, while it is
+// there; else the caller's folder, but a save dialog not in one it could not
+// save in (a program's folder under /usr, say): there the Documents folder,
+// or home where there is none.
+QString startFolder(const QString& lastUsed, const QString& initDir, bool save);
+
 // Sets up a Qt file dialog as the request asks: the mode, the title, the
 // filter entries, the folder, the last name chosen, and whether the
 // dialog itself asks before an existing file is replaced.

@@ -50,10 +50,15 @@ int UiHooks::MsgBox(QWidget* parent, const QString& prompt, int style, const QSt
     box->setText(prompt);
     makeRoomForTitle(*box, title);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    // Every window of the program waits for the box, not just its parent:
+    // the tool window is a window of its own, and a click on its names
+    // would hand the turn over behind the box's back.
+    box->setWindowModality(Qt::ApplicationModal);
     if (mode == msgbox::Mode::Open) {
         // Cleared by the box's own deletion when it is closed.
         openBox_ = box;
-        box->open();
+        // Not open(), which would narrow the box down to its parent window.
+        box->show();
         return msgbox::None;
     }
     const int r = box->exec();

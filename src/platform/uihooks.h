@@ -51,6 +51,9 @@ public:
                msgbox::Mode mode = msgbox::Mode::Wait);
     // The chosen file, or nothing when the dialog was cancelled.
     std::optional<QString> FileDialog(const FileDialogRequest& request);
+    // The folder a file dialog last chose a file in: every dialog of the copy
+    // opens there next (filedialog::startFolder). Empty until then.
+    QString lastFolder;
     // Ends the program at once.
     void End();
     bool ended() const { return ended_; }

@@ -45,8 +45,8 @@ protected:
     bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    // Esc: the window has no cancel button, so the key does nothing.
-    void reject() override {}
+    // Esc closes it as the close box does.
+    void reject() override { close(); }
 
 private:
     Tavlo& app_;

@@ -1,6 +1,7 @@
 #include "startup/frmauthor.h"
 
 #include "moves/frmtoolwindow.h"
+#include "platform/closekey.h"
 #include "platform/picturebox.h"
 #include "platform/syscolors.h"
 #include "platform/twips.h"
@@ -48,6 +49,8 @@ frmAuthor::frmAuthor(Tavlo& app) : QWidget(nullptr, Qt::Dialog | Qt::FramelessWi
     move(twips::point(-10000, 0));
     client_ = new QWidget(this);
     client_->setGeometry(QRect(QPoint(FramePx, FramePx), twips::size(ClientWidth, ClientHeight)));
+    // No caption bar, so no close box: Esc is the key's way out.
+    closekey::install(this);
 
     picGrad = new PictureBox(client_);
     picGrad->moveTwips(0, 0, 4215, 2895);

@@ -2,6 +2,7 @@
 
 #include "board/frmchess.h"
 #include "moves/frmtoolwindow.h"
+#include "platform/closekey.h"
 #include "platform/placement.h"
 #include "platform/regularfile.h"
 #include "platform/textbox.h"
@@ -10,6 +11,9 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 constexpr int ClientWidth = 7095;
@@ -28,6 +32,28 @@ frmInstructions::frmInstructions(Tavlo& app)
     textbox = new TextBox(this);
     textbox->setGeometry(twips::rect(0, 0, ClientWidth, ClientHeight));
     textbox->setReadOnly(true);
+    closekey::install(this);
+}
+
+QStringList frmInstructions::Folders()
+{
+    const QDir program(QCoreApplication::applicationDirPath());
+    QStringList folders;
+    for (const QString& f : {QDir::currentPath(), program.path(), program.filePath(TAVLO_DATA_FROM_PROGRAM)}) {
+        const QString clean = QDir::cleanPath(f);
+        if (!folders.contains(clean)) folders << clean;
+    }
+    return folders;
+}
+
+QString frmInstructions::FilePath()
+{
+    // Only a file counts: a folder of that name is not a set of instructions.
+    for (const QString& folder : Folders()) {
+        const QString path = QDir(folder).filePath(FileName());
+        if (QFileInfo(path).isFile()) return path;
+    }
+    return QString();
 }
 
 QString frmInstructions::TextOf(const QByteArray& bytes)
@@ -51,7 +77,7 @@ void frmInstructions::Form_Load()
 {
     // Whatever can be read is shown; a file that cannot be opened, or is no
     // regular file (a FIFO would wait for a writer), shows an empty window.
-    const QByteArray bytes = regularfile::readStart(FileName(), LongestFile, nullptr).value_or(QByteArray());
+    const QByteArray bytes = regularfile::readStart(FilePath(), LongestFile, nullptr).value_or(QByteArray());
     textbox->setText(TextOf(bytes));
 
     placement::centreOnScreen(this);

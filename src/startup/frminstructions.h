@@ -1,9 +1,11 @@
 #pragma once
 // The instructions viewer: a resizable window whose text box shows the
-// instructions file from the current folder. The main and tool windows wait,
-// disabled, until it closes.
+// instructions file, found in the current folder, beside the program or in
+// its installed data folder. The main and tool windows wait, disabled, until
+// it closes.
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class Tavlo;
@@ -14,8 +16,14 @@ class frmInstructions : public QWidget {
 public:
     explicit frmInstructions(Tavlo& app);
 
-    // The instructions file, looked up by this bare name in the current folder.
+    // The instructions file's name, looked up in each of Folders() in turn.
     static QString FileName() { return QStringLiteral("tavlo.txt"); }
+    // Where the file is looked for, first place first: the current folder
+    // (where a player's own copy wins), the program's folder, the data
+    // folder the program is installed with. Each named once.
+    static QStringList Folders();
+    // The first file of that name in Folders(); empty when there is none.
+    static QString FilePath();
     // How much of it is read: instructions fill a few hundred kilobytes at
     // most, while a huge or sparse file would hold the program for minutes.
     static constexpr qint64 LongestFile = 4 << 20;

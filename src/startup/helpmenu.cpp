@@ -6,12 +6,19 @@
 #include "startup/frminstructions.h"
 #include "startup/tavlo.h"
 
-#include <QFileInfo>
+#include <QDir>
 
 void frmChess::mnuInstructions_Click()
 {
-    // Only a file counts: a folder of that name is not a set of instructions.
-    if (!QFileInfo(frmInstructions::FileName()).isFile()) return;
+    if (frmInstructions::FilePath().isEmpty()) {
+        QStringList places;
+        for (const QString& folder : frmInstructions::Folders()) places << QDir::toNativeSeparators(folder);
+        app_.ui.MsgBox(this,
+                       "The instructions (" + frmInstructions::FileName() + ") were not found. Tavlo looked in:\n" +
+                           places.join('\n'),
+                       msgbox::Exclamation, QStringLiteral("Instructions"));
+        return;
+    }
     setEnabled(false);
     frmToolWindow& tool = app_.ToolWindow.load();
     tool.setEnabled(false);

@@ -49,13 +49,22 @@ qt_add_resources(tavlo_core tavlo_title
     BASE ${tavlo_title_dir}
     FILES ${tavlo_title_file})
 
-# The instructions are read from the folder the program is started in; the
-# run command starts it from the build folder, so a copy lies beside it.
+# The instructions are looked for in the folder the program is started in,
+# beside the program (the build puts a copy beside it) and in the data folder
+# it is installed with, named here from the program's folder: <prefix>/bin
+# and /usr/games alike lie one level below <prefix>.
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/startup/tavlo.txt ${CMAKE_CURRENT_BINARY_DIR}/tavlo.txt COPYONLY)
+set(tavlo_data_dir ${CMAKE_INSTALL_DATADIR}/tavlo)
+if(IS_ABSOLUTE "${tavlo_data_dir}")
+    set(tavlo_data_from_program "${tavlo_data_dir}")
+else()
+    set(tavlo_data_from_program "../${tavlo_data_dir}")
+endif()
+target_compile_definitions(tavlo_core PRIVATE TAVLO_DATA_FROM_PROGRAM="${tavlo_data_from_program}")
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/startup/tavlo.txt DESTINATION ${tavlo_data_dir})
 
-# Desktop install: the program with its instructions beside it, the icon in
-# the hicolor theme, and a menu entry that starts the program in the folder
-# that holds its instructions, so that F1 finds them. The program's folder
+# Desktop install: the program, the icon in the hicolor theme, and a menu
+# entry that starts the program in its own folder. The program's folder
 # and the entry are settled at install time, because only then is the final
 # prefix known (cmake --install --prefix may change it): under /usr, where
 # the Debian package puts it, a game lives in /usr/games; anywhere else in
@@ -79,7 +88,6 @@ install(CODE "
     if(CMAKE_INSTALL_DO_STRIP)
         execute_process(COMMAND \"${CMAKE_STRIP}\" \"\$ENV{DESTDIR}\${TAVLO_BINDIR}/tavlo\")
     endif()
-    file(INSTALL DESTINATION \"\${TAVLO_BINDIR}\" TYPE FILE FILES \"${CMAKE_CURRENT_SOURCE_DIR}/startup/tavlo.txt\")
     configure_file(\"${tavlo_desktop_template}\" \"${tavlo_desktop_staged}\" @ONLY)
     file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\"
          TYPE FILE FILES \"${tavlo_desktop_staged}\")

@@ -1,8 +1,10 @@
-// The file dialog layer: how the callers' settings reach Qt's dialog, and a
-// cancel told apart from a chosen file.
+// The file dialog layer: how the callers' settings reach Qt's dialog, a
+// cancel told apart from a chosen file, and the folder a dialog opens in.
 
+#include "board/frmchess.h"
 #include "platform/commondialog.h"
 #include "platform/filedialog.h"
+#include "testkit.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -40,6 +42,9 @@ private slots:
     void settingsReachTheDialog();
     void cancelIsNotAFile_data();
     void cancelIsNotAFile();
+    void startFolder_data();
+    void startFolder();
+    void gameAndChatShareTheLastFolder();
 };
 
 void tst_FileDialog::settingsReachTheDialog_data()
@@ -111,6 +116,86 @@ void tst_FileDialog::cancelIsNotAFile()
     QCOMPARE(ok, !answer.isEmpty());
     QCOMPARE(QFileInfo(cd.FileName).fileName(), answer.isEmpty() ? QString("kept.tvl") : answer);
     if (ok) QCOMPARE(QFileInfo(cd.FileName).absolutePath(), QFileInfo(chosen).absolutePath());
+}
+
+void tst_FileDialog::startFolder_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QString>("callers"); // the caller's folder: writable, read-only or missing
+    QTest::addColumn<bool>("documents");  // whether ~/Documents is there
+    QTest::addColumn<QString>("last");    // a folder used before: none, kept or removed since
+    QTest::addColumn<QString>("opensIn"); // callers, documents, home or last
+    QTest::newRow("save in a writable folder") << true << "writable" << true << "none"
+                                               << "callers";
+    QTest::newRow("save, folder read-only") << true << "read-only" << true << "none"
+                                            << "documents";
+    QTest::newRow("save, folder missing") << true << "missing" << true << "none"
+                                          << "documents";
+    QTest::newRow("save, no Documents either") << true << "missing" << false << "none"
+                                               << "home";
+    QTest::newRow("save after a folder was used") << true << "writable" << true << "kept"
+                                                  << "last";
+    QTest::newRow("save, used folder removed") << true << "read-only" << true << "removed"
+                                               << "documents";
+    QTest::newRow("open keeps a read-only folder") << false << "read-only" << true << "none"
+                                                   << "callers";
+    QTest::newRow("open after a folder was used") << false << "read-only" << true << "kept"
+                                                  << "last";
+}
+
+void tst_FileDialog::startFolder()
+{
+    QFETCH(bool, save);
+    QFETCH(QString, callers);
+    QFETCH(bool, documents);
+    QFETCH(QString, last);
+    QFETCH(QString, opensIn);
+    QTemporaryDir dir;
+    const QString home = dir.filePath("home");
+    QVERIFY(QDir().mkpath(home + "/.config"));
+    // No user-dirs.dirs there: Documents is ~/Documents.
+    qputenv("HOME", home.toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home + "/.config").toLocal8Bit());
+    if (documents) QVERIFY(QDir().mkpath(home + "/Documents"));
+    // /proc takes no new file from anyone, root included, as a program's
+    // folder under /usr takes none from a player.
+    const QString folder = callers == "read-only" ? QStringLiteral("/proc") : dir.filePath("program");
+    if (callers == "writable") QVERIFY(QDir().mkpath(folder));
+    const QString used = dir.filePath("used");
+    QVERIFY(QDir().mkpath(used));
+
+    UiHooks hooks;
+    QStringList opened;
+    hooks.answerFile = [&](const FileDialogRequest& rq) -> std::optional<QString> {
+        opened << rq.initDir;
+        return used + "/game.tvl";
+    };
+    CommonDialog dlg(hooks, nullptr);
+    dlg.InitDir = folder;
+    if (last != "none") {
+        QVERIFY(dlg.ShowOpen());
+        if (last == "removed") QVERIFY(QDir(used).removeRecursively());
+    }
+    QVERIFY(save ? dlg.ShowSave() : dlg.ShowOpen());
+    const QMap<QString, QString> where = {
+        {"callers", folder}, {"documents", home + "/Documents"}, {"home", home}, {"last", used}};
+    QCOMPARE(opened.last(), where.value(opensIn));
+}
+
+// The player saves the game somewhere; the chat dialog, which would start
+// in the program's folder, opens there.
+void tst_FileDialog::gameAndChatShareTheLastFolder()
+{
+    QTemporaryDir dir;
+    testkit::Solo solo;
+    solo.rec.file = dir.filePath("game.tvl");
+    solo.chess.mnuSaveGame->trigger();
+    QVERIFY(QFile::exists(dir.filePath("game.tvl")));
+    solo.rec.file = dir.filePath("chat.txt");
+    solo.chess.mnuSaveChat->trigger();
+    QCOMPARE(solo.rec.dialogs.size(), 2);
+    QCOMPARE(solo.rec.dialogs.last().initDir, dir.path());
+    QVERIFY(QFile::exists(dir.filePath("chat.txt")));
 }
 
 QTEST_MAIN(tst_FileDialog)

@@ -36,7 +36,9 @@ private slots:
     void closingWelcomeEndsProgram();
     void firstContactOnHost();
     void secondGuestRefused();
+    void refusedConnectionShowsFailure_data();
     void refusedConnectionShowsFailure();
+    void hostThatCannotListenGoesBack();
     void twoCopiesMeet();
     void noGuestBeforeTheGuest_data();
     void noGuestBeforeTheGuest();
@@ -264,8 +266,19 @@ void tst_Connection::secondGuestRefused()
     QCOMPARE(first.take(), QByteArray("2Hank"));
 }
 
+void tst_Connection::refusedConnectionShowsFailure_data()
+{
+    QTest::addColumn<QString>("then"); // what the player does about it
+    QTest::newRow("Esc") << "esc";
+    QTest::newRow("Cancel") << "cancel";
+    QTest::newRow("Back") << "back";
+    QTest::newRow("Try Again, the host listening by now") << "retry";
+    QTest::newRow("Enter, the host listening by now") << "enter";
+}
+
 void tst_Connection::refusedConnectionShowsFailure()
 {
+    QFETCH(QString, then);
     // A port that nobody listens on.
     QTcpServer probe;
     QVERIFY(probe.listen(QHostAddress::LocalHost));
@@ -275,8 +288,9 @@ void tst_Connection::refusedConnectionShowsFailure()
     Tavlo app(port);
     testkit::Recorder rec;
     testkit::attach(app, rec);
-    testkit::join(app, QStringLiteral("Gus"));
+    testkit::join(app, QStringLiteral(" Gus "), QStringLiteral("localhost"));
     frmControl& c = *app.Control.get();
+    QVERIFY(c.cmdBack->isHidden() && c.cmdRetry->isHidden()); // nothing has failed yet
     QCOMPARE(c.windowTitle(), QStringLiteral("Connecting"));
     QCOMPARE(c.Role, QStringLiteral("client"));
     QTRY_VERIFY(c.lblStat->text() != QStringLiteral("Connecting to host computer . . ."));
@@ -284,11 +298,84 @@ void tst_Connection::refusedConnectionShowsFailure()
              qPrintable(c.lblStat->text()));
     QVERIFY2(c.lblStat->text().contains(QStringLiteral("refused"), Qt::CaseInsensitive), qPrintable(c.lblStat->text()));
     QVERIFY(!app.Chess.loaded());
+    QVERIFY(c.cmdBack->isVisible() && c.cmdRetry->isVisible() && c.cmdCancel->isVisible());
     c.grab().save(QDir::temp().filePath(QStringLiteral("tavlo-refused.png")));
-    // Esc is the Cancel button, and it ends the program.
     QVERIFY(!rec.ended);
-    QTest::keyClick(&c, Qt::Key_Escape);
-    QVERIFY(rec.ended);
+
+    if (then == "esc" || then == "cancel") {
+        // Esc is the Cancel button, and it ends the program.
+        if (then == "esc")
+            QTest::keyClick(&c, Qt::Key_Escape);
+        else
+            QTest::mouseClick(c.cmdCancel, Qt::LeftButton);
+        QVERIFY(rec.ended);
+    } else if (then == "back") {
+        QTest::mouseClick(c.cmdBack, Qt::LeftButton);
+        QTRY_VERIFY(!app.Control.loaded());
+        frmWelcome* w = app.Welcome.get();
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(w->txtNick->text(), QStringLiteral(" Gus "));
+        QCOMPARE(w->txtHost->text(), QStringLiteral("localhost"));
+        QVERIFY(w->rdoGuest->isChecked());
+        QCOMPARE(w->cmdGo->text(), QStringLiteral("Connect"));
+        QVERIFY(!rec.ended);
+        // And on from there, as the first time.
+        w->cmdGo_Click();
+        QVERIFY(app.Control.loaded());
+        QCOMPARE(app.Control.get()->Nick, QStringLiteral(" Gus "));
+        QTRY_VERIFY(app.Control.get()->cmdRetry->isVisible());
+    } else {
+        // The host has started meanwhile; the same address is tried again.
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, port));
+        if (then == "enter")
+            QTest::keyClick(&c, Qt::Key_Return);
+        else
+            QTest::mouseClick(c.cmdRetry, Qt::LeftButton);
+        QCOMPARE(c.lblStat->text(), QStringLiteral("Connecting to host computer . . ."));
+        QVERIFY(c.cmdBack->isHidden() && c.cmdRetry->isHidden());
+        QVERIFY(server.waitForNewConnection(5000));
+        QTRY_VERIFY(app.Chess.loaded() && app.Chess.get()->isVisible());
+        QTcpSocket* guest = server.nextPendingConnection();
+        QTRY_COMPARE(guest->bytesAvailable(), qint64(6));
+        QCOMPARE(guest->readAll(), QByteArray("2 Gus "));
+    }
+}
+
+// The port is taken by another program: the host says so, and Back leads to
+// the welcome window as the host left it; from there it can try again.
+void tst_Connection::hostThatCannotListenGoesBack()
+{
+    QTcpServer other;
+    QVERIFY(other.listen(QHostAddress::Any));
+    Tavlo app(other.serverPort());
+    testkit::Recorder rec;
+    testkit::attach(app, rec);
+    testkit::host(app, QStringLiteral("Hank"));
+    frmControl& c = *app.Control.get();
+    QTRY_VERIFY(c.cmdBack->isVisible() && c.cmdRetry->isVisible());
+    QVERIFY2(c.lblStat->text().startsWith(QStringLiteral("Could not wait for a guest: ")),
+             qPrintable(c.lblStat->text()));
+
+    // Still taken: trying again fails again.
+    QTest::mouseClick(c.cmdRetry, Qt::LeftButton);
+    QTRY_VERIFY(c.cmdRetry->isVisible());
+    QVERIFY(!app.session.socket().isListening());
+
+    QTest::mouseClick(c.cmdBack, Qt::LeftButton);
+    QTRY_VERIFY(!app.Control.loaded());
+    frmWelcome* w = app.Welcome.get();
+    QVERIFY(w && w->isVisible());
+    QVERIFY(w->rdoHost->isChecked());
+    QCOMPARE(w->cmdGo->text(), QStringLiteral("Listen"));
+    QCOMPARE(w->txtNick->text(), QStringLiteral("Hank"));
+    QVERIFY(!rec.ended);
+
+    // Freed meanwhile: listening works now.
+    other.close();
+    w->cmdGo_Click();
+    QTRY_VERIFY(app.session.socket().isListening());
+    QVERIFY(app.Control.get()->cmdBack->isHidden());
 }
 
 void tst_Connection::twoCopiesMeet()

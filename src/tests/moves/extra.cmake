@@ -7,3 +7,7 @@ add_test(NAME moves/tst_toolwindow_openbox
 set_tests_properties(moves/tst_toolwindow_openbox PROPERTIES
     ENVIRONMENT "QT_LOGGING_RULES=qt.multimedia*=false;PULSE_SERVER=unix:/nonexistent"
     TIMEOUT 60)
+
+# Minimized by the window manager, the tool window comes back with the main
+# window (xdotool drives openbox).
+tavlo_desktop_test(NAME moves/tst_toolwindow COMMAND $<TARGET_FILE:moves_tst_toolwindow> comesBackWithTheMainWindow)

@@ -1,6 +1,6 @@
 // While a window of ours keeps the main window (and, for the instructions and
-// the about window, the tool window) disabled, the player's mouse starts
-// nothing there: no drag, no turn toggle, no nickname click. What the peer
+// the about window, the tool window) disabled, or a message box holds every
+// window, the player's mouse starts nothing there: no drag, no turn toggle, no nickname click. What the peer
 // sends is still applied. The copy is a guest of a raw host, which sees
 // every byte the copy sends.
 
@@ -15,7 +15,15 @@
 
 namespace {
 
-QPoint middle(QWidget* w) { return w->rect().center(); }
+// The mouse as the window system hands it over: to the widget's window at
+// the middle of what the window shows of it, so that a modal box can hold it
+// back.
+QWindow* windowOf(QWidget* w) { return w->window()->windowHandle(); }
+QPoint middle(QWidget* w)
+{
+    const QRect shown(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+    return shown.intersected(w->window()->rect()).center();
+}
 
 using Opener = void (*)(Tavlo&);
 
@@ -28,6 +36,13 @@ void openReplay(Tavlo& app)
     app.ShowMove.get()->hundredth.stop();
 }
 void openAbout(Tavlo& app) { app.Chess.get()->mnuAbout_Click(); }
+// The real box, as a received announcement shows it: the copy goes on.
+void openBox(Tavlo& app)
+{
+    app.ui.answerBox = nullptr;
+    app.ui.MsgBox(app.Chess.get(), QStringLiteral("Check!"), msgbox::OKOnly, QStringLiteral("Message"),
+                  msgbox::Mode::Open);
+}
 
 } // namespace
 
@@ -76,41 +91,45 @@ void tst_DisabledWindows::playerStartsNothing_data()
 {
     QTest::addColumn<Opener>("open");
     QTest::addColumn<bool>("toolDisabled");
-    QTest::newRow("change dialog") << Opener(openChange) << false;
-    QTest::newRow("instructions") << Opener(openInstructions) << true;
-    QTest::newRow("replay marker") << Opener(openReplay) << false;
-    QTest::newRow("about") << Opener(openAbout) << true;
+    QTest::addColumn<bool>("toolDeaf"); // its names take no click
+    QTest::newRow("change dialog") << Opener(openChange) << false << false;
+    QTest::newRow("instructions") << Opener(openInstructions) << true << true;
+    QTest::newRow("replay marker") << Opener(openReplay) << false << false;
+    QTest::newRow("about") << Opener(openAbout) << true << true;
+    QTest::newRow("message box") << Opener(openBox) << false << true;
 }
 
 void tst_DisabledWindows::playerStartsNothing()
 {
     QFETCH(Opener, open);
     QFETCH(bool, toolDisabled);
+    QFETCH(bool, toolDeaf);
     frmChess& c = *link->chess;
     frmToolWindow& tool = *link->app->ToolWindow.get();
     auto myTurn = [&] { return tool.lblNick->font().bold(); };
     QVERIFY(!myTurn()); // the host starts
 
     open(*link->app);
-    QVERIFY(!c.isEnabled());
+    // Disabled, or held behind a box that every window waits for.
+    QVERIFY(!c.isEnabled() || QGuiApplication::modalWindow());
     QCOMPARE(!tool.isEnabled(), toolDisabled);
 
     // A left drag of the black pawn from E2 to E4.
-    QTest::mousePress(c.squ[12], Qt::LeftButton, {}, middle(c.squ[12]));
+    QTest::mousePress(windowOf(c.squ[12]), Qt::LeftButton, {}, middle(c.squ[12]));
     QVERIFY(!QGuiApplication::overrideCursor());
-    QTest::mouseMove(c.squ[28], middle(c.squ[28]));
-    QTest::mouseRelease(c.squ[28], Qt::LeftButton, {}, middle(c.squ[28]));
+    QTest::mouseMove(windowOf(c.squ[28]), middle(c.squ[28]));
+    QTest::mouseRelease(windowOf(c.squ[28]), Qt::LeftButton, {}, middle(c.squ[28]));
     QCOMPARE(c.codeOf(12), 1);
     QCOMPARE(c.codeOf(28), 0);
 
     // The middle button on a square, which the window's background hears too.
-    QTest::mouseClick(c.squ[28], Qt::MiddleButton, {}, middle(c.squ[28]));
+    QTest::mouseClick(windowOf(c.squ[28]), Qt::MiddleButton, {}, middle(c.squ[28]));
     QVERIFY(!myTurn());
 
     // A click on the own name claims the turn, where the tool window still
     // takes clicks.
-    QTest::mouseClick(tool.lblNick, Qt::LeftButton);
-    QCOMPARE(myTurn(), !toolDisabled);
+    QTest::mouseClick(windowOf(tool.lblNick), Qt::LeftButton, {}, middle(tool.lblNick));
+    QCOMPARE(myTurn(), !toolDeaf);
 
     // The host's move still lands: white pawn E7 to E5.
     link->peer.send("15236");
@@ -118,7 +137,7 @@ void tst_DisabledWindows::playerStartsNothing()
     QCOMPARE(c.codeOf(52), 0);
     QVERIFY(myTurn());
 
-    QCOMPARE(link->sentSoFar(), QByteArray(toolDisabled ? "" : "me"));
+    QCOMPARE(link->sentSoFar(), QByteArray(toolDeaf ? "" : "me"));
 }
 
 QTEST_MAIN(tst_DisabledWindows)

@@ -1,5 +1,6 @@
 // The tool window: layout, fonts, the turn marker, nickname clicks over the
-// link, the pop-up menu, keep-on-top, resizing and the game clock.
+// link, the pop-up menu, keep-on-top, resizing, the game clock, and under a
+// window manager its close key and its coming back once minimized.
 
 #include "board/frmchess.h"
 #include "link/frmcontrol.h"
@@ -38,6 +39,8 @@ private slots:
     void nicknameClicksPassTheTurn();
     void playerCannotCloseIt();
     void closedByWindowManager();
+    void comesBackWithTheMainWindow_data();
+    void comesBackWithTheMainWindow();
     void nicknameShowsInCaptions_data();
     void nicknameShowsInCaptions();
 
@@ -341,6 +344,59 @@ void tst_ToolWindow::closedByWindowManager()
     // An accepted close would have hidden it while the event was handled.
     QVERIFY(tool->isVisible());
     tool->removeEventFilter(&counter);
+}
+
+void tst_ToolWindow::comesBackWithTheMainWindow_data()
+{
+    QTest::addColumn<QString>("how"); // what brings the main window to the front again
+    QTest::newRow("main window activated") << "activated";
+    QTest::newRow("both minimized, main window restored") << "restored";
+    QTest::newRow("minimized twice") << "twice";
+}
+
+// Under a window manager (desktop/moves/tst_toolwindow): the tool window,
+// minimized by the window manager, has no task-bar entry to come back from;
+// the main window brings it back, and keeps the focus.
+void tst_ToolWindow::comesBackWithTheMainWindow()
+{
+    QFETCH(QString, how);
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("needs an X server with a window manager");
+    const QString xdotool = QStandardPaths::findExecutable("xdotool");
+    QVERIFY2(!xdotool.isEmpty(), "xdotool is needed to minimize windows");
+    auto wm = [&](const char* verb, QWidget* w) {
+        return QProcess::execute(xdotool, {verb, QString::number(w->winId())}) == 0;
+    };
+    QWidget other; // another program's window, say
+    other.resize(200, 100);
+    other.show();
+    chess->show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    QVERIFY(QTest::qWaitForWindowExposed(chess));
+    QVERIFY(QTest::qWaitForWindowExposed(tool));
+    QVERIFY(wm("windowactivate", chess));
+    QTRY_VERIFY(chess->isActiveWindow());
+    const QRect where = tool->frameGeometry();
+
+    for (int round = 0; round < (how == "twice" ? 2 : 1); ++round) {
+        QVERIFY(wm("windowminimize", tool));
+        QTRY_VERIFY(tool->isMinimized());
+        QTRY_VERIFY(!tool->windowHandle()->isExposed());
+        if (how == "restored") {
+            QVERIFY(wm("windowminimize", chess));
+            QTRY_VERIFY(chess->isMinimized());
+        }
+        QVERIFY(wm("windowactivate", &other));
+        QTRY_VERIFY(other.isActiveWindow());
+        QVERIFY(tool->isMinimized());
+        QVERIFY(wm("windowactivate", chess));
+        QTRY_VERIFY(!chess->isMinimized());
+        QTRY_VERIFY(!tool->isMinimized());
+        QTRY_VERIFY(tool->windowHandle()->isExposed());
+        // Where it was, and the focus stays with the main window.
+        QTRY_COMPARE(tool->frameGeometry(), where);
+        QTRY_VERIFY(chess->isActiveWindow());
+        QVERIFY(!tool->isActiveWindow());
+    }
 }
 
 void tst_ToolWindow::nicknameShowsInCaptions_data()

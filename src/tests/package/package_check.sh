@@ -39,7 +39,7 @@ deb=${debs[0]}
 
 step "contents"
 dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|' > "$work/contents"
-for path in /usr/games/tavlo /usr/games/tavlo.txt /usr/share/applications/tavlo.desktop \
+for path in /usr/games/tavlo /usr/share/tavlo/tavlo.txt /usr/share/applications/tavlo.desktop \
             /usr/share/icons/hicolor/scalable/apps/tavlo.svg /usr/share/man/man6/tavlo.6.gz \
             /usr/share/metainfo/org.tavlo.Tavlo.metainfo.xml /usr/share/doc/tavlo/copyright \
             /usr/share/doc/tavlo/changelog.gz; do

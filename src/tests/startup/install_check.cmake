@@ -22,18 +22,19 @@ if(NOT rc EQUAL 0)
     fail("${program} is not executable")
 endif()
 
-# The instructions beside it, byte for byte as shipped (CR LF kept).
+# The instructions in the data folder, where the program looks for them
+# from its own folder, byte for byte as shipped (CR LF kept).
 file(SHA256 "${SOURCE_INSTRUCTIONS}" want)
-if(NOT EXISTS "${PREFIX}/bin/tavlo.txt")
-    fail("no tavlo.txt beside the program")
+if(NOT EXISTS "${PREFIX}/share/tavlo/tavlo.txt")
+    fail("no tavlo.txt in the data folder")
 endif()
-file(SHA256 "${PREFIX}/bin/tavlo.txt" got)
+file(SHA256 "${PREFIX}/share/tavlo/tavlo.txt" got)
 if(NOT got STREQUAL want)
     fail("the installed tavlo.txt differs from the shipped one")
 endif()
 
-# The menu entry: valid, starting the installed program in the folder that
-# holds its instructions, with the themed icon.
+# The menu entry: valid, starting the installed program in its folder, with
+# the themed icon.
 set(entry "${PREFIX}/share/applications/tavlo.desktop")
 if(NOT EXISTS "${entry}")
     fail("no desktop entry at ${entry}")

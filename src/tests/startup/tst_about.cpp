@@ -1,5 +1,5 @@
-// The about and author windows: texts from the version, the layout, Enter
-// and the close box, the enabled states through open - author - close, the
+// The about and author windows: texts from the version, the layout, Enter,
+// Esc and the close box, the enabled states through open - author - close, the
 // two pictures coinciding on the screen, and the gradient strips.
 
 #include "board/frmchess.h"
@@ -144,6 +144,7 @@ void tst_About::closing_data()
     QTest::newRow("Enter, not on top") << "enter" << false;
     QTest::newRow("OK button") << "ok" << true;
     QTest::newRow("close box") << "close" << false;
+    QTest::newRow("Esc") << "esc" << true;
 }
 
 void tst_About::closing()
@@ -159,6 +160,8 @@ void tst_About::closing()
 
     if (how == "enter")
         QTest::keyClick(&about, Qt::Key_Return);
+    else if (how == "esc")
+        QTest::keyClick(&about, Qt::Key_Escape);
     else if (how == "ok")
         QTest::mouseClick(about.cmdOK, Qt::LeftButton);
     else
@@ -168,24 +171,19 @@ void tst_About::closing()
     QVERIFY(tool->isEnabled());
     QCOMPARE(tool->frmext.ontop(), always);
     QTRY_COMPARE(QApplication::activeWindow(), chess);
-
-    // Esc is no way out: the window has no cancel button.
-    frmAboutChess& again = openAbout();
-    QTest::keyClick(&again, Qt::Key_Escape);
-    QVERIFY(app->AboutChess.loaded());
-    QVERIFY(again.isVisible());
 }
 
 void tst_About::authorSequence_data()
 {
-    QTest::addColumn<bool>("byPhoto");
-    QTest::newRow("closed by its photograph") << true;
-    QTest::newRow("closed by the close key") << false;
+    QTest::addColumn<QString>("how");
+    QTest::newRow("closed by its photograph") << "photo";
+    QTest::newRow("closed by the close key") << "close";
+    QTest::newRow("closed by Esc") << "esc";
 }
 
 void tst_About::authorSequence()
 {
-    QFETCH(bool, byPhoto);
+    QFETCH(QString, how);
     frmAboutChess& about = openAbout();
     QTest::mouseClick(about.photo, Qt::LeftButton);
     frmAuthor* author = app->Author.get();
@@ -200,8 +198,10 @@ void tst_About::authorSequence()
     for (QLabel* l : {author->lblTheAuthor, about.title[0]})
         QVERIFY(QFontMetrics(l->font()).horizontalAdvance(l->text()) <= l->width());
 
-    if (byPhoto)
+    if (how == "photo")
         QTest::mouseClick(author->photo, Qt::LeftButton);
+    else if (how == "esc")
+        QTest::keyClick(author, Qt::Key_Escape);
     else
         author->close();
     QVERIFY(!app->Author.loaded());

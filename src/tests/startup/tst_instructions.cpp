@@ -1,6 +1,8 @@
-// The instructions viewer: the file from the current folder, line by line
-// with CR LF, the other windows waiting while it is open, the tool window's
-// keep-on-top restored afterwards, and the instructions that ship with Tavlo.
+// The instructions viewer: the file found in the current folder, beside the
+// program or in its data folder (or a box that says where it was looked
+// for), line by line with CR LF, the other windows waiting while it is open,
+// the tool window's keep-on-top restored afterwards, Esc, and the
+// instructions that ship with Tavlo.
 
 #include "board/frmchess.h"
 #include "moves/frmtoolwindow.h"
@@ -12,6 +14,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,8 +23,11 @@ class tst_Instructions : public QObject {
 private slots:
     void init();
     void cleanup();
-    void nothingOpensWithoutTheFile_data();
-    void nothingOpensWithoutTheFile();
+    void noFileSaysWhereItLooked_data();
+    void noFileSaysWhereItLooked();
+    void foundWhereInstalled_data();
+    void foundWhereInstalled();
+    void installedCopyOpens(); // run by foundWhereInstalled in a copy of this program
     void textHoldsEveryLineWithCrLf_data();
     void textHoldsEveryLineWithCrLf();
     void otherWindowsWaitAndOnTopFollowsTheMenu_data();
@@ -49,6 +55,7 @@ void tst_Instructions::init()
     QVERIFY(dir->isValid());
     QVERIFY(QDir::setCurrent(dir->path()));
     app = std::make_unique<Tavlo>(0);
+    rec = {};
     testkit::attach(*app, rec);
     chess = &app->Chess.load();
     chess->show();
@@ -68,7 +75,7 @@ void tst_Instructions::writeFile(const QByteArray& bytes)
     f.write(bytes);
 }
 
-void tst_Instructions::nothingOpensWithoutTheFile_data()
+void tst_Instructions::noFileSaysWhereItLooked_data()
 {
     QTest::addColumn<QString>("setup");
     QTest::newRow("no file") << "none";
@@ -76,7 +83,7 @@ void tst_Instructions::nothingOpensWithoutTheFile_data()
     QTest::newRow("a folder of that name") << "folder";
 }
 
-void tst_Instructions::nothingOpensWithoutTheFile()
+void tst_Instructions::noFileSaysWhereItLooked()
 {
     QFETCH(QString, setup);
     if (setup == "elsewhere") {
@@ -93,7 +100,62 @@ void tst_Instructions::nothingOpensWithoutTheFile()
     QVERIFY(chess->isEnabled());
     QVERIFY(tool.isEnabled());
     QVERIFY(tool.frmext.ontop());
+    // One box names the file and every folder looked in, one to a line.
+    QCOMPARE(rec.boxes.size(), 1);
+    const QStringList lines = rec.boxes[0].prompt.split('\n');
+    QVERIFY2(lines[0].contains("tavlo.txt"), qPrintable(lines[0]));
+    const QDir program(QCoreApplication::applicationDirPath());
+    QCOMPARE(lines.mid(1), (QStringList{QDir(dir->path()).canonicalPath(), program.path(),
+                                        QDir::cleanPath(program.filePath("../share/tavlo"))}));
+}
+
+void tst_Instructions::foundWhereInstalled_data()
+{
+    QTest::addColumn<QStringList>("holders"); // folders of the install that hold a tavlo.txt
+    QTest::addColumn<QString>("shown");       // whose text the window shows
+    QTest::newRow("beside the program") << QStringList{"bin"} << "bin";
+    QTest::newRow("in the data folder") << QStringList{"share/tavlo"} << "share/tavlo";
+    QTest::newRow("the program's folder first") << QStringList{"bin", "share/tavlo"} << "bin";
+    QTest::newRow("the current folder first") << QStringList{"work", "bin", "share/tavlo"} << "work";
+}
+
+// A copy of this test program stands in for the installed one, in
+// <prefix>/bin, and is started in <prefix>/work.
+void tst_Instructions::foundWhereInstalled()
+{
+    QFETCH(QStringList, holders);
+    QFETCH(QString, shown);
+    const QDir prefix(dir->path());
+    for (const char* f : {"bin", "share/tavlo", "work"}) QVERIFY(prefix.mkpath(f));
+    const QString copy = prefix.filePath("bin/tavlo");
+    QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), copy));
+    for (const QString& h : holders) {
+        QFile f(prefix.filePath(h + "/tavlo.txt"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(("Instructions from " + h + "\r\n").toLatin1());
+    }
+    QProcess p;
+    p.setWorkingDirectory(prefix.filePath("work"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TAVLO_EXPECT_INSTRUCTIONS", "Instructions from " + shown + "\r\n");
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(copy, {"installedCopyOpens"});
+    QVERIFY(p.waitForFinished(60000));
+    const QByteArray out = p.readAll();
+    QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, out.constData());
+    QVERIFY2(out.contains("PASS   : tst_Instructions::installedCopyOpens()"), out.constData());
+}
+
+void tst_Instructions::installedCopyOpens()
+{
+    const QString want = qEnvironmentVariable("TAVLO_EXPECT_INSTRUCTIONS");
+    if (want.isEmpty()) QSKIP("run by foundWhereInstalled");
+    QVERIFY(QDir::setCurrent(oldCwd)); // the folder the copy was started in
+    chess->mnuInstructions->trigger();
     QVERIFY(rec.boxes.isEmpty());
+    QVERIFY(app->Instructions.loaded());
+    QCOMPARE(app->Instructions.get()->textbox->Text(), want);
 }
 
 void tst_Instructions::textHoldsEveryLineWithCrLf_data()
@@ -173,13 +235,16 @@ void tst_Instructions::oddFilesAreReadBounded()
 void tst_Instructions::otherWindowsWaitAndOnTopFollowsTheMenu_data()
 {
     QTest::addColumn<bool>("always");
-    QTest::newRow("always on top checked") << true;
-    QTest::newRow("always on top unchecked") << false;
+    QTest::addColumn<bool>("byEsc"); // else by the close box
+    QTest::newRow("always on top checked") << true << false;
+    QTest::newRow("always on top unchecked") << false << false;
+    QTest::newRow("closed by Esc in the text") << true << true;
 }
 
 void tst_Instructions::otherWindowsWaitAndOnTopFollowsTheMenu()
 {
     QFETCH(bool, always);
+    QFETCH(bool, byEsc);
     writeFile("Hello\r\n");
     frmToolWindow& tool = app->ToolWindow.load();
     tool.mnuAlways->setChecked(always);
@@ -195,7 +260,13 @@ void tst_Instructions::otherWindowsWaitAndOnTopFollowsTheMenu()
     QVERIFY(!chess->squ[12]->isEnabled());
     QVERIFY(!chess->txtIn->isEnabled());
 
-    ins->close();
+    if (byEsc) {
+        QVERIFY(QTest::qWaitForWindowActive(ins));
+        ins->textbox->setFocus();
+        QTest::keyClick(ins->textbox, Qt::Key_Escape);
+    } else {
+        ins->close();
+    }
     QVERIFY(!app->Instructions.loaded());
     QVERIFY(chess->isEnabled());
     QVERIFY(tool.isEnabled());
