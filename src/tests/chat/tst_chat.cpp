@@ -35,6 +35,8 @@ private slots:
     void onlyWhatCanBeSent();
     void controlCharactersShowAsMarks_data();
     void controlCharactersShowAsMarks();
+    void entryHoldsOneLine_data();
+    void entryHoldsOneLine();
 
 private:
     std::unique_ptr<testkit::Pair> pair;
@@ -291,10 +293,10 @@ void tst_Chat::controlCharactersShowAsMarks()
     QFETCH(QString, nick);
     QFETCH(QString, text);
     QFETCH(QString, line);
-    cleanup();
-    pair = testkit::connectPair("Hank", nick);
-    QVERIFY(pair);
-    hc = pair->h().Chess.get();
+    // The nickname as another program may send it: this one's own nickname
+    // box keeps to one line.
+    pair->g().session.sendNickname(nick);
+    QTRY_COMPARE(hc->OpNick, nick);
     pair->g().session.sendChat(text);
     QTRY_COMPARE(hc->txtOut->Text(), "\r\n" + line);
     // One line behind the blank first one, shown as one block.
@@ -303,6 +305,66 @@ void tst_Chat::controlCharactersShowAsMarks()
     // The own lines keep their line ends between them.
     say(*hc, "ok");
     QCOMPARE(hc->txtOut->Text(), "\r\n" + line + "\r\n<Hank>  ok");
+}
+
+void tst_Chat::entryHoldsOneLine_data()
+{
+    QTest::addColumn<QString>("before"); // in the box already
+    QTest::addColumn<int>("at");         // where the caret stands in it
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("caret");
+    QTest::newRow("LF") << "" << 0 << "one\ntwo"
+                        << "one two" << 7;
+    QTest::newRow("CR LF") << "" << 0 << "one\r\ntwo"
+                           << "one two" << 7;
+    QTest::newRow("CR") << "" << 0 << "one\rtwo"
+                        << "one two" << 7;
+    QTest::newRow("a copied line with its line end") << "" << 0 << "hello\r\n"
+                                                     << "hello " << 6;
+    QTest::newRow("an empty line between") << "" << 0 << "a\r\n\r\nb"
+                                           << "a  b" << 4;
+    QTest::newRow("tab") << "" << 0 << "name\tscore"
+                         << "name score" << 10;
+    QTest::newRow("NUL, BEL, ESC, DEL") << "" << 0
+                                        << QString::fromLatin1("a\0b\x07"
+                                                               "c\x1b[31md\x7f",
+                                                               11)
+                                        << "abc[31md" << 8;
+    QTest::newRow("C1 controls, NEL a line break") << "" << 0
+                                                   << QString::fromLatin1("a\x85"
+                                                                          "b\x90"
+                                                                          "c")
+                                                   << "a bc" << 4;
+    QTest::newRow("VT and FF") << "" << 0 << "a\vb\fc"
+                               << "a b c" << 5;
+    QTest::newRow("into the middle of a line") << "ad" << 1 << "\tb\r\nc\x01"
+                                               << "a b cd" << 5;
+    QTest::newRow("nothing but controls") << "" << 0 << QString::fromLatin1("\0\x01\x7f", 3) << "" << 0;
+}
+
+// Whatever was pasted, the box holds one line without control characters,
+// and that line is what goes on the wire.
+void tst_Chat::entryHoldsOneLine()
+{
+    QFETCH(QString, before);
+    QFETCH(int, at);
+    QFETCH(QString, pasted);
+    QFETCH(QString, after);
+    QFETCH(int, caret);
+    cleanup();
+    RawLinked link;
+    QVERIFY(link.start());
+    QVERIFY(link.knowsPeer());
+    frmChess& c = *link.chess;
+    c.mnuPlaySounds->setChecked(false);
+    c.txtIn->setText(before);
+    c.txtIn->setCursorPosition(at);
+    testkit::paste(c.txtIn, pasted);
+    QCOMPARE(c.txtIn->text(), after);
+    QCOMPARE(c.txtIn->cursorPosition(), caret);
+    QTest::keyClick(c.txtIn, Qt::Key_Return);
+    QCOMPARE(link.sentSoFar(), after.isEmpty() ? QByteArray() : "0" + after.toLatin1());
 }
 
 QTEST_MAIN(tst_Chat)
