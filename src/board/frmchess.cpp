@@ -1,13 +1,13 @@
 #include "board/frmchess.h"
 
 #include "board/boardspeaker.h"
+#include "chat/chatentry.h"
 #include "link/frmcontrol.h"
 #include "moves/frmcoords.h"
 #include "moves/frmtoolwindow.h"
 #include "moves/keyboardplay.h"
 #include "platform/checkmark.h"
 #include "platform/colors.h"
-#include "platform/latin1validator.h"
 #include "platform/placement.h"
 #include "platform/playerinput.h"
 #include "platform/syscolors.h"
@@ -78,10 +78,10 @@ void frmChess::buildControls()
 
     txtIn = new QLineEdit(client_);
     txtIn->setGeometry(twips::rect(0, 7800, 6720, 285));
-    // No length limit, where a line edit would stop at 32767 characters;
-    // and only what the wire's one-byte characters can carry.
+    // No length limit, where a line edit would stop at 32767 characters.
     txtIn->setMaxLength(std::numeric_limits<int>::max());
-    txtIn->setValidator(new Latin1Validator(txtIn));
+    // Its note stands over the log's last line, clear of the scroll bar.
+    chatEntry = new ChatEntry(*txtIn, twips::rect(0, 7500, 6420, 300));
     txtIn->installEventFilter(this);
 
     cmdDefault = new QPushButton(QStringLiteral("Send"), client_);

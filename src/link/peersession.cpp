@@ -56,6 +56,9 @@ void PeerSession::begin(framed::Role role)
 
 framed::Mode PeerSession::sendMode() const { return negotiation_ ? negotiation_->sendMode() : framed::Mode::Plain; }
 
+// Nothing agrees on UTF-8 yet: every peer is taken to carry Latin-1.
+bool PeerSession::peerTakesUtf8() const { return false; }
+
 void PeerSession::transmit(const QByteArray& bytes)
 {
     // The guest's sends wait behind its offer, so that they go in the form

@@ -53,6 +53,10 @@ public:
     // How this side sends and reads now.
     framed::Mode sendMode() const;
     framed::Mode readMode() const { return reader_.mode(); }
+    // Whether the peer takes text in any language (chat lines and nicknames
+    // as UTF-8), as both copies agreed; false with a plain peer, which
+    // carries Latin-1 only.
+    bool peerTakesUtf8() const;
 
     // ---- sending: one message each, in one send ----------------------------
     void sendTakeTurn();
@@ -107,6 +111,8 @@ signals:
     void boardsInStep();
     // Everything the peer sent before it went has been applied.
     void peerLeft();
+    // peerTakesUtf8() has changed.
+    void peerTakesUtf8Changed(bool takes);
 
 private:
     void transmit(const QByteArray& bytes);

@@ -2,12 +2,15 @@
 // words typed as chat, and the peer's text shown exactly as it was typed.
 
 #include "board/frmchess.h"
+#include "chat/chatentry.h"
 #include "chat/waveplayer.h"
 #include "link/frmcontrol.h"
 #include "moves/frmtoolwindow.h"
 #include "rawlinked.h"
 #include "testkit.h"
 
+#include <QDir>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -31,8 +34,9 @@ private slots:
     void logHandsTheFocusOn();
     void peerTextShowsLiterally();
     void longPastedLineArrivesWhole();
-    void onlyWhatCanBeSent_data();
-    void onlyWhatCanBeSent();
+    void textInAnyLanguage_data();
+    void textInAnyLanguage();
+    void marksFollowThePeer();
     void controlCharactersShowAsMarks_data();
     void controlCharactersShowAsMarks();
     void entryHoldsOneLine_data();
@@ -234,35 +238,127 @@ void tst_Chat::longPastedLineArrivesWhole()
     QCOMPARE(link.sentSoFar(), "0" + line.toLatin1());
 }
 
-void tst_Chat::onlyWhatCanBeSent_data()
+namespace {
+// Pixels of the red that marks what cannot be sent.
+int redPixels(QWidget* w)
 {
-    QTest::addColumn<bool>("pasted");
-    QTest::newRow("typed") << false;
-    QTest::newRow("pasted") << true;
+    const QImage img = w->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            n += c.red() > 150 && c.green() < 90 && c.blue() < 90;
+        }
+    return n;
+}
+} // namespace
+
+void tst_Chat::textInAnyLanguage_data()
+{
+    QTest::addColumn<bool>("utf8");     // the peer takes UTF-8
+    QTest::addColumn<bool>("pasted");   // else typed key by key
+    QTest::addColumn<QString>("text");  // behind "café "
+    QTest::addColumn<QString>("named"); // in the note; empty: no note
+    const QString any = QString::fromUtf8("5\u20ac \u043f\u0440\u0438\u0432\u0435\u0442 \U0001F600");
+    QTest::newRow("Latin-1 peer, euro typed") << false << false << QString::fromUtf8("5\u20ac") << "\u20ac";
+    QTest::newRow("Latin-1 peer, euro pasted") << false << true << QString::fromUtf8("5\u20ac") << "\u20ac";
+    QTest::newRow("Latin-1 peer, Cyrillic typed")
+        << false << false << QString::fromUtf8("\u043f\u0440\u0438\u0432\u0435\u0442")
+        << QString::fromUtf8("\u043f \u0440 \u0438 \u0432 \u0435 \u0442");
+    QTest::newRow("Latin-1 peer, emoji pasted")
+        << false << true << QString::fromUtf8("hi \U0001F600\U0001F600") << QString::fromUtf8("\U0001F600");
+    QTest::newRow("Latin-1 peer, Latin-1 only") << false << true << QString::fromLatin1("\xff\xa0\xbd") << "";
+    QTest::newRow("UTF-8 peer, pasted") << true << true << any << "";
+    QTest::newRow("UTF-8 peer, Cyrillic typed")
+        << true << false << QString::fromUtf8("\u043f\u0440\u0438\u0432\u0435\u0442") << "";
 }
 
-// The wire carries one byte per character: what cannot go does not get in,
-// so the own log, the peer and the transcript read the same.
-void tst_Chat::onlyWhatCanBeSent()
+// Nothing typed vanishes: what a Latin-1 peer cannot take stays in the box,
+// marked, a note names it, and Enter sends nothing until it is out.
+void tst_Chat::textInAnyLanguage()
 {
+    QFETCH(bool, utf8);
     QFETCH(bool, pasted);
+    QFETCH(QString, text);
+    QFETCH(QString, named);
     cleanup();
     RawLinked link;
     QVERIFY(link.start());
     QVERIFY(link.knowsPeer());
     frmChess& c = *link.chess;
     c.mnuPlaySounds->setChecked(false);
+    c.show();
+    // The session's word that the peer takes UTF-8 (the raw peer speaks
+    // whatever the test says).
+    if (utf8) emit link.app->session.peerTakesUtf8Changed(true);
     c.txtIn->setFocus();
     testkit::type(c.txtIn, QString::fromUtf8("caf\u00e9 "));
     if (pasted)
-        testkit::paste(c.txtIn, QString::fromUtf8("5\u20ac"));
+        testkit::paste(c.txtIn, text);
     else
-        testkit::type(c.txtIn, QString::fromUtf8("5\u20ac"));
-    QCOMPARE(c.txtIn->text(), QString::fromUtf8("caf\u00e9 5"));
-    QCOMPARE(c.txtIn->cursorPosition(), 6);
+        testkit::type(c.txtIn, text);
+    const QString line = QString::fromUtf8("caf\u00e9 ") + text;
+    QCOMPARE(c.txtIn->text(), line);
+    QLabel* note = c.chatEntry->note();
+    QCOMPARE(note->isVisible(), !named.isEmpty());
+    QCOMPARE(redPixels(c.txtIn) > 0, !named.isEmpty());
+    if (!named.isEmpty()) {
+        QVERIFY2(note->text().contains(": " + named + " ("), qPrintable(note->text()));
+        QVERIFY(note->geometry().bottom() < c.txtIn->geometry().top() + 2);
+        QTest::keyClick(c.txtIn, Qt::Key_Return);
+        QCOMPARE(c.txtIn->text(), line);
+        QCOMPARE(c.txtOut->Text(), QString());
+        QCOMPARE(link.sentSoFar(), QByteArray());
+        // Taken out, the rest goes.
+        c.txtIn->setText(QString::fromUtf8("caf\u00e9 "));
+        QVERIFY(!note->isVisible());
+        QCOMPARE(redPixels(c.txtIn), 0);
+        QTest::keyClick(c.txtIn, Qt::Key_Return);
+        QCOMPARE(c.txtOut->Text(), QString::fromUtf8("\r\n<Gus>  caf\u00e9 "));
+        QCOMPARE(link.sentSoFar(), QByteArray("0caf\xe9 "));
+        return;
+    }
     QTest::keyClick(c.txtIn, Qt::Key_Return);
-    QCOMPARE(c.txtOut->Text(), QString::fromUtf8("\r\n<Gus>  caf\u00e9 5"));
-    QCOMPARE(link.sentSoFar(), QByteArray("0caf\xe9 5"));
+    // Shown as typed.
+    QCOMPARE(c.txtOut->Text(), "\r\n<Gus>  " + line);
+    QCOMPARE(c.txtOut->document()->lastBlock().text(), "<Gus>  " + line);
+    const QByteArray sent = link.sentSoFar();
+    if (!utf8) QCOMPARE(sent, "0" + line.toLatin1());
+    QVERIFY(sent.startsWith('0'));
+}
+
+// The peer's word can come while a line waits in the box.
+void tst_Chat::marksFollowThePeer()
+{
+    cleanup();
+    RawLinked link;
+    QVERIFY(link.start());
+    QVERIFY(link.knowsPeer());
+    frmChess& c = *link.chess;
+    c.mnuPlaySounds->setChecked(false);
+    c.show();
+    testkit::paste(c.txtIn, QString::fromUtf8("10 \u20ac"));
+    QVERIFY(c.chatEntry->note()->isVisible());
+    QVERIFY(redPixels(c.txtIn) > 0);
+    c.txtIn->grab().save(QDir::temp().filePath("tavlo-chat-marked.png"));
+    c.grab().save(QDir::temp().filePath("tavlo-chat-marked-window.png"));
+    emit link.app->session.peerTakesUtf8Changed(true);
+    QVERIFY(c.chatEntry->sendable());
+    QVERIFY(!c.chatEntry->note()->isVisible());
+    QCOMPARE(redPixels(c.txtIn), 0);
+    emit link.app->session.peerTakesUtf8Changed(false);
+    QVERIFY(!c.chatEntry->sendable());
+    QVERIFY(c.chatEntry->note()->isVisible());
+    QVERIFY(redPixels(c.txtIn) > 0);
+    // The mark moves with the text around it.
+    c.txtIn->setCursorPosition(0);
+    testkit::type(c.txtIn, "abc ");
+    QCOMPARE(c.txtIn->text(), QString::fromUtf8("abc 10 \u20ac"));
+    QVERIFY(redPixels(c.txtIn) > 0);
+    QTest::keyClick(c.txtIn, Qt::Key_End);
+    QTest::keyClick(c.txtIn, Qt::Key_Backspace);
+    QVERIFY(c.chatEntry->sendable());
+    QCOMPARE(redPixels(c.txtIn), 0);
 }
 
 void tst_Chat::controlCharactersShowAsMarks_data()
