@@ -1,6 +1,7 @@
 #include "board/frmchess.h"
 
 #include "board/boardspeaker.h"
+#include "board/squarecolors.h"
 #include "chat/chatentry.h"
 #include "link/frmcontrol.h"
 #include "moves/frmcoords.h"
@@ -10,7 +11,6 @@
 #include "platform/colors.h"
 #include "platform/placement.h"
 #include "platform/playerinput.h"
-#include "platform/syscolors.h"
 #include "platform/twips.h"
 #include "startup/tavlo.h"
 
@@ -59,7 +59,7 @@ void frmChess::buildControls()
         auto* sq = new PictureBox(client_, PictureBox::Border::Sunken);
         sq->moveTwips(840 * (i % 8), 840 * (i / 8), 845, 845);
         const bool light = ((i / 8) + (i % 8)) % 2 == 0;
-        sq->setBackColor(syscolors::color(light ? syscolors::ScrollBar : syscolors::ButtonShadow));
+        sq->setBackColor(light ? squarecolors::light() : squarecolors::dark());
         sq->Tag = QStringLiteral("0");
         sq->ForeColor = light ? colors::Black : colors::White;
         sq->installEventFilter(this);
