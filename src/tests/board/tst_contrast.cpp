@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QHash>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
@@ -129,7 +131,13 @@ void tst_Contrast::piecesStandOut()
     c.EmptyAllSquares();
     c.PlaceChessPieces();
     QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[^a-zA-Z0-9]+"), "-");
-    c.client()->grab().save(QDir::temp().filePath("tavlo-board-" + name + ".png"));
+    // The window as the screen shows it (on a desktop run, the X server's
+    // pixels), for a look.
+    c.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&c));
+    QPixmap shot = c.screen()->grabWindow(c.winId());
+    if (shot.isNull()) shot = c.grab();
+    shot.save(QDir::temp().filePath("tavlo-board-" + name + ".png"));
 }
 
 QTEST_MAIN(tst_Contrast)
