@@ -18,6 +18,16 @@
 
 using testkit::say;
 
+namespace {
+// A copy joined to a raw peer that plays the host, and silent.
+bool startQuiet(RawLinked& link)
+{
+    if (!link.start() || !link.knowsPeer()) return false;
+    link.chess->mnuPlaySounds->setChecked(false);
+    return true;
+}
+} // namespace
+
 class tst_Chat : public QObject {
     Q_OBJECT
 private slots:
@@ -224,10 +234,8 @@ void tst_Chat::longPastedLineArrivesWhole()
 {
     cleanup();
     RawLinked link;
-    QVERIFY(link.start());
-    QVERIFY(link.knowsPeer());
+    QVERIFY(startQuiet(link));
     frmChess& c = *link.chess;
-    c.mnuPlaySounds->setChecked(false);
     // Longer than a line edit takes by default (32767).
     QString line;
     for (int i = 0; i < 40000; ++i) line += QChar('a' + i % 26);
@@ -283,10 +291,8 @@ void tst_Chat::textInAnyLanguage()
     QFETCH(QString, named);
     cleanup();
     RawLinked link;
-    QVERIFY(link.start());
-    QVERIFY(link.knowsPeer());
+    QVERIFY(startQuiet(link));
     frmChess& c = *link.chess;
-    c.mnuPlaySounds->setChecked(false);
     c.show();
     // The session's word that the peer takes UTF-8 (the raw peer speaks
     // whatever the test says).
@@ -332,10 +338,8 @@ void tst_Chat::marksFollowThePeer()
 {
     cleanup();
     RawLinked link;
-    QVERIFY(link.start());
-    QVERIFY(link.knowsPeer());
+    QVERIFY(startQuiet(link));
     frmChess& c = *link.chess;
-    c.mnuPlaySounds->setChecked(false);
     c.show();
     testkit::paste(c.txtIn, QString::fromUtf8("10 \u20ac"));
     QVERIFY(c.chatEntry->note()->isVisible());
@@ -450,10 +454,8 @@ void tst_Chat::entryHoldsOneLine()
     QFETCH(int, caret);
     cleanup();
     RawLinked link;
-    QVERIFY(link.start());
-    QVERIFY(link.knowsPeer());
+    QVERIFY(startQuiet(link));
     frmChess& c = *link.chess;
-    c.mnuPlaySounds->setChecked(false);
     c.txtIn->setText(before);
     c.txtIn->setCursorPosition(at);
     testkit::paste(c.txtIn, pasted);
