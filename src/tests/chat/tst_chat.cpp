@@ -4,6 +4,7 @@
 #include "board/frmchess.h"
 #include "chat/chatentry.h"
 #include "chat/waveplayer.h"
+#include "link/framedmode.h"
 #include "link/frmcontrol.h"
 #include "moves/frmtoolwindow.h"
 #include "rawlinked.h"
@@ -47,6 +48,7 @@ private slots:
     void textInAnyLanguage_data();
     void textInAnyLanguage();
     void marksFollowThePeer();
+    void textBetweenTwoCopies();
     void controlCharactersShowAsMarks_data();
     void controlCharactersShowAsMarks();
     void entryHoldsOneLine_data();
@@ -363,6 +365,31 @@ void tst_Chat::marksFollowThePeer()
     QTest::keyClick(c.txtIn, Qt::Key_Backspace);
     QVERIFY(c.chatEntry->sendable());
     QCOMPARE(redPixels(c.txtIn), 0);
+}
+
+// Between two copies the session has the word: once both agreed on UTF-8 a
+// line in any language reaches the other log as typed; until then the box
+// marks what a Latin-1 peer could not take, and sends nothing.
+void tst_Chat::textBetweenTwoCopies()
+{
+    auto framed = [](Tavlo& a) {
+        return a.session.sendMode() == framed::Mode::Framed && a.session.readMode() == framed::Mode::Framed;
+    };
+    QTRY_VERIFY(framed(pair->h()) && framed(pair->g()));
+    gc->mnuPlaySounds->setChecked(false);
+    const QString line = QString::fromUtf8("\u043f\u0440\u0438\u0432\u0435\u0442 5\u20ac \U0001F600");
+    testkit::paste(gc->txtIn, line);
+    const bool utf8 = pair->g().session.peerTakesUtf8();
+    QCOMPARE(gc->chatEntry->sendable(), utf8);
+    QCOMPARE(gc->chatEntry->note()->isHidden(), utf8);
+    QTest::keyClick(gc->txtIn, Qt::Key_Return);
+    if (!utf8) {
+        QCOMPARE(gc->txtIn->text(), line);
+        QCOMPARE(gc->txtOut->Text(), QString());
+        return;
+    }
+    QCOMPARE(gc->txtOut->Text(), "\r\n<Gus>  " + line);
+    QTRY_COMPARE(hc->txtOut->Text(), "\r\n<Gus>  " + line);
 }
 
 void tst_Chat::controlCharactersShowAsMarks_data()
