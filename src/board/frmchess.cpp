@@ -59,7 +59,7 @@ void frmChess::buildControls()
         auto* sq = new PictureBox(client_, PictureBox::Border::Sunken);
         sq->moveTwips(840 * (i % 8), 840 * (i / 8), 845, 845);
         const bool light = ((i / 8) + (i % 8)) % 2 == 0;
-        sq->setBackColor(light ? squarecolors::light() : squarecolors::dark());
+        sq->setBackColor(squarecolors::of(i));
         sq->Tag = QStringLiteral("0");
         sq->ForeColor = light ? colors::Black : colors::White;
         sq->installEventFilter(this);
@@ -254,6 +254,7 @@ bool frmChess::eventFilter(QObject* watched, QEvent* event)
 bool frmChess::event(QEvent* e)
 {
     if (e->type() == QEvent::WindowActivate) Form_Activate();
+    if (e->type() == QEvent::PaletteChange || e->type() == QEvent::ApplicationPaletteChange) RecolourSquares();
     return QMainWindow::event(e);
 }
 

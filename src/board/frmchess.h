@@ -136,6 +136,7 @@ public:
     // setting them all from such a list.
     QList<protocol::Square> squares() const;
     void ShowSquares(const QList<protocol::Square>& squares);
+    void RecolourSquares();
     // Empties a square: drawing cleared, tag "0"; the fore colour stays.
     void emptySquare(int i);
 

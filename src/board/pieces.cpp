@@ -5,6 +5,7 @@
 #include "board/glyphs.h"
 #include "board/mdlchess.h"
 #include "board/names.h"
+#include "board/squarecolors.h"
 #include "moves/keyboardplay.h"
 #include "platform/colors.h"
 
@@ -70,5 +71,18 @@ void frmChess::ShowSquares(const QList<protocol::Square>& squares)
         const protocol::Square& s = squares.at(i);
         squ[i]->Tag = QString::number(s.code);
         drawmove(i, s.white ? colors::White : colors::Black);
+    }
+}
+
+// The desktop's style changed while the game runs (dark mode on, say): the
+// squares take its colours, and what stands on them is drawn again, gaps
+// in the glyphs included.
+void frmChess::RecolourSquares()
+{
+    for (int i = 0; i < 64; ++i) {
+        const QColor c = squarecolors::of(i);
+        if (squ[i]->BackColor() == c) continue;
+        squ[i]->setBackColor(c);
+        drawmove(i, squ[i]->ForeColor);
     }
 }

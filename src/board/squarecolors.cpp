@@ -5,6 +5,7 @@
 
 namespace squarecolors {
 
+namespace {
 // A square of luminance L stands at (L + 0.05) / 0.05 against a black
 // piece and 1.05 / (L + 0.05) against a white one: 3 : 1 for both means
 // L from 0.10 to 0.30. Inside that, the light squares keep the upper part
@@ -12,5 +13,8 @@ namespace squarecolors {
 // stay clear of 3 : 1 by a little, for rounding and soft glyph edges.
 QColor light() { return colors::withLuminanceIn(syscolors::color(syscolors::ScrollBar), 0.21, 0.28); }
 QColor dark() { return colors::withLuminanceIn(syscolors::color(syscolors::ButtonShadow), 0.11, 0.14); }
+} // namespace
+
+QColor of(int index) { return (index / 8 + index % 8) % 2 == 0 ? light() : dark(); }
 
 } // namespace squarecolors

@@ -9,7 +9,7 @@
 
 namespace squarecolors {
 
-QColor light();
-QColor dark();
+// The colour of square `index` (0 top left): light where row + column is even.
+QColor of(int index);
 
 } // namespace squarecolors

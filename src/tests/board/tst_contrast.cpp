@@ -73,6 +73,7 @@ private slots:
     void cleanup();
     void piecesStandOut_data();
     void piecesStandOut();
+    void followsAStyleChange();
 };
 
 void tst_Contrast::cleanup() { QApplication::setPalette(QApplication::style()->standardPalette()); }
@@ -138,6 +139,30 @@ void tst_Contrast::piecesStandOut()
     QPixmap shot = c.screen()->grabWindow(c.winId());
     if (shot.isNull()) shot = c.grab();
     shot.save(QDir::temp().filePath("tavlo-board-" + name + ".png"));
+}
+
+// Dark mode switched on while the game runs: the squares and the pieces on
+// them change with it.
+void tst_Contrast::followsAStyleChange()
+{
+    QApplication::setPalette(QStyleFactory::create("Fusion")->standardPalette());
+    testkit::Solo copy;
+    frmChess& c = copy.chess;
+    QCOMPARE(c.codeOf(1), 4); // a black knight on a dark square
+    const QColor before = c.squ[1]->BackColor();
+    // The desktop tells shown windows.
+    c.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&c));
+    QApplication::setPalette(derived(QColor(0x353535), QColor(0x353535)));
+    QTRY_VERIFY(c.squ[1]->BackColor() != before);
+    // Black on dark: the hardest pair, measured as drawn; the knight's
+    // mouth, cut in the square's colour, shows the new one too.
+    const auto [ground, piece] = groundAndPiece(c.squ[1]->grab().toImage());
+    QCOMPARE(ground, c.squ[1]->BackColor());
+    QCOMPARE(piece, QColor(Qt::black));
+    QVERIFY(ratio(ground, piece) >= 3.0);
+    QCOMPARE(c.squ[1]->pixelAt(240, 338), c.squ[1]->BackColor());
+    QCOMPARE(c.codeOf(1), 4);
 }
 
 QTEST_MAIN(tst_Contrast)
