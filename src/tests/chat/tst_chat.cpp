@@ -348,7 +348,11 @@ void tst_Chat::marksFollowThePeer()
     QVERIFY(redPixels(c.txtIn) > 0);
     c.txtIn->grab().save(QDir::temp().filePath("tavlo-chat-marked.png"));
     c.grab().save(QDir::temp().filePath("tavlo-chat-marked-window.png"));
+    // The word may come while the player has the line selected.
+    c.txtIn->selectAll();
     emit link.app->session.peerTakesUtf8Changed(true);
+    QCOMPARE(c.txtIn->selectedText(), c.txtIn->text());
+    c.txtIn->deselect(); // a selection hides the red under its own colours
     QVERIFY(c.chatEntry->sendable());
     QVERIFY(!c.chatEntry->note()->isVisible());
     QCOMPARE(redPixels(c.txtIn), 0);
