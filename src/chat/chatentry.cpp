@@ -57,6 +57,7 @@ void ChatEntry::review()
     mark();
     if (unsendable_.isEmpty()) {
         note_->hide();
+        box_.setAccessibleDescription(QString());
         return;
     }
     const QString head = QStringLiteral(" Can't be sent to this player: ");
@@ -67,6 +68,8 @@ void ChatEntry::review()
     note_->setText(head + fm.elidedText(unsendable_.join(QLatin1Char(' ')), Qt::ElideRight, room) + tail);
     note_->show();
     note_->raise();
+    // A screen reader hears it with the entry, where the player is.
+    box_.setAccessibleDescription(note_->text().trimmed());
 }
 
 // A line edit has no formats of its own; an input method event that

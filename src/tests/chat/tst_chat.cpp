@@ -312,6 +312,7 @@ void tst_Chat::textInAnyLanguage()
     QCOMPARE(redPixels(c.txtIn) > 0, !named.isEmpty());
     if (!named.isEmpty()) {
         QVERIFY2(note->text().contains(": " + named + " ("), qPrintable(note->text()));
+        QCOMPARE(c.txtIn->accessibleDescription(), note->text().trimmed());
         QVERIFY(note->geometry().bottom() < c.txtIn->geometry().top() + 2);
         QTest::keyClick(c.txtIn, Qt::Key_Return);
         QCOMPARE(c.txtIn->text(), line);
@@ -320,6 +321,7 @@ void tst_Chat::textInAnyLanguage()
         // Taken out, the rest goes.
         c.txtIn->setText(QString::fromUtf8("caf\u00e9 "));
         QVERIFY(!note->isVisible());
+        QCOMPARE(c.txtIn->accessibleDescription(), QString());
         QCOMPARE(redPixels(c.txtIn), 0);
         QTest::keyClick(c.txtIn, Qt::Key_Return);
         QCOMPARE(c.txtOut->Text(), QString::fromUtf8("\r\n<Gus>  caf\u00e9 "));
