@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -33,6 +34,8 @@ double ratio(const QColor& a, const QColor& b)
 }
 
 QPalette derived(const QColor& button, const QColor& window) { return QPalette(button, window); }
+
+QPalette fusionLight() { return std::unique_ptr<QStyle>(QStyleFactory::create("Fusion"))->standardPalette(); }
 
 QPalette withRoles(QPalette p, std::initializer_list<std::pair<QPalette::ColorRole, QColor>> roles)
 {
@@ -81,7 +84,7 @@ void tst_Contrast::cleanup() { QApplication::setPalette(QApplication::style()->s
 void tst_Contrast::piecesStandOut_data()
 {
     QTest::addColumn<QPalette>("palette");
-    QTest::newRow("light: Fusion") << QStyleFactory::create("Fusion")->standardPalette();
+    QTest::newRow("light: Fusion") << fusionLight();
     QTest::newRow("light: classic grey") << withRoles(
         derived(QColor(0xc0c0c0), QColor(0xc0c0c0)),
         {{QPalette::Midlight, QColor(0xd4d0c8)}, {QPalette::Dark, QColor(0x808080)}});
@@ -145,7 +148,7 @@ void tst_Contrast::piecesStandOut()
 // them change with it.
 void tst_Contrast::followsAStyleChange()
 {
-    QApplication::setPalette(QStyleFactory::create("Fusion")->standardPalette());
+    QApplication::setPalette(fusionLight());
     testkit::Solo copy;
     frmChess& c = copy.chess;
     QCOMPARE(c.codeOf(1), 4); // a black knight on a dark square
