@@ -135,13 +135,13 @@ void tst_Contrast::piecesStandOut()
     c.EmptyAllSquares();
     c.PlaceChessPieces();
     QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[^a-zA-Z0-9]+"), "-");
-    // The window as the screen shows it (on a desktop run, the X server's
-    // pixels), for a look.
+    // The board as drawn, and the window as the screen shows it (on a
+    // desktop run, the X server's pixels), for a look.
     c.show();
     QVERIFY(QTest::qWaitForWindowExposed(&c));
-    QPixmap shot = c.screen()->grabWindow(c.winId());
-    if (shot.isNull()) shot = c.grab();
-    shot.save(QDir::temp().filePath("tavlo-board-" + name + ".png"));
+    c.grab().save(QDir::temp().filePath("tavlo-board-" + name + ".png"));
+    const QPixmap screen = c.screen()->grabWindow(c.winId());
+    if (!screen.isNull()) screen.save(QDir::temp().filePath("tavlo-board-" + name + "-screen.png"));
 }
 
 // Dark mode switched on while the game runs: the squares and the pieces on
