@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace {
 // A transcript of Latin-1 text stays one byte per character, as every
 // transcript was; one with any other character is UTF-8 behind a byte order

@@ -1,5 +1,6 @@
 #include "platform/colors.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace colors {

@@ -1,5 +1,7 @@
 #include "platform/oneline.h"
 
+#include <algorithm>
+
 namespace oneline {
 
 namespace {
