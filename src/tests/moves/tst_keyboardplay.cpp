@@ -247,6 +247,7 @@ void tst_KeyboardPlay::boardSetAfreshLetsGo_data()
 
 // A piece in the hand when the whole board is set afresh is gone: the next
 // Enter must not put it, or the empty square it came from, down anywhere.
+// (A move of the peer's hands the focus to the chat entry, which lets go.)
 void tst_KeyboardPlay::boardSetAfreshLetsGo()
 {
     QFETCH(QByteArray, peerSends);
