@@ -7,6 +7,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QTextCharFormat>
 
 namespace {
@@ -28,6 +29,18 @@ ChatEntry::ChatEntry(QLineEdit& box, const QRect& note) : QObject(&box), box_(bo
     note_->setFrameShape(QFrame::Box);
     note_->hide();
     connect(&box_, &QLineEdit::textChanged, this, &ChatEntry::review);
+    box_.installEventFilter(this);
+}
+
+bool ChatEntry::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &box_ && event->type() == QEvent::InputMethod && !marking_) {
+        composing_ = !static_cast<QInputMethodEvent*>(event)->preeditString().isEmpty();
+        // The input method's own formats have taken the place of the marks:
+        // they come back once it has done.
+        if (!composing_) QMetaObject::invokeMethod(this, &ChatEntry::mark, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QStringList ChatEntry::notLatin1(const QString& text)
@@ -74,10 +87,11 @@ void ChatEntry::review()
 
 // A line edit has no formats of its own; an input method event that
 // commits and composes nothing gives its text formats, and is the one way
-// in. Its ranges count from the caret.
+// in. Its ranges count from the caret. It also ends any composition, so it
+// is not sent while one goes on.
 void ChatEntry::mark()
 {
-    if (unsendable_.isEmpty() && !marked_) return;
+    if (composing_ || (unsendable_.isEmpty() && !marked_)) return;
     QTextCharFormat red;
     red.setForeground(MarkRed);
     red.setFontUnderline(true);
@@ -100,6 +114,8 @@ void ChatEntry::mark()
         }
     }
     QInputMethodEvent e(QString(), marks);
+    marking_ = true;
     QCoreApplication::sendEvent(&box_, &e);
+    marking_ = false;
     marked_ = !marks.isEmpty();
 }

@@ -32,6 +32,9 @@ public:
     // the order they first stand.
     static QStringList notLatin1(const QString& text);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void review();
     void mark();
@@ -41,4 +44,8 @@ private:
     bool utf8_ = false;
     QStringList unsendable_;
     bool marked_ = false; // marks stand in the box
+    // An input method is composing in the box: marking now would end the
+    // composition (see mark()), so it waits until that is done.
+    bool composing_ = false;
+    bool marking_ = false; // our own event on its way
 };

@@ -11,6 +11,7 @@
 #include "testkit.h"
 
 #include <QDir>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -49,6 +50,7 @@ private slots:
     void textInAnyLanguage();
     void marksFollowThePeer();
     void textBetweenTwoCopies();
+    void marksWaitForAComposition();
     void controlCharactersShowAsMarks_data();
     void controlCharactersShowAsMarks();
     void entryHoldsOneLine_data();
@@ -371,6 +373,35 @@ void tst_Chat::marksFollowThePeer()
     QTest::keyClick(c.txtIn, Qt::Key_Backspace);
     QVERIFY(c.chatEntry->sendable());
     QCOMPARE(redPixels(c.txtIn), 0);
+}
+
+// A player writing Chinese or Japanese composes each word in the box with
+// an input method; a plain peer's marks must not end the composition.
+void tst_Chat::marksWaitForAComposition()
+{
+    cleanup();
+    RawLinked link;
+    QVERIFY(startQuiet(link));
+    frmChess& c = *link.chess;
+    c.show();
+    c.txtIn->setFocus();
+    auto imEvent = [&](const QString& commit, const QString& preedit) {
+        QInputMethodEvent e(preedit, {});
+        e.setCommitString(commit);
+        QCoreApplication::sendEvent(c.txtIn, &e);
+    };
+    // A word is committed and the next one is being composed, in one event.
+    imEvent(QString::fromUtf8("\u4f60"), "hao");
+    QCOMPARE(c.txtIn->text(), QString::fromUtf8("\u4f60"));
+    QVERIFY(!c.chatEntry->sendable());
+    // The caret stands behind the composed letters, still there.
+    const int composing = c.txtIn->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+    imEvent(QString(), QString());
+    const int done = c.txtIn->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+    QVERIFY2(composing > done, qPrintable(QStringLiteral("%1 %2").arg(composing).arg(done)));
+    // Once it is done, the mark shows.
+    QTRY_VERIFY(redPixels(c.txtIn) > 0);
+    QVERIFY(c.chatEntry->note()->isVisible());
 }
 
 // Between two copies the session has the word: once both agreed on UTF-8 a
