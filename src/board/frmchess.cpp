@@ -1,16 +1,16 @@
 #include "board/frmchess.h"
 
 #include "board/boardspeaker.h"
+#include "board/squarecolors.h"
+#include "chat/chatentry.h"
 #include "link/frmcontrol.h"
 #include "moves/frmcoords.h"
 #include "moves/frmtoolwindow.h"
 #include "moves/keyboardplay.h"
 #include "platform/checkmark.h"
 #include "platform/colors.h"
-#include "platform/latin1validator.h"
 #include "platform/placement.h"
 #include "platform/playerinput.h"
-#include "platform/syscolors.h"
 #include "platform/twips.h"
 #include "startup/tavlo.h"
 
@@ -59,7 +59,7 @@ void frmChess::buildControls()
         auto* sq = new PictureBox(client_, PictureBox::Border::Sunken);
         sq->moveTwips(840 * (i % 8), 840 * (i / 8), 845, 845);
         const bool light = ((i / 8) + (i % 8)) % 2 == 0;
-        sq->setBackColor(syscolors::color(light ? syscolors::ScrollBar : syscolors::ButtonShadow));
+        sq->setBackColor(squarecolors::of(i));
         sq->Tag = QStringLiteral("0");
         sq->ForeColor = light ? colors::Black : colors::White;
         sq->installEventFilter(this);
@@ -78,10 +78,10 @@ void frmChess::buildControls()
 
     txtIn = new QLineEdit(client_);
     txtIn->setGeometry(twips::rect(0, 7800, 6720, 285));
-    // No length limit, where a line edit would stop at 32767 characters;
-    // and only what the wire's one-byte characters can carry.
+    // No length limit, where a line edit would stop at 32767 characters.
     txtIn->setMaxLength(std::numeric_limits<int>::max());
-    txtIn->setValidator(new Latin1Validator(txtIn));
+    // Its note stands over the log's last line, clear of the scroll bar.
+    chatEntry = new ChatEntry(*txtIn, twips::rect(0, 7500, 6420, 300));
     txtIn->installEventFilter(this);
 
     cmdDefault = new QPushButton(QStringLiteral("Send"), client_);
@@ -260,6 +260,7 @@ bool frmChess::event(QEvent* e)
     const bool back = e->type() == QEvent::WindowActivate ||
                       (e->type() == QEvent::WindowStateChange && !isMinimized() && isVisible());
     if (back && app_.ToolWindow.loaded()) app_.ToolWindow.get()->BringBack();
+    if (e->type() == QEvent::PaletteChange || e->type() == QEvent::ApplicationPaletteChange) RecolourSquares();
     return QMainWindow::event(e);
 }
 

@@ -33,6 +33,7 @@
 #include <memory>
 
 class Tavlo;
+class ChatEntry;
 class KeyboardPlay;
 class QAction;
 class QMenu;
@@ -51,6 +52,8 @@ public:
     QPushButton* cmdDefault = nullptr;
     QLineEdit* txtIn = nullptr;
     TextBox* txtOut = nullptr;
+    // What the entry lets go to the peer.
+    ChatEntry* chatEntry = nullptr;
     // Characters the chat log keeps, its oldest lines dropped beyond them:
     // a peer's flood would otherwise fill the memory. Some 30,000 lines of
     // talk; each character costs about 15 bytes (the text, what is shown
@@ -136,6 +139,7 @@ public:
     // setting them all from such a list.
     QList<protocol::Square> squares() const;
     void ShowSquares(const QList<protocol::Square>& squares);
+    void RecolourSquares();
     // Empties a square: drawing cleared, tag "0"; the fore colour stays.
     void emptySquare(int i);
 

@@ -5,6 +5,8 @@
 #include "board/glyphs.h"
 #include "board/mdlchess.h"
 #include "board/names.h"
+#include "board/squarecolors.h"
+#include "moves/keyboardplay.h"
 #include "platform/colors.h"
 
 int frmChess::codeOf(int i) const { return squ[i]->Tag.toInt(); }
@@ -64,9 +66,23 @@ QList<protocol::Square> frmChess::squares() const
 
 void frmChess::ShowSquares(const QList<protocol::Square>& squares)
 {
+    keyboard->putBack();
     for (int i = 0; i < protocol::BoardSquares; ++i) {
         const protocol::Square& s = squares.at(i);
         squ[i]->Tag = QString::number(s.code);
         drawmove(i, s.white ? colors::White : colors::Black);
+    }
+}
+
+// The desktop's style changed while the game runs (dark mode on, say): the
+// squares take its colours, and what stands on them is drawn again, gaps
+// in the glyphs included.
+void frmChess::RecolourSquares()
+{
+    for (int i = 0; i < 64; ++i) {
+        const QColor c = squarecolors::of(i);
+        if (squ[i]->BackColor() == c) continue;
+        squ[i]->setBackColor(c);
+        drawmove(i, squ[i]->ForeColor);
     }
 }

@@ -4,6 +4,7 @@
 
 #include "board/mdlchess.h"
 #include "moves/frmtoolwindow.h"
+#include "moves/keyboardplay.h"
 #include "platform/colors.h"
 #include "startup/tavlo.h"
 
@@ -57,11 +58,13 @@ void frmChess::PlaceCheckers()
 
 void frmChess::EmptyAllSquares()
 {
+    keyboard->putBack();
     for (int i = 0; i < 64; ++i) emptySquare(i);
 }
 
 void frmChess::ClearAllSquares()
 {
+    keyboard->putBack();
     for (int i = 0; i < 64; ++i) {
         emptySquare(i);
         squ[i]->ForeColor = colors::Black;

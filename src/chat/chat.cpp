@@ -3,6 +3,7 @@
 #include "board/frmchess.h"
 
 #include "board/mdlchess.h"
+#include "chat/chatentry.h"
 #include "chat/controlmarks.h"
 #include "platform/checkmark.h"
 #include "startup/tavlo.h"
@@ -28,6 +29,8 @@ void frmChess::txtIn_KeyPress(int KeyAscii)
     }
     const QString t = txtIn->text();
     if (t.isEmpty()) return;
+    // What the peer cannot take stays marked in the box until it is out.
+    if (!chatEntry->sendable()) return;
     if (t.toLower() == QLatin1String("/clear")) {
         // Only this copy's log; the peer's stays as it is.
         txtOut->setText(QString());

@@ -68,20 +68,28 @@ void HostSearch::readPending(QUdpSocket& socket)
         if (!a || d.senderPort() != port_) continue;
         // Guests connect to where the answer came from, never to an address
         // the answer names: a forged answer cannot send them elsewhere.
-        const QString address = discovery::connectText(d.senderAddress());
-        auto it = std::find_if(hosts_.begin(), hosts_.end(), [&](const Host& h) { return h.address == address; });
-        if (it != hosts_.end()) {
-            it->seen = clock_.elapsed();
-            if (it->nick != a->nick) {
-                it->nick = a->nick;
-                changedAny = true;
-            }
-        } else if (hosts_.size() < MaxHosts) {
-            hosts_.append({a->nick, address, clock_.elapsed()});
-            changedAny = true;
-        }
+        changedAny |= heardFrom(discovery::connectText(d.senderAddress()), a->nick);
     }
     if (changedAny) emit changed();
+}
+
+bool HostSearch::heardFrom(const QString& address, const QString& nick)
+{
+    const qint64 now = clock_.elapsed();
+    const quint64 heard = ++answers_;
+    auto it = std::find_if(hosts_.begin(), hosts_.end(), [&](const Host& h) { return h.address == address; });
+    if (it != hosts_.end()) {
+        it->seen = now;
+        it->heard = heard;
+        if (it->nick == nick) return false;
+        it->nick = nick;
+        return true;
+    }
+    if (hosts_.size() >= MaxHosts)
+        hosts_.erase(std::min_element(hosts_.begin(), hosts_.end(),
+                                      [](const Host& a, const Host& b) { return a.heard < b.heard; }));
+    hosts_.append({nick, address, now, heard});
+    return true;
 }
 
 void HostSearch::forgetSilent()

@@ -16,8 +16,11 @@ class HostSearch : public QObject {
 public:
     static constexpr int AskMs = 700;
     static constexpr int ForgetMs = 2500;
-    // More than any home network holds; answers beyond it are not kept, so
-    // that forged answers cannot fill the memory or the list.
+    // More than any home network holds, and all the list keeps, so that
+    // forged answers cannot fill the memory. When it is full a new address
+    // takes the row of the one heard from longest ago: answers forged from
+    // many addresses cannot keep a real host out, which answers every
+    // query. Answers from one address take one row, the newest standing.
     static constexpr int MaxHosts = 32;
     static constexpr int ReadsPerEvent = 64;
 
@@ -25,6 +28,7 @@ public:
         QString nick;
         QString address; // as typed in the Host box
         qint64 seen = 0;
+        quint64 heard = 0; // which answer was its latest: the order they came in
     };
 
     HostSearch(quint16 port, QObject* parent);
@@ -41,6 +45,8 @@ private:
     void askAll();
     void readPending(QUdpSocket& socket);
     void forgetSilent();
+    // One answer from `address`; true when the list changed.
+    bool heardFrom(const QString& address, const QString& nick);
 
     quint16 port_;
     QUdpSocket v4_;
@@ -48,4 +54,5 @@ private:
     QTimer ask_;
     QElapsedTimer clock_;
     QList<Host> hosts_;
+    quint64 answers_ = 0;
 };

@@ -9,6 +9,7 @@
 
 #include "board/mdlchess.h"
 #include "board/names.h"
+#include "chat/chatentry.h"
 #include "link/framedmode.h"
 #include "moves/frmtoolwindow.h"
 #include "platform/colors.h"
@@ -24,6 +25,8 @@ void frmChess::ListenToPeer()
     connect(&s, &PeerSession::peerTakesTurn, this, [this] { app_.ToolWindow->highlight(QStringLiteral("you")); });
     connect(&s, &PeerSession::peerGivesTurn, this, [this] { app_.ToolWindow->highlight(QStringLiteral("me")); });
     connect(&s, &PeerSession::chatLine, this, &frmChess::peerChat);
+    chatEntry->setPeerTakesUtf8(s.peerTakesUtf8());
+    connect(&s, &PeerSession::peerTakesUtf8Changed, chatEntry, &ChatEntry::setPeerTakesUtf8);
     connect(&s, &PeerSession::announcement, this, &frmChess::peerAnnounced);
     connect(&s, &PeerSession::nickname, this, &frmChess::peerNamed);
     connect(&s, &PeerSession::move, this, &frmChess::peerMoved);

@@ -24,6 +24,10 @@ public:
     // The square the frame is on, and the square whose piece is held (-1 none).
     int focused() const { return focused_; }
     int held() const { return held_; }
+    // Lets go of a held piece where it stands, as Esc does. The board calls
+    // it before it is set afresh (a board load, a new game, a clear): the
+    // piece in the hand is gone then, and must not land over what comes.
+    void putBack();
 
 signals:
     // The frame moved, or a piece was picked up or put back: for the screen
@@ -40,7 +44,6 @@ protected:
 private:
     void moveFocus(int dCol, int dRow);
     void pickOrDrop();
-    void putBack();
     void tell();
     QRect frameOf(int index) const;
 

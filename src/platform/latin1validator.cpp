@@ -2,6 +2,7 @@
 
 QValidator::State Latin1Validator::validate(QString& input, int& pos) const
 {
+    OneLineValidator::validate(input, pos);
     // Only the characters that did not fit are taken out; the caret moves
     // back by those that stood before it.
     QString kept;

@@ -1,15 +1,14 @@
 #pragma once
-// Keeps a line edit to the characters that travel and are saved as they
-// stand: the wire and the files carry one byte per character, Latin-1.
-// Anything else, typed or pasted, is left out as it comes in, so what the
-// player sees is what the peer and the transcript get. The rest of the text
-// and the caret stay as they were.
+// Keeps a line edit to one line (platform/oneline.h) of the characters that
+// travel and are saved as they stand in the plain protocol: one byte per
+// character, Latin-1. Anything else, typed or pasted, is left out as it
+// comes in. The rest of the text and the caret stay as they were.
 
-#include <QValidator>
+#include "platform/oneline.h"
 
-class Latin1Validator : public QValidator {
+class Latin1Validator : public OneLineValidator {
     Q_OBJECT
 public:
-    using QValidator::QValidator;
+    using OneLineValidator::OneLineValidator;
     State validate(QString& input, int& pos) const override;
 };

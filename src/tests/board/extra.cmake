@@ -4,3 +4,7 @@
 add_test(NAME board/atspi
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/atspi_check.sh $<TARGET_FILE:tavlo>)
 set_tests_properties(board/atspi PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
+
+# The contrast of the pieces measured on a real X server too, with a window
+# manager, where the pictures it saves are the screen's own pixels.
+tavlo_desktop_test(NAME board/tst_contrast COMMAND $<TARGET_FILE:board_tst_contrast>)

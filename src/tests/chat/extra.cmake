@@ -21,3 +21,5 @@ set_tests_properties(chat/tst_realsound PROPERTIES
 
 # Typing with sounds on while moves arrive, also against a real sound server.
 tavlo_desktop_test(NAME chat/tst_typing COMMAND $<TARGET_FILE:chat_tst_typing>)
+# What cannot be sent, marked in the entry as a real X server draws it.
+tavlo_desktop_test(NAME chat/tst_chat COMMAND $<TARGET_FILE:chat_tst_chat> textInAnyLanguage marksFollowThePeer)

@@ -29,6 +29,8 @@ private slots:
     void afterClearTheFileIsTwoBytes();
     void cancelAndFailure();
     void controlMarksAsTheLogShowsThem();
+    void textInAnyLanguage_data();
+    void textInAnyLanguage();
 };
 
 void tst_ChatFile::bothPlayersInLogOrder()
@@ -121,6 +123,35 @@ void tst_ChatFile::cancelAndFailure()
     }
     QCOMPARE(rec.boxes.size(), 2);
     QCOMPARE(readAll(file), QByteArray("old transcript\r\n"));
+}
+
+void tst_ChatFile::textInAnyLanguage_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QByteArray>("bytes"); // the file
+    const QByteArray bom("\xEF\xBB\xBF");
+    QTest::newRow("ASCII") << "<Hank>  hello" << QByteArray("\r\n<Hank>  hello\r\n");
+    QTest::newRow("Latin-1, byte for byte")
+        << QString::fromLatin1("<H\xe9l\xe8ne>  \xa0\xbd\xff") << QByteArray("\r\n<H\xe9l\xe8ne>  \xa0\xbd\xff\r\n");
+    QTest::newRow("euro") << QString::fromUtf8("<Hank>  caf\u00e9 5\u20ac")
+                          << bom + QByteArray("\r\n<Hank>  caf\xc3\xa9 5\xe2\x82\xac\r\n");
+    QTest::newRow("Cyrillic nickname") << QString::fromUtf8("<\u0418\u0432\u0430\u043d>  hi")
+                                       << bom + QByteArray("\r\n<\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd>  hi\r\n");
+    QTest::newRow("emoji") << QString::fromUtf8("<Hank>  \U0001F600")
+                           << bom + QByteArray("\r\n<Hank>  \xf0\x9f\x98\x80\r\n");
+}
+
+void tst_ChatFile::textInAnyLanguage()
+{
+    QFETCH(QString, line);
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    testkit::Solo copy;
+    copy.chess.out(line);
+    copy.rec.file = dir.filePath("chat.txt");
+    copy.chess.mnuSaveChat_Click();
+    QCOMPARE(readAll(dir.filePath("chat.txt")), bytes);
+    QVERIFY(copy.rec.boxes.isEmpty());
 }
 
 QTEST_MAIN(tst_ChatFile)

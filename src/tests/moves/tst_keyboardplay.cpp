@@ -4,6 +4,7 @@
 // copies over loopback, and the bytes a keyboard move sends against a drag's.
 
 #include "board/frmchess.h"
+#include "link/protocol.h"
 #include "moves/frmchange.h"
 #include "moves/frmtoolwindow.h"
 #include "moves/keyboardplay.h"
@@ -91,6 +92,8 @@ private slots:
     void occupiedSquareKeepsThePiece();
     void changeDialogFromTheKeyboard_data();
     void changeDialogFromTheKeyboard();
+    void boardSetAfreshLetsGo_data();
+    void boardSetAfreshLetsGo();
 };
 
 void tst_KeyboardPlay::openingPlayedWithoutTheMouse()
@@ -227,6 +230,62 @@ void tst_KeyboardPlay::occupiedSquareKeepsThePiece()
     QTest::keyClick(c.keyboard, Qt::Key_Return); // on its own square: put back
     QCOMPARE(c.keyboard->held(), -1);
     QCOMPARE(piecesOf(*solo.app), before);
+}
+
+void tst_KeyboardPlay::boardSetAfreshLetsGo_data()
+{
+    QTest::addColumn<QByteArray>("peerSends"); // empty: the player clears the board
+    QList<protocol::Square> loaded(protocol::BoardSquares);
+    loaded[44] = {6, false}; // a black queen where the frame waits
+    loaded[60] = {5, true};
+    QTest::newRow("board load from the peer") << "1__" + protocol::lettersFor(loaded);
+    QTest::newRow("new chess game from the peer") << QByteArray("1new");
+    QTest::newRow("new checkers game from the peer") << QByteArray("1newc");
+    QTest::newRow("clear from the peer") << QByteArray("1clear");
+    QTest::newRow("the player clears the board") << QByteArray();
+}
+
+// A piece in the hand when the whole board is set afresh is gone: the next
+// Enter must not put it, or the empty square it came from, down anywhere.
+// (A move of the peer's hands the focus to the chat entry, which lets go.)
+void tst_KeyboardPlay::boardSetAfreshLetsGo()
+{
+    QFETCH(QByteArray, peerSends);
+    RawLinked link;
+    QVERIFY(link.start());
+    QVERIFY(link.knowsPeer());
+    frmChess& c = *link.chess;
+    c.mnuPlaySounds->setChecked(false);
+    QVERIFY(onTheBoard(c));
+    QTest::keyClick(c.keyboard, Qt::Key_Space);
+    QCOMPARE(c.keyboard->held(), 52);
+    QTest::keyClick(c.keyboard, Qt::Key_Up);
+    QCOMPARE(c.squ[44]->pixelAt(390, 150), QColor(Qt::white)); // the landing mark
+    if (peerSends.isEmpty()) {
+        c.mnuClear_Click();
+        QCOMPARE(link.sentSoFar(), QByteArray("1clear"));
+    } else {
+        const QByteArray before = link.sentSoFar();
+        link.peer.send(peerSends);
+        QTRY_COMPARE(c.keyboard->held(), -1);
+        QCOMPARE(before, QByteArray());
+    }
+    QCOMPARE(c.keyboard->held(), -1);
+    QVERIFY(c.keyboard->hasFocus());
+    const auto set = piecesOf(*link.app);
+    // What stands on the frame's square, or its emptiness, is as the board
+    // was set: no landing mark left over from the piece in the hand.
+    if (c.codeOf(44) == 0) QCOMPARE(c.squ[44]->pixelAt(390, 150), c.squ[44]->BackColor());
+    QTest::keyClick(c.keyboard, Qt::Key_Return);
+    if (c.codeOf(44) == 0) {
+        QCOMPARE(c.keyboard->held(), -1);
+    } else {
+        // An occupied square under the frame: its own piece is picked up.
+        QCOMPARE(c.keyboard->held(), 44);
+        QTest::keyClick(c.keyboard, Qt::Key_Escape);
+    }
+    QCOMPARE(piecesOf(*link.app), set);
+    QCOMPARE(link.sentSoFar(), QByteArray());
 }
 
 void tst_KeyboardPlay::changeDialogFromTheKeyboard_data()
