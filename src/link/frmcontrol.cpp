@@ -234,6 +234,14 @@ void frmControl::firstContact()
     app_.Chess->show();
     app_.session.sendNickname(Nick);
     app_.Chess->MyNick = Nick;
+    // A plain peer carries Latin-1 only: the nickname reaches it with a '?'
+    // for each letter beyond, and the player is told rather than surprised.
+    if (!app_.session.peerTakesUtf8()) {
+        const QString carried = QString::fromLatin1(Nick.toLatin1());
+        if (carried != Nick)
+            app_.Chess->out(QStringLiteral("Your nickname reaches the other player as \"") + carried +
+                            QStringLiteral("\": their copy takes Latin-1 letters only."));
+    }
     setEnabled(false);
     hide();
 }

@@ -2,7 +2,7 @@
 
 #include "link/frmcontrol.h"
 #include "link/hostpicker.h"
-#include "platform/latin1validator.h"
+#include "platform/oneline.h"
 #include "platform/placement.h"
 #include "platform/twips.h"
 #include "startup/frmsplash.h"
@@ -36,8 +36,9 @@ frmWelcome::frmWelcome(Tavlo& app) : QDialog(nullptr), app_(app)
     Label1->setGeometry(twips::rect(120, 1230, 495, 255));
     txtNick = new QLineEdit(QStringLiteral("Me"), this);
     txtNick->setGeometry(twips::rect(720, 1200, 1815, 285));
-    // The nickname goes to the peer in the wire's one-byte characters.
-    txtNick->setValidator(new Latin1Validator(txtNick));
+    // Any one line of text: a copy that takes UTF-8 gets the nickname as
+    // typed, and a plain peer what Latin-1 carries of it (see firstContact).
+    txtNick->setValidator(new OneLineValidator(txtNick));
     Label2 = new QLabel(QStringLiteral("Host:"), this);
     Label2->setGeometry(twips::rect(120, 1710, 495, 255));
     txtHost = new QLineEdit(this);

@@ -84,15 +84,22 @@ void tst_Connection::welcomeLayout()
 void tst_Connection::nicknameOnlyWhatCanBeSent_data()
 {
     QTest::addColumn<bool>("pasted");
-    QTest::newRow("typed") << false;
-    QTest::newRow("pasted") << true;
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("typed euro") << false << QString::fromUtf8("\u20ac") << QString::fromUtf8("Z\u00f6e\u20ac");
+    QTest::newRow("pasted Cyrillic") << true << QString::fromUtf8("\u0412\u0430")
+                                     << QString::fromUtf8("Z\u00f6e\u0412\u0430");
+    QTest::newRow("pasted line break") << true << QStringLiteral("\nBo\t") << QString::fromUtf8("Z\u00f6e Bo ");
+    QTest::newRow("pasted NUL") << true << QString(QChar(0)) << QString::fromUtf8("Z\u00f6e");
 }
 
-// The nickname travels in the wire's one-byte characters: a character
-// outside them is refused as it comes, the rest stays as typed.
+// The nickname box holds one line of any text: a copy that takes UTF-8 gets
+// it as typed, a plain peer what Latin-1 carries of it (told in the log).
 void tst_Connection::nicknameOnlyWhatCanBeSent()
 {
     QFETCH(bool, pasted);
+    QFETCH(QString, input);
+    QFETCH(QString, kept);
     AtWelcome at;
     auto& [app, rec, w] = at;
     w.show();
@@ -100,10 +107,10 @@ void tst_Connection::nicknameOnlyWhatCanBeSent()
     w.txtNick->setFocus();
     testkit::type(w.txtNick, QString::fromUtf8("Z\u00f6e"));
     if (pasted)
-        testkit::paste(w.txtNick, QString::fromUtf8("\u20ac"));
+        testkit::paste(w.txtNick, input);
     else
-        testkit::type(w.txtNick, QString::fromUtf8("\u20ac"));
-    QCOMPARE(w.txtNick->text(), QString::fromUtf8("Z\u00f6e"));
+        testkit::type(w.txtNick, input);
+    QCOMPARE(w.txtNick->text(), kept);
 }
 
 void tst_Connection::oopsBoxes_data()

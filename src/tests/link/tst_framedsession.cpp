@@ -478,6 +478,11 @@ void tst_FramedSession::textInUtf8OnlyWhenAgreed()
         QCOMPARE(app->session.peerTakesUtf8(), forwardUdp);
         QCOMPARE(r.utf8Said(*app), forwardUdp ? QList<bool>{true} : QList<bool>{});
     }
+    // The guest is told when its nickname could not go as typed.
+    const QString told = QStringLiteral("Your nickname reaches the other player as");
+    QTRY_VERIFY(!r.g().OpNick.isEmpty());
+    QCOMPARE(r.g().txtOut->Text().contains(told + " \"" + shown + "\""), !forwardUdp);
+    QVERIFY(!r.h().txtOut->Text().contains(told));
     r.guestApp->session.sendChat(QStringLiteral("\u265E to f3"));
     QTRY_VERIFY(r.h().txtOut->Text().endsWith(">  " + (forwardUdp ? QStringLiteral("\u265E") : QStringLiteral("?")) +
                                               " to f3"));
