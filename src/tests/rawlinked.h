@@ -10,6 +10,23 @@
 
 #include <QTest>
 
+// Everything `app` sent to `peer` since the last look: a marker message goes
+// behind it, so that "nothing" can be told from "not yet".
+inline QByteArray sentBefore(Tavlo& app, testkit::RawPeer& peer)
+{
+    app.session.sendRaw("##");
+    QByteArray bytes;
+    if (!QTest::qWaitFor(
+            [&] {
+                bytes += peer.take();
+                return bytes.endsWith("##");
+            },
+            5000))
+        return "<timeout>";
+    bytes.chop(2);
+    return bytes;
+}
+
 struct RawLinked {
     testkit::RawPeer peer;
     testkit::Recorder rec;
@@ -44,18 +61,5 @@ struct RawLinked {
 
     // Everything the copy sent since the last call: a marker message is sent
     // behind it, so that "nothing" can be told from "not yet".
-    QByteArray sentSoFar()
-    {
-        app->session.sendRaw("##");
-        QByteArray bytes;
-        if (!QTest::qWaitFor(
-                [&] {
-                    bytes += peer.take();
-                    return bytes.endsWith("##");
-                },
-                5000))
-            return "<timeout>";
-        bytes.chop(2);
-        return bytes;
-    }
+    QByteArray sentSoFar() { return sentBefore(*app, peer); }
 };

@@ -51,20 +51,7 @@ struct RawGuest {
     }
     frmChess& chess() { return *app->Chess.get(); }
     // Everything the copy sent since the last call (see RawLinked).
-    QByteArray sentSoFar()
-    {
-        app->session.sendRaw("##");
-        QByteArray bytes;
-        if (!QTest::qWaitFor(
-                [&] {
-                    bytes += peer.take();
-                    return bytes.endsWith("##");
-                },
-                5000))
-            return "<timeout>";
-        bytes.chop(2);
-        return bytes;
-    }
+    QByteArray sentSoFar() { return sentBefore(*app, peer); }
 };
 
 } // namespace
