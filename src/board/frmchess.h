@@ -230,6 +230,11 @@ public:
     void mnuInstructions_Click();
     void mnuAbout_Click();
 
+signals:
+    // Every piece is about to be set afresh (a board load, a new game, a
+    // clear): a piece in a player's hand has nowhere to go back to.
+    void piecesReplaced();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* e) override;

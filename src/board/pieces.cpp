@@ -6,7 +6,6 @@
 #include "board/mdlchess.h"
 #include "board/names.h"
 #include "board/squarecolors.h"
-#include "moves/keyboardplay.h"
 #include "platform/colors.h"
 
 int frmChess::codeOf(int i) const { return squ[i]->Tag.toInt(); }
@@ -66,7 +65,7 @@ QList<protocol::Square> frmChess::squares() const
 
 void frmChess::ShowSquares(const QList<protocol::Square>& squares)
 {
-    keyboard->putBack();
+    emit piecesReplaced();
     for (int i = 0; i < protocol::BoardSquares; ++i) {
         const protocol::Square& s = squares.at(i);
         squ[i]->Tag = QString::number(s.code);

@@ -4,7 +4,6 @@
 
 #include "board/mdlchess.h"
 #include "moves/frmtoolwindow.h"
-#include "moves/keyboardplay.h"
 #include "platform/colors.h"
 #include "startup/tavlo.h"
 
@@ -58,13 +57,13 @@ void frmChess::PlaceCheckers()
 
 void frmChess::EmptyAllSquares()
 {
-    keyboard->putBack();
+    emit piecesReplaced();
     for (int i = 0; i < 64; ++i) emptySquare(i);
 }
 
 void frmChess::ClearAllSquares()
 {
-    keyboard->putBack();
+    emit piecesReplaced();
     for (int i = 0; i < 64; ++i) {
         emptySquare(i);
         squ[i]->ForeColor = colors::Black;

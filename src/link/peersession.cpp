@@ -92,9 +92,10 @@ void PeerSession::beginHost() { start(framed::Role::Host, framed::Reader::Expect
 void PeerSession::beginGuest()
 {
     start(framed::Role::Guest, framed::Reader::Expect::Nothing);
-    probe_ = std::make_unique<HostProbe>(tcp_.PeerAddress(), tcp_.RemotePort, probeWaitMs);
-    connect(probe_.get(), &HostProbe::answered, this, &PeerSession::probeAnswered);
-    connect(probe_.get(), &HostProbe::gaveUp, this, &PeerSession::openGame);
+    auto* probe = new HostProbe(tcp_.PeerAddress(), tcp_.RemotePort, probeWaitMs);
+    probe_.reset(probe);
+    connect(probe, &HostProbe::answered, this, &PeerSession::probeAnswered);
+    connect(probe, &HostProbe::gaveUp, this, &PeerSession::openGame);
 }
 
 void PeerSession::probeAnswered()

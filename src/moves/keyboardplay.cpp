@@ -21,6 +21,7 @@ bool isChangeKey(const QKeyEvent* e)
 KeyboardPlay::KeyboardPlay(frmChess& board) : QWidget(board.client()), board_(board)
 {
     setObjectName(QStringLiteral("keyboardPlay"));
+    connect(&board_, &frmChess::piecesReplaced, this, &KeyboardPlay::putBack);
     setAccessibleDescription(QStringLiteral("Board: arrow keys move, Space picks up and puts down, Esc puts back"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     // Reached with F6 only; clicks go through to the squares below.

@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-bool CommonDialog::show(bool save)
+bool CommonDialog::ask(bool save)
 {
     FileDialogRequest rq;
     rq.parent = owner_;

@@ -14,11 +14,11 @@ public:
     }
 
     // False when the player cancelled; FileName then keeps its old value.
-    bool ShowSave() { return show(true); }
-    bool ShowOpen() { return show(false); }
+    bool ShowSave() { return ask(true); }
+    bool ShowOpen() { return ask(false); }
 
 private:
-    bool show(bool save);
+    bool ask(bool save);
     UiHooks& hooks_;
     QWidget* owner_;
 
