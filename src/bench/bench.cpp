@@ -11,7 +11,8 @@
 //   idle             CPU used by a copy in a game over 10 s while only its
 //                    clock runs (<= 0.5 %)
 // The last three run real processes on the X server of DISPLAY; the `bench`
-// target starts one with xvfb-run. Run with --help for the options.
+// target starts one of its own (src/tests/with_x.sh). Run with --help for the
+// options.
 
 #include "board/frmchess.h"
 #include "link/frmcontrol.h"

@@ -93,12 +93,14 @@ private:
 
 void tst_Lan::initTestCase()
 {
-    const QString tag = QString::number(QCoreApplication::applicationPid());
+    // Named after the run; tst_lan.sh removes them however the test ends.
+    const QString tag = qEnvironmentVariableIsSet("TAVLO_LAN_TAG") ? qEnvironmentVariable("TAVLO_LAN_TAG")
+                                                                    : QString::number(QCoreApplication::applicationPid());
     guestNs = "tavlo-g" + tag;
     hostNs = "tavlo-h" + tag;
     guestIf = "tvg" + tag;
     hostIf = "tvh" + tag;
-    if (geteuid() != 0 || !run("ip", {"netns", "add", guestNs})) QSKIP("needs root to make network namespaces");
+    if (geteuid() != 0 || !run("ip", {"netns", "add", guestNs})) QSKIP("LAN discovery between two network namespaces did not run: making one needs root");
     made = true;
     QVERIFY(run("ip", {"netns", "add", hostNs}));
     QVERIFY(run("ip", {"link", "add", guestIf, "type", "veth", "peer", "name", hostIf}));

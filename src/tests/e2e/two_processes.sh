@@ -5,26 +5,22 @@
 # 127.0.0.1; a pawn dragged on the host's board must show on the guest's, a
 # chat line typed on the host must show in the guest's log, and when the host
 # quits the guest is offered the save, answered Yes and a typed file name,
-# which writes the 66-byte game file.
+# which writes the game as it stands, and the guest ends. A copy waiting for
+# its guest ends at once on Cancel.
 #
 #   two_processes.sh PATH-TO-tavlo
 set -uo pipefail
 
 tavlo=$(readlink -f "${1:?usage: two_processes.sh PATH-TO-tavlo}")
 
-if [ -z "${TAVLO_E2E_XVFB:-}" ]; then
-    export TAVLO_E2E_XVFB=1
-    exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
-fi
+here=$(dirname "$(readlink -f "$0")")
+. "$here/../shellkit.sh"
+# Port 2948 of this run's own, on a loopback of its own.
+in_own_network "$0" "$@"
 unset QT_QPA_PLATFORM
 export QT_LOGGING_RULES="qt.multimedia*=false"
-
-if ss -Htln 'sport = :2948' | grep -q .; then
-    echo "FAIL: port 2948 is busy; the end-to-end test needs it free (another Tavlo host running?)"
-    exit 1
-fi
-
-. "$(dirname "$(readlink -f "$0")")/../shellkit.sh"
+export HOME="$work" XDG_CONFIG_HOME="$work/config"
+start_x 1920x1080x24
 
 fail() {
     echo "FAIL: $*"
@@ -159,6 +155,17 @@ xdotool windowfocus --sync "$dialog" type --delay 20 "$work/left.tvl"
 xdotool key Return
 within 10 gone "$gpid" || fail "guest: still running after saving"
 [ -f "$work/left.tvl" ] || fail "no saved game was written"
-size=$(stat -c %s "$work/left.tvl")
-[ "$size" -eq 66 ] || fail "the saved game has $size bytes, not 66"
-echo "PASS: two processes played, chatted and saved ($(head -c 64 "$work/left.tvl"))"
+# The whole file: the opening with the white e-pawn on E4 (the square it
+# left keeps the white letter), then the line end.
+printf '%s' fhgjighf eeeeeeee dndndndn ndndndnd dndnondn ndndndnd oooonooo prqtsqrp $'\r\n' > "$work/expected.tvl"
+cmp -s "$work/expected.tvl" "$work/left.tvl" ||
+    fail "the saved game is not the board as it stood: $(od -c "$work/left.tvl" | head -n 6)"
+
+step "a host waiting for its guest ends at once on Cancel"
+start_copy Hank host
+cpid=$started
+within 10 has_window "$cpid" '^Hosting game$' || fail "host: no 'Hosting game' window"
+control=$(window_of "$cpid" '^Hosting game$')
+xdotool windowfocus --sync "$control" key Escape
+within 5 gone "$cpid" || fail "host: still running 5 s after Cancel"
+echo "PASS: two processes played, chatted and saved the game whole; Cancel ended a waiting host"
