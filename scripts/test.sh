@@ -20,7 +20,11 @@ echo "== test suite"
 cmake -S "$root" -B "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 cmake --build "$root/build-test" -j"$jobs"
 results=$(mktemp -d)
-ctest --test-dir "$root/build-test" --output-on-failure -j"$jobs" --output-junit "$results/plain.xml"
+trap 'rm -rf "$results"' EXIT
+# Whole outputs go into the records, passed tests' too: the summary reads the
+# skip lines from them.
+keep=(--test-output-size-passed 10000000 --test-output-size-failed 10000000)
+ctest --test-dir "$root/build-test" --output-on-failure -j"$jobs" "${keep[@]}" --output-junit "$results/plain.xml"
 
 echo "== test suite under AddressSanitizer and UBSan"
 cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVLO_SANITIZE=ON > /dev/null
@@ -29,7 +33,7 @@ ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
 LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0" \
     ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs" -E 'install|e2e|realsound|package|atspi' \
-        --output-junit "$results/asan.xml"
+        "${keep[@]}" --output-junit "$results/asan.xml"
 
 echo "== fuzzers"
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -58,15 +62,7 @@ for fuzzer in "$root"/build-fuzz/src/fuzz/fuzz_*; do
     rm -rf "$corpus"
 done
 fuzzers=$(ls "$root"/build-fuzz/src/fuzz/ | grep -c '^fuzz_[a-z]*$' || true)
-# Counted from CTest's own record of each run: one <testcase> element per
-# test, with status "fail" for each that failed (the peer's text in the
-# captured output is escaped there, so it can not pass for an element).
-tests=$(cat "$results"/*.xml | grep -c '<testcase ' || true)
-failed=$(cat "$results"/*.xml | grep '<testcase ' | grep -c 'status="fail"' || true)
-rm -rf "$results"
-if [ "$tests" -eq 0 ] || [ "$failed" -ne 0 ]; then
-    echo "CTest recorded $tests tests with $failed failures"
-    exit 1
-fi
-echo "all stages passed: $tests tests (plain and under sanitizers) and $fuzzers fuzzers"
-echo "tests: $((tests + fuzzers)) passed, 0 failed"
+# From CTest's own record of each run: one <testcase> element per test, its
+# status and its output (the peer's text in it is escaped there, so it can
+# not pass for an element). Skips are listed apart from passes.
+python3 "$root/scripts/test_summary.py" "$fuzzers" "$results/plain.xml" "$results/asan.xml"

@@ -58,7 +58,7 @@ done
 step "apt resolves it on a system with nothing installed"
 # A simulated install against an empty package status: every dependency
 # must come from the distribution's archive, as on a fresh Debian 12.
-if compgen -G "/var/lib/apt/lists/*_Packages" > /dev/null; then
+if compgen -G "/var/lib/apt/lists/*_Packages*" > /dev/null; then
     : > "$work/empty-status"
     apt-get -s -o Dir::State::status="$work/empty-status" install "$deb" > "$work/apt.log" 2>&1 \
         || { cat "$work/apt.log"; fail "apt cannot install the package on an empty system"; }
