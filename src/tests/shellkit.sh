@@ -42,9 +42,11 @@ skip() {
 }
 
 # Runs this script again inside a network namespace of its own with only a
-# loopback, so that a fixed port (the game's 2948) is this run's alone.
-# Call it first, with the script's own arguments: in_own_network "$0" "$@".
-# Skips the test where no namespace can be made.
+# loopback, so that a fixed port (the game's 2948) is this run's alone and
+# nothing reaches the machine's own network. Call it first, with the
+# script's own arguments: in_own_network "$0" "$@". Where no namespace can
+# be made the test is skipped, or with TAVLO_NETWORK_OPTIONAL=1 (for a test
+# that listens on no fixed port) runs on the machine's network, saying so.
 in_own_network() {
     [ -n "${TAVLO_OWN_NETWORK:-}" ] && return 0
     local what=$1
@@ -54,6 +56,9 @@ in_own_network() {
         how=(unshare -n)
     elif unshare -rn true 2>/dev/null; then
         how=(unshare -rn)
+    elif [ -n "${TAVLO_NETWORK_OPTIONAL:-}" ]; then
+        echo "NOTE: no network namespace could be made; running on the machine's own network"
+        return 0
     else
         skip "$(basename "$what") did not run: it needs a network namespace of its own for the fixed game port" \
             "(root or unprivileged user namespaces), and none could be made here"
