@@ -16,6 +16,10 @@
 //                    the flood is read stands on the board (<= 5000 ms after
 //                    moves, <= 1000 ms after the other kinds and after one
 //                    10 MB chat line)
+//   datagrams        20,000 datagrams that are no guest's question (and some
+//                    that are) sent to a host's discovery port from a thread
+//                    of its own: the host's processor time for each one
+//                    (<= 100 us)
 // A figure that could not be taken in full (a round that timed out, a move
 // that never arrived) is "not measured", which counts as a miss.
 // The last three run real processes on the X server of DISPLAY; the `bench`
@@ -25,6 +29,7 @@
 #include "board/frmchess.h"
 #include "floodkit.h"
 #include "link/frmcontrol.h"
+#include "link/hostbeacon.h"
 #include "moves/frmtoolwindow.h"
 #include "platform/winsock.h"
 #include "testkit.h"
@@ -39,15 +44,21 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUdpSocket>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <thread>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -313,6 +324,83 @@ void floods()
     report("next move after a 10 MB chat line", taken ? msUntilMoveStands(h) : NotMeasured, "ms", "<=", 1000);
 }
 
+// ---- datagrams ----------------------------------------------------------
+
+qint64 threadCpuNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+// Datagrams the kernel dropped for want of room at a local UDP port: they
+// never cost the host anything, and do not count.
+qint64 udpDrops(quint16 port)
+{
+    QFile f(QStringLiteral("/proc/net/udp"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    qint64 drops = 0;
+    const QByteArray local = ":" + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() > 12 && fields.at(1).endsWith(local)) drops += fields.last().toLongLong();
+    }
+    return drops;
+}
+
+void datagrams()
+{
+    quint16 port = 0;
+    {
+        QUdpSocket probe; // a free port for the host's beacon
+        probe.bind(QHostAddress::LocalHost, 0);
+        port = probe.localPort();
+    }
+    HostBeacon beacon(port, QStringLiteral("Calm"));
+    const QList<QByteArray> hostile = testkit::hostileDatagrams();
+    constexpr int Count = 20000;
+    std::atomic<bool> done{false};
+    std::atomic<int> sent{0};
+    const qint64 drops0 = udpDrops(port);
+    const qint64 cpu0 = threadCpuNs();
+    // The sender, in a thread of its own, paced so that the host keeps up;
+    // the host's beacon runs in this one, which does nothing else.
+    std::thread sender([&] {
+        const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(port);
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        char answer[600];
+        for (int i = 0; i < Count; ++i) {
+            const QByteArray& d = hostile[i % hostile.size()];
+            if (::sendto(fd, d.constData(), size_t(d.size()), 0, reinterpret_cast<sockaddr*>(&to), sizeof to) >= 0)
+                ++sent;
+            while (::recv(fd, answer, sizeof answer, MSG_DONTWAIT) > 0) {
+            }
+            if (i % 100 == 99) usleep(1000);
+        }
+        ::close(fd);
+        done = true;
+        QMetaObject::invokeMethod(
+            qApp, [] {}, Qt::QueuedConnection); // wakes the waiting loop
+    });
+    // Waiting sleeps until there is something to do: this thread's time is
+    // the beacon's alone.
+    QElapsedTimer cap;
+    cap.start();
+    while (!done && cap.elapsed() < 120000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    sender.join();
+    QEventLoop settle; // what is still queued is read
+    QTimer::singleShot(300, &settle, &QEventLoop::quit);
+    settle.exec();
+    const double cpuUs = (threadCpuNs() - cpu0) / 1e3;
+    const qint64 dropped = drops0 < 0 ? -1 : udpDrops(port) - drops0;
+    const int taken = sent - int(qMax<qint64>(0, dropped));
+    report("host CPU per datagram not for it", done && dropped >= 0 && taken > Count / 2 ? cpuUs / taken : NotMeasured,
+           "us", "<=", 100, QStringLiteral("%1 of %2 datagrams taken in").arg(taken).arg(Count));
+}
+
 // ---- real processes ----------------------------------------------------
 
 QProcessEnvironment onTheDisplay()
@@ -455,7 +543,7 @@ int main(int argc, char** argv)
     };
     if (args.contains(QLatin1String("--help"))) {
         std::printf("tavlo_bench [--program PATH-TO-tavlo --probe PATH-TO-libtavlo_paintprobe.so] "
-                    "[--rounds N] [--runs N] [--idle SECONDS] [--only latency|receive|flood|startup|game]\n"
+                    "[--rounds N] [--runs N] [--idle SECONDS] [--only latency|receive|flood|datagrams|startup|game]\n"
                     "Without --program and --probe, or without DISPLAY, only the in-process figures are taken.\n");
         return 0;
     }
@@ -475,6 +563,7 @@ int main(int argc, char** argv)
     if (wanted("latency")) moveLatency(rounds);
     if (wanted("receive")) receiveThroughput();
     if (wanted("flood")) floods();
+    if (wanted("datagrams")) datagrams();
     const QString program = value("--program"), probe = value("--probe");
     if (display && !program.isEmpty() && !probe.isEmpty()) {
         if (wanted("startup")) startUp(program, probe, runs);

@@ -1,5 +1,6 @@
 #include "floodkit.h"
 
+#include "link/discovery.h"
 #include "platform/winsock.h"
 #include "startup/tavlo.h"
 #include "testkit.h"
@@ -15,6 +16,20 @@
 #include <sys/socket.h>
 
 namespace testkit {
+
+QList<QByteArray> hostileDatagrams()
+{
+    return {
+        QByteArray(),
+        QByteArray(1400, 'A'),
+        QByteArray("TAVLO 1 FIND"),
+        QByteArray("TAVLO 1 FIND\n") + QByteArray(500, '\n'),
+        QByteArray("TAVLO 1 HOST\n10.29.48.9\nMallory\n"), // a forged answer, sent to the host
+        QByteArray("TAVLO 9 FIND\n"),
+        QByteArray("\xFF\xFE\0\0", 4),
+        discovery::query(), // genuine queries, far more than are answered
+    };
+}
 
 QList<QByteArray> floodOf(const QString& kind, int count)
 {

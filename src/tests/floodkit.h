@@ -19,6 +19,10 @@ namespace testkit {
 
 class RawPeer;
 
+// Datagrams no correct guest sends a host (a forged answer, a wrong version,
+// junk), and a genuine query among them.
+QList<QByteArray> hostileDatagrams();
+
 // The messages of one flood of `count`: "moves" (the e-pawn back and forth),
 // "turns", "chat" or "unknown codes".
 QList<QByteArray> floodOf(const QString& kind, int count);
