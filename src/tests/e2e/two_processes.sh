@@ -5,8 +5,9 @@
 # 127.0.0.1; a pawn dragged on the host's board must show on the guest's, a
 # chat line typed on the host must show in the guest's log, and when the host
 # quits the guest is offered the save, answered Yes and a typed file name,
-# which writes the game as it stands, and the guest ends. A copy waiting for
-# its guest ends at once on Cancel.
+# which writes the game as it stands, and the guest ends. In a second game
+# the guest quits and the host, declining the save, ends at once; and a copy
+# waiting for its guest ends at once on Cancel.
 #
 #   two_processes.sh PATH-TO-tavlo
 set -uo pipefail
@@ -157,9 +158,30 @@ within 10 gone "$gpid" || fail "guest: still running after saving"
 [ -f "$work/left.tvl" ] || fail "no saved game was written"
 # The whole file: the opening with the white e-pawn on E4 (the square it
 # left keeps the white letter), then the line end.
-printf '%s' fhgjighf eeeeeeee dndndndn ndndndnd dndnondn ndndndnd oooonooo prqtsqrp $'\r\n' > "$work/expected.tvl"
-cmp -s "$work/expected.tvl" "$work/left.tvl" ||
+printf '%s' fhgjighf eeeeeeee dndndndn ndndndnd dndnondn ndndndnd oooonooo prqtsqrp $'\r\n' > "$work/expected-game"
+cmp -s "$work/expected-game" "$work/left.tvl" ||
     fail "the saved game is not the board as it stood: $(od -c "$work/left.tvl" | head -n 6)"
+
+step "a second game: the guest quits, the host declines the save and ends at once"
+start_copy Hank host
+hpid=$started
+within 10 has_window "$hpid" '^Hosting game$' || fail "host: no 'Hosting game' window"
+start_copy Gus guest
+gpid=$started
+within 15 has_window "$hpid" '^Tavlo - Hank' || fail "host: no main window 'Tavlo - Hank'"
+within 15 has_window "$gpid" '^Tavlo - Gus' || fail "guest: no main window 'Tavlo - Gus'"
+gw=$(window_of "$gpid" '^Tavlo - Gus')
+before=$(count_windows "$gpid")
+menu_open() { [ "$(count_windows "$gpid")" -gt "$before" ]; }
+xdotool windowfocus --sync "$gw" key alt+g
+within 5 menu_open || fail "guest: the Game menu did not open"
+xdotool key q
+within 10 gone "$gpid" || fail "guest: still running after Game > Quit"
+within 10 has_window "$hpid" '^Tavlo$' || fail "host: no 'Tavlo' box after the guest left"
+box=$(window_of "$hpid" '^Tavlo$')
+xdotool windowfocus --sync "$box" key Escape # No
+within 5 gone "$hpid" || fail "host: still running 5 s after declining the save"
+ls "$work"/*.tvl 2>/dev/null | grep -v '/left.tvl$' && fail "declining the save wrote a file"
 
 step "a host waiting for its guest ends at once on Cancel"
 start_copy Hank host
@@ -168,4 +190,4 @@ within 10 has_window "$cpid" '^Hosting game$' || fail "host: no 'Hosting game' w
 control=$(window_of "$cpid" '^Hosting game$')
 xdotool windowfocus --sync "$control" key Escape
 within 5 gone "$cpid" || fail "host: still running 5 s after Cancel"
-echo "PASS: two processes played, chatted and saved the game whole; Cancel ended a waiting host"
+echo "PASS: two processes played, chatted and saved the game whole; each ended when its peer left, and Cancel ended a waiting host"
