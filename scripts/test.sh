@@ -7,6 +7,12 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 jobs=$(nproc)
+# Everything this run writes outside its build trees goes into a folder of
+# its own, removed when the run ends however it ends.
+run=$(mktemp -d "${TMPDIR:-/tmp}/tavlo-run.XXXXXX")
+trap 'rm -rf "$run"' EXIT
+trap 'exit 143' TERM INT HUP
+export TMPDIR="$run"
 
 echo "== format"
 # Before anything is built: the code is as .clang-format writes it.
@@ -19,8 +25,8 @@ fi
 echo "== test suite"
 cmake -S "$root" -B "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 cmake --build "$root/build-test" -j"$jobs"
-results=$(mktemp -d)
-trap 'rm -rf "$results"' EXIT
+results="$run/results"
+mkdir "$results"
 # Whole outputs go into the records, passed tests' too: the summary reads the
 # skip lines from them.
 keep=(--test-output-size-passed 10000000 --test-output-size-failed 10000000)
@@ -55,7 +61,9 @@ for fuzzer in "$root"/build-fuzz/src/fuzz/fuzz_*; do
         "$fuzzer" -max_total_time="$seconds" -print_final_stats=1 -detect_leaks=0 -artifact_prefix="$corpus/" \
         "$corpus" > "$log" 2>&1; then
         tail -n 60 "$log"
-        echo "$name failed; its input is kept in $corpus"
+        kept="$root/build-fuzz/failed-$name"
+        rm -rf "$kept" && cp -r "$corpus" "$kept"
+        echo "$name failed; its input is kept in $kept"
         exit 1
     fi
     grep -E '^Done|exec_per_sec' "$log" || true
