@@ -4,7 +4,12 @@
 # which the suite sets to a folder of each test's own, and the runtime folder
 # (XDG_RUNTIME_DIR: Qt's, the session bus's) is in $work, so two runs at once
 # never meet in a shared folder.
-work=$(mktemp -d "${TMPDIR:-/tmp}/tavlo-test.XXXXXX")
+# Sockets (the session bus's, the sound server's) live in $work, and a
+# socket's path holds 107 bytes at most: where TMPDIR's own path is long,
+# $work is made in /tmp instead.
+base=${TMPDIR:-/tmp}
+[ ${#base} -gt 48 ] && base=/tmp
+work=$(mktemp -d "$base/tavlo-test.XXXXXX")
 chmod 700 "$work"
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
