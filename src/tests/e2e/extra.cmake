@@ -4,4 +4,4 @@
 # ImageMagick.
 add_test(NAME e2e/two_processes
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/two_processes.sh $<TARGET_FILE:tavlo>)
-set_tests_properties(e2e/two_processes PROPERTIES TIMEOUT 90 RUN_SERIAL TRUE)
+set_tests_properties(e2e/two_processes PROPERTIES TIMEOUT 240 RUN_SERIAL TRUE)

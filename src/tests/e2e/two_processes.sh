@@ -28,6 +28,10 @@ fail() {
     [ -n "${TAVLO_E2E_KEEP:-}" ] && cp "$work"/*.png "$TAVLO_E2E_KEEP"/ 2>/dev/null
     exit 1
 }
+# xdotool's --sync waits for ever where the window never gets there (focus
+# asked for before it is viewable): a step that does not happen fails at
+# the check that follows it instead of hanging the test.
+xdo() { timeout 10 xdotool "$@"; }
 # The first visible window of a process whose title matches.
 window_of() { xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -n1; }
 has_window() { [ -n "$(window_of "$1" "$2")" ]; }
@@ -39,7 +43,7 @@ click_at() { # window x y
 }
 type_into() { # window x y text: click the field, select it all, type
     click_at "$1" "$2" "$3"
-    xdotool windowfocus --sync "$1" key ctrl+a type --delay 20 "$4"
+    xdo windowfocus --sync "$1" key ctrl+a type --delay 20 "$4"
 }
 shot() { import -window "$1" "$work/$2.png"; }
 # Number of pixels that differ between two crops (geometry WxH+X+Y each).
@@ -89,8 +93,8 @@ hw=$(window_of "$hpid" '^Tavlo - Hank')
 gw=$(window_of "$gpid" '^Tavlo - Gus')
 # Both open in the middle of the screen, one over the other: set them apart,
 # clear of the tool windows, as a person would before playing.
-xdotool windowmove --sync "$hw" 0 0 windowraise "$hw"
-xdotool windowmove --sync "$gw" 1400 0 windowraise "$gw"
+xdo windowmove --sync "$hw" 0 0 windowraise "$hw"
+xdo windowmove --sync "$gw" 1400 0 windowraise "$gw"
 
 # The board's top left in the main window, below the menu bar: found from
 # the window's height, since the client area is 448 x 539 pixels.
@@ -127,7 +131,7 @@ moved() {
 within 5 moved || fail "the pawn moved on the host does not show moved on the guest's board"
 
 step "host types a chat line"
-xdotool windowfocus --sync "$hw"
+xdo windowfocus --sync "$hw"
 xdotool type --delay 20 "hello from Hank"
 xdotool key Return
 chatted() {
@@ -141,7 +145,7 @@ step "host quits with Game > Quit"
 count_windows() { xdotool search --all --onlyvisible --pid "$1" '' 2>/dev/null | wc -l; }
 before=$(count_windows "$hpid")
 menu_open() { [ "$(count_windows "$hpid")" -gt "$before" ]; }
-xdotool windowfocus --sync "$hw" key alt+g
+xdo windowfocus --sync "$hw" key alt+g
 within 5 menu_open || fail "host: the Game menu did not open"
 xdotool key q
 within 10 gone "$hpid" || fail "host: still running after Game > Quit"
@@ -149,10 +153,10 @@ within 10 gone "$hpid" || fail "host: still running after Game > Quit"
 step "guest is offered the save and answers Yes"
 within 10 has_window "$gpid" '^Tavlo$' || fail "guest: no 'Tavlo' box after the host left"
 box=$(window_of "$gpid" '^Tavlo$')
-xdotool windowfocus --sync "$box" key Return
+xdo windowfocus --sync "$box" key Return
 within 10 has_window "$gpid" '^Save Game as$' || fail "guest: no 'Save Game as' dialog"
 dialog=$(window_of "$gpid" '^Save Game as$')
-xdotool windowfocus --sync "$dialog" type --delay 20 "$work/left.tvl"
+xdo windowfocus --sync "$dialog" type --delay 20 "$work/left.tvl"
 xdotool key Return
 within 10 gone "$gpid" || fail "guest: still running after saving"
 [ -f "$work/left.tvl" ] || fail "no saved game was written"
@@ -173,13 +177,13 @@ within 15 has_window "$gpid" '^Tavlo - Gus' || fail "guest: no main window 'Tavl
 gw=$(window_of "$gpid" '^Tavlo - Gus')
 before=$(count_windows "$gpid")
 menu_open() { [ "$(count_windows "$gpid")" -gt "$before" ]; }
-xdotool windowfocus --sync "$gw" key alt+g
+xdo windowfocus --sync "$gw" key alt+g
 within 5 menu_open || fail "guest: the Game menu did not open"
 xdotool key q
 within 10 gone "$gpid" || fail "guest: still running after Game > Quit"
 within 10 has_window "$hpid" '^Tavlo$' || fail "host: no 'Tavlo' box after the guest left"
 box=$(window_of "$hpid" '^Tavlo$')
-xdotool windowfocus --sync "$box" key Escape # No
+xdo windowfocus --sync "$box" key Escape # No
 within 5 gone "$hpid" || fail "host: still running 5 s after declining the save"
 ls "$work"/*.tvl 2>/dev/null | grep -v '/left.tvl$' && fail "declining the save wrote a file"
 
@@ -188,6 +192,6 @@ start_copy Hank host
 cpid=$started
 within 10 has_window "$cpid" '^Hosting game$' || fail "host: no 'Hosting game' window"
 control=$(window_of "$cpid" '^Hosting game$')
-xdotool windowfocus --sync "$control" key Escape
+xdo windowfocus --sync "$control" key Escape
 within 5 gone "$cpid" || fail "host: still running 5 s after Cancel"
 echo "PASS: two processes played, chatted and saved the game whole; each ended when its peer left, and Cancel ended a waiting host"
