@@ -13,8 +13,10 @@ run=$(mktemp -d "${TMPDIR:-/tmp}/tavlo-run.XXXXXX")
 trap 'rm -rf "$run"' EXIT
 trap 'exit 143' TERM INT HUP
 export TMPDIR="$run"
+# Each stage says when it starts, so that a slow one shows.
+stage() { echo "== $* (at $((SECONDS / 60)) min $((SECONDS % 60)) s)"; }
 
-echo "== format"
+stage "format"
 # Before anything is built: the code is as .clang-format writes it.
 mapfile -t sources < <(cd "$root" && git ls-files -- 'src/*.h' 'src/*.cpp' )
 if ! (cd "$root" && clang-format-14 --dry-run --Werror "${sources[@]}"); then
@@ -22,7 +24,7 @@ if ! (cd "$root" && clang-format-14 --dry-run --Werror "${sources[@]}"); then
     exit 1
 fi
 
-echo "== test suite"
+stage "test suite"
 cmake -S "$root" -B "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 cmake --build "$root/build-test" -j"$jobs"
 results="$run/results"
@@ -32,7 +34,7 @@ mkdir "$results"
 keep=(--test-output-size-passed 10000000 --test-output-size-failed 10000000)
 ctest --test-dir "$root/build-test" --output-on-failure -j"$jobs" "${keep[@]}" --output-junit "$results/plain.xml"
 
-echo "== test suite under AddressSanitizer and UBSan"
+stage "test suite under AddressSanitizer and UBSan"
 cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVLO_SANITIZE=ON > /dev/null
 cmake --build "$root/build-asan" -j"$jobs"
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
@@ -41,7 +43,7 @@ LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0" \
     ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs" -E 'install|e2e|realsound|package|atspi' \
         "${keep[@]}" --output-junit "$results/asan.xml"
 
-echo "== fuzzers"
+stage "fuzzers"
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTAVLO_FUZZ=ON -DTAVLO_TESTS=OFF > /dev/null
 cmake --build "$root/build-fuzz" -j"$jobs"
@@ -73,4 +75,5 @@ fuzzers=$(ls "$root"/build-fuzz/src/fuzz/ | grep -c '^fuzz_[a-z]*$' || true)
 # From CTest's own record of each run: one <testcase> element per test, its
 # status and its output (the peer's text in it is escaped there, so it can
 # not pass for an element). Skips are listed apart from passes.
+stage "summary"
 python3 "$root/scripts/test_summary.py" "$fuzzers" "$results/plain.xml" "$results/asan.xml"
