@@ -39,6 +39,12 @@ within() {
     done
 }
 
+# xdotool, bounded: its --sync waits for ever where the window never gets
+# there, and on a slow, shared core a search has been seen to hang while a
+# window was being made. A step that does not happen then fails at the
+# check after it (or is asked again by within) instead of hanging the test.
+xdo() { timeout 10 xdotool "$@"; }
+
 # A test that cannot run here says what did not run and why, and exits 77,
 # which CTest counts as skipped (SKIP_RETURN_CODE), never as passed.
 skip() {
@@ -101,8 +107,8 @@ start_openbox() {
     pids+=("$probe")
     closed() {
         local w
-        w=$(xdotool search --classname '^tavlo-probe$' | head -n1)
-        [ -n "$w" ] && xdotool windowactivate "$w" key alt+F4
+        w=$(xdo search --classname '^tavlo-probe$' | head -n1)
+        [ -n "$w" ] && xdo windowactivate "$w" key alt+F4
         sleep 0.1 # a poll interval: asked again until the probe is gone
         ! kill -0 "$probe" 2>/dev/null
     }

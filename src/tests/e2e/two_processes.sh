@@ -21,25 +21,31 @@ in_own_network "$0" "$@"
 unset QT_QPA_PLATFORM
 export QT_LOGGING_RULES="qt.multimedia*=false"
 export HOME="$work" XDG_CONFIG_HOME="$work/config"
+# No session bus: left unnamed, D-Bus would start one of its own for the
+# display (autolaunch), which outlives the copy and held up the next one's
+# start.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
 start_x 1920x1080x24
 
 fail() {
     echo "FAIL: $*"
+    timeout 5 xdpyinfo > /dev/null 2>&1 && echo "(the X server answers)" || echo "(the X server does not answer)"
+    ps -o pid,stat,etime,cmd --ppid $$ 2>/dev/null | tail -n +2
+    for p in $(pgrep -P $$ -x tavlo); do timeout 20 gdb -q -batch -p "$p" -ex "thread apply all bt 12" 2>/dev/null | grep -E "^#|^Thread" | head -60; done
+    for log in "$work"/*.log; do
+        [ -s "$log" ] && { echo "== what $(basename "$log" .log) wrote:"; tail -n 20 "$log"; }
+    done
     [ -n "${TAVLO_E2E_KEEP:-}" ] && cp "$work"/*.png "$TAVLO_E2E_KEEP"/ 2>/dev/null
     exit 1
 }
-# xdotool's --sync waits for ever where the window never gets there (focus
-# asked for before it is viewable): a step that does not happen fails at
-# the check that follows it instead of hanging the test.
-xdo() { timeout 10 xdotool "$@"; }
 # The first visible window of a process whose title matches.
-window_of() { xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -n1; }
+window_of() { xdo search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -n1; }
 has_window() { [ -n "$(window_of "$1" "$2")" ]; }
-visible_any() { [ -n "$(xdotool search --all --onlyvisible --pid "$1" '' 2>/dev/null | head -n1)" ]; }
+visible_any() { [ -n "$(xdo search --all --onlyvisible --pid "$1" '' 2>/dev/null | head -n1)" ]; }
 gone() { ! kill -0 "$1" 2>/dev/null; }
 
 click_at() { # window x y
-    xdotool mousemove --window "$1" "$2" "$3" click 1
+    xdo mousemove --window "$1" "$2" "$3" click 1
 }
 type_into() { # window x y text: click the field, select it all, type
     click_at "$1" "$2" "$3"
@@ -61,7 +67,7 @@ start_copy() { # nick, role (host or guest); the process id goes to $started
     started=$pid
     within 10 visible_any "$pid" || fail "$2: no splash appeared"
     local splash
-    splash=$(xdotool search --all --onlyvisible --pid "$pid" '' | head -n1)
+    splash=$(xdo search --all --onlyvisible --pid "$pid" '' | head -n1)
     click_at "$splash" 150 100
     within 10 has_window "$pid" '^Tavlo$' || fail "$2: no welcome window after clicking the splash"
     local w
@@ -98,7 +104,7 @@ xdo windowmove --sync "$gw" 1400 0 windowraise "$gw"
 
 # The board's top left in the main window, below the menu bar: found from
 # the window's height, since the client area is 448 x 539 pixels.
-eval "$(xdotool getwindowgeometry --shell "$gw")"
+eval "$(xdo getwindowgeometry --shell "$gw")"
 top=$((HEIGHT - 539))
 square() { # index -> "x y" of its centre
     echo "$(( ($1 % 8) * 56 + 28 )) $(( top + ($1 / 8) * 56 + 28 ))"
@@ -118,11 +124,11 @@ settled() {
 within 5 settled || fail "the guest's board does not show the starting position"
 read -r fx fy <<<"$(square 52)"
 read -r tx ty <<<"$(square 36)"
-xdotool mousemove --window "$hw" "$fx" "$fy" mousedown 1
+xdo mousemove --window "$hw" "$fx" "$fy" mousedown 1
 for i in 1 2 3 4 5 6; do
-    xdotool mousemove --window "$hw" "$fx" $((fy - i * (fy - ty) / 6))
+    xdo mousemove --window "$hw" "$fx" $((fy - i * (fy - ty) / 6))
 done
-xdotool mouseup 1
+xdo mouseup 1
 moved() {
     shot "$gw" guest-after
     [ "$(differ guest-after "$(crop 36)" guest-before "$(crop 52)")" -lt 20 ] &&
@@ -132,8 +138,8 @@ within 5 moved || fail "the pawn moved on the host does not show moved on the gu
 
 step "host types a chat line"
 xdo windowfocus --sync "$hw"
-xdotool type --delay 20 "hello from Hank"
-xdotool key Return
+xdo type --delay 20 "hello from Hank"
+xdo key Return
 chatted() {
     shot "$gw" guest-chat
     # A line of text has appeared in the guest's log, which was empty.
@@ -142,12 +148,12 @@ chatted() {
 within 5 chatted || fail "the chat line typed on the host does not show in the guest's log"
 
 step "host quits with Game > Quit"
-count_windows() { xdotool search --all --onlyvisible --pid "$1" '' 2>/dev/null | wc -l; }
+count_windows() { xdo search --all --onlyvisible --pid "$1" '' 2>/dev/null | wc -l; }
 before=$(count_windows "$hpid")
 menu_open() { [ "$(count_windows "$hpid")" -gt "$before" ]; }
 xdo windowfocus --sync "$hw" key alt+g
 within 5 menu_open || fail "host: the Game menu did not open"
-xdotool key q
+xdo key q
 within 10 gone "$hpid" || fail "host: still running after Game > Quit"
 
 step "guest is offered the save and answers Yes"
@@ -157,7 +163,7 @@ xdo windowfocus --sync "$box" key Return
 within 10 has_window "$gpid" '^Save Game as$' || fail "guest: no 'Save Game as' dialog"
 dialog=$(window_of "$gpid" '^Save Game as$')
 xdo windowfocus --sync "$dialog" type --delay 20 "$work/left.tvl"
-xdotool key Return
+xdo key Return
 within 10 gone "$gpid" || fail "guest: still running after saving"
 [ -f "$work/left.tvl" ] || fail "no saved game was written"
 # The whole file: the opening with the white e-pawn on E4 (the square it
@@ -179,7 +185,7 @@ before=$(count_windows "$gpid")
 menu_open() { [ "$(count_windows "$gpid")" -gt "$before" ]; }
 xdo windowfocus --sync "$gw" key alt+g
 within 5 menu_open || fail "guest: the Game menu did not open"
-xdotool key q
+xdo key q
 within 10 gone "$gpid" || fail "guest: still running after Game > Quit"
 within 10 has_window "$hpid" '^Tavlo$' || fail "host: no 'Tavlo' box after the guest left"
 box=$(window_of "$hpid" '^Tavlo$')

@@ -12,6 +12,10 @@ build=$(readlink -f "${1:?usage: package_check.sh BUILD-DIR}")
 . "$(dirname "$(readlink -f "$0")")/../shellkit.sh"
 unset QT_QPA_PLATFORM
 export QT_LOGGING_RULES="qt.multimedia*=false"
+# No session bus: left unnamed, D-Bus would start one of its own for the
+# display (autolaunch), which outlives the copy and held up the next one's
+# start.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
 start_x 1280x1024x24
 
 fail() {
@@ -93,7 +97,7 @@ step "the unpacked program starts"
 (cd "$root/usr/games" && exec ./tavlo) > "$work/run.log" 2>&1 &
 pid=$!
 pids+=("$pid")
-within 20 sh -c "xdotool search --all --onlyvisible --pid $pid '' | grep -q ." \
+within 20 sh -c "timeout 10 xdotool search --all --onlyvisible --pid $pid '' | grep -q ." \
     || { cat "$work/run.log"; fail "no window from the unpacked program"; }
 kill -0 "$pid" || fail "the program ended by itself"
 
