@@ -25,6 +25,9 @@ for p in Xvfb openbox dbus-daemon pulseaudio xdotool xmessage; do
 done
 
 . "$(dirname "$(readlink -f "$0")")/../shellkit.sh"
+# A network of its own (where one can be made): the X server's socket is
+# then in a namespace no other run's programs look in.
+TAVLO_NETWORK_OPTIONAL=1 in_own_network "$0" "$@"
 mkdir -p "$work/home" "$work/pulse"
 fail() {
     echo "session.sh: $*" >&2

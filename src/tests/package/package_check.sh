@@ -10,6 +10,9 @@ set -uo pipefail
 build=$(readlink -f "${1:?usage: package_check.sh BUILD-DIR}")
 
 . "$(dirname "$(readlink -f "$0")")/../shellkit.sh"
+# A network of its own: the unpacked program's X server then has its socket
+# in a namespace no other run's programs look in.
+TAVLO_NETWORK_OPTIONAL=1 in_own_network "$0" "$@"
 unset QT_QPA_PLATFORM
 export QT_LOGGING_RULES="qt.multimedia*=false"
 # No session bus: left unnamed, D-Bus would start one of its own for the
