@@ -27,6 +27,9 @@ export HOME="$work" XDG_CONFIG_HOME="$work/config"
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
 start_x 1920x1080x24
 
+# What a copy shows is waited for up to 30 s: on one core shared with busy
+# loops a search of the windows has taken ten seconds. That a copy ends
+# "at once" is waited for 5 s.
 fail() {
     echo "FAIL: $*"
     timeout 5 xdpyinfo > /dev/null 2>&1 && echo "(the X server answers)" || echo "(the X server does not answer)"
@@ -65,11 +68,11 @@ start_copy() { # nick, role (host or guest); the process id goes to $started
     local pid=$!
     pids+=("$pid")
     started=$pid
-    within 10 visible_any "$pid" || fail "$2: no splash appeared"
+    within 30 visible_any "$pid" || fail "$2: no splash appeared"
     local splash
     splash=$(xdo search --all --onlyvisible --pid "$pid" '' | head -n1)
     click_at "$splash" 150 100
-    within 10 has_window "$pid" '^Tavlo$' || fail "$2: no welcome window after clicking the splash"
+    within 30 has_window "$pid" '^Tavlo$' || fail "$2: no welcome window after clicking the splash"
     local w
     w=$(window_of "$pid" '^Tavlo$')
     # Welcome window in pixels: Host (48,40), Guest (120,40), Nick field
@@ -87,14 +90,14 @@ start_copy() { # nick, role (host or guest); the process id goes to $started
 step "host starts"
 start_copy Hank host
 hpid=$started
-within 10 has_window "$hpid" '^Hosting game$' || fail "host: no 'Hosting game' window"
+within 30 has_window "$hpid" '^Hosting game$' || fail "host: no 'Hosting game' window"
 within 5 sh -c "ss -Htln 'sport = :2948' | grep -q ." || fail "host: not listening on 2948"
 
 step "guest joins 127.0.0.1"
 start_copy Gus guest
 gpid=$started
-within 15 has_window "$hpid" '^Tavlo - Hank' || fail "host: no main window 'Tavlo - Hank'"
-within 15 has_window "$gpid" '^Tavlo - Gus' || fail "guest: no main window 'Tavlo - Gus'"
+within 30 has_window "$hpid" '^Tavlo - Hank' || fail "host: no main window 'Tavlo - Hank'"
+within 30 has_window "$gpid" '^Tavlo - Gus' || fail "guest: no main window 'Tavlo - Gus'"
 hw=$(window_of "$hpid" '^Tavlo - Hank')
 gw=$(window_of "$gpid" '^Tavlo - Gus')
 # Both open in the middle of the screen, one over the other: set them apart,
@@ -121,7 +124,7 @@ settled() {
     [ "$(differ guest-before 448x558+0+0 guest-check 448x558+0+0)" -eq 0 ] &&
         [ "$(differ guest-before "$(crop 52)" guest-before "$(crop 36)")" -gt 50 ]
 }
-within 5 settled || fail "the guest's board does not show the starting position"
+within 30 settled || fail "the guest's board does not show the starting position"
 read -r fx fy <<<"$(square 52)"
 read -r tx ty <<<"$(square 36)"
 xdo mousemove --window "$hw" "$fx" "$fy" mousedown 1
@@ -134,7 +137,7 @@ moved() {
     [ "$(differ guest-after "$(crop 36)" guest-before "$(crop 52)")" -lt 20 ] &&
         [ "$(differ guest-after "$(crop 52)" guest-before "$(crop 36)")" -lt 20 ]
 }
-within 5 moved || fail "the pawn moved on the host does not show moved on the guest's board"
+within 30 moved || fail "the pawn moved on the host does not show moved on the guest's board"
 
 step "host types a chat line"
 xdo windowfocus --sync "$hw"
@@ -145,22 +148,22 @@ chatted() {
     # A line of text has appeared in the guest's log, which was empty.
     [ "$(differ guest-chat "$log_area" guest-before "$log_area")" -gt 50 ]
 }
-within 5 chatted || fail "the chat line typed on the host does not show in the guest's log"
+within 30 chatted || fail "the chat line typed on the host does not show in the guest's log"
 
 step "host quits with Game > Quit"
 count_windows() { xdo search --all --onlyvisible --pid "$1" '' 2>/dev/null | wc -l; }
 before=$(count_windows "$hpid")
 menu_open() { [ "$(count_windows "$hpid")" -gt "$before" ]; }
 xdo windowfocus --sync "$hw" key alt+g
-within 5 menu_open || fail "host: the Game menu did not open"
+within 30 menu_open || fail "host: the Game menu did not open"
 xdo key q
 within 10 gone "$hpid" || fail "host: still running after Game > Quit"
 
 step "guest is offered the save and answers Yes"
-within 10 has_window "$gpid" '^Tavlo$' || fail "guest: no 'Tavlo' box after the host left"
+within 30 has_window "$gpid" '^Tavlo$' || fail "guest: no 'Tavlo' box after the host left"
 box=$(window_of "$gpid" '^Tavlo$')
 xdo windowfocus --sync "$box" key Return
-within 10 has_window "$gpid" '^Save Game as$' || fail "guest: no 'Save Game as' dialog"
+within 30 has_window "$gpid" '^Save Game as$' || fail "guest: no 'Save Game as' dialog"
 dialog=$(window_of "$gpid" '^Save Game as$')
 xdo windowfocus --sync "$dialog" type --delay 20 "$work/left.tvl"
 xdo key Return
@@ -175,19 +178,19 @@ cmp -s "$work/expected-game" "$work/left.tvl" ||
 step "a second game: the guest quits, the host declines the save and ends at once"
 start_copy Hank host
 hpid=$started
-within 10 has_window "$hpid" '^Hosting game$' || fail "host: no 'Hosting game' window"
+within 30 has_window "$hpid" '^Hosting game$' || fail "host: no 'Hosting game' window"
 start_copy Gus guest
 gpid=$started
-within 15 has_window "$hpid" '^Tavlo - Hank' || fail "host: no main window 'Tavlo - Hank'"
-within 15 has_window "$gpid" '^Tavlo - Gus' || fail "guest: no main window 'Tavlo - Gus'"
+within 30 has_window "$hpid" '^Tavlo - Hank' || fail "host: no main window 'Tavlo - Hank'"
+within 30 has_window "$gpid" '^Tavlo - Gus' || fail "guest: no main window 'Tavlo - Gus'"
 gw=$(window_of "$gpid" '^Tavlo - Gus')
 before=$(count_windows "$gpid")
 menu_open() { [ "$(count_windows "$gpid")" -gt "$before" ]; }
 xdo windowfocus --sync "$gw" key alt+g
-within 5 menu_open || fail "guest: the Game menu did not open"
+within 30 menu_open || fail "guest: the Game menu did not open"
 xdo key q
 within 10 gone "$gpid" || fail "guest: still running after Game > Quit"
-within 10 has_window "$hpid" '^Tavlo$' || fail "host: no 'Tavlo' box after the guest left"
+within 30 has_window "$hpid" '^Tavlo$' || fail "host: no 'Tavlo' box after the guest left"
 box=$(window_of "$hpid" '^Tavlo$')
 xdo windowfocus --sync "$box" key Escape # No
 within 5 gone "$hpid" || fail "host: still running 5 s after declining the save"
@@ -196,7 +199,7 @@ ls "$work"/*.tvl 2>/dev/null | grep -v '/left.tvl$' && fail "declining the save 
 step "a host waiting for its guest ends at once on Cancel"
 start_copy Hank host
 cpid=$started
-within 10 has_window "$cpid" '^Hosting game$' || fail "host: no 'Hosting game' window"
+within 30 has_window "$cpid" '^Hosting game$' || fail "host: no 'Hosting game' window"
 control=$(window_of "$cpid" '^Hosting game$')
 xdo windowfocus --sync "$control" key Escape
 within 5 gone "$cpid" || fail "host: still running 5 s after Cancel"
