@@ -93,6 +93,22 @@ start_x() {
     fi
     DISPLAY=":$(head -n1 "$work/display")"
     export DISPLAY
+    if ! within 20 timeout 5 xprop -root; then
+        cat "$work/xvfb.log"
+        echo "FAIL: the X server on $DISPLAY does not answer"
+        exit 1
+    fi
+}
+
+# Says whether this run's X server still answers, with its log: for a test's
+# failure message where a program could not reach it.
+x_state() {
+    if timeout 5 xprop -root > /dev/null 2>&1; then
+        echo "(the X server on $DISPLAY answers)"
+    else
+        echo "(the X server on $DISPLAY does not answer; its log:)"
+        tail -n 20 "$work/xvfb.log"
+    fi
 }
 
 # Starts openbox on DISPLAY and returns once it does what the tests need of

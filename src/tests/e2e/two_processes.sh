@@ -32,7 +32,7 @@ start_x 1920x1080x24
 # "at once" is waited for 5 s.
 fail() {
     echo "FAIL: $*"
-    timeout 5 xdpyinfo > /dev/null 2>&1 && echo "(the X server answers)" || echo "(the X server does not answer)"
+    x_state
     ps -o pid,stat,etime,cmd --ppid $$ 2>/dev/null | tail -n +2
     for p in $(pgrep -P $$ -x tavlo); do timeout 20 gdb -q -batch -p "$p" -ex "thread apply all bt 12" 2>/dev/null | grep -E "^#|^Thread" | head -60; done
     for log in "$work"/*.log; do

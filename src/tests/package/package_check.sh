@@ -101,7 +101,7 @@ step "the unpacked program starts"
 pid=$!
 pids+=("$pid")
 within 20 sh -c "timeout 10 xdotool search --all --onlyvisible --pid $pid '' | grep -q ." \
-    || { cat "$work/run.log"; fail "no window from the unpacked program"; }
+    || { cat "$work/run.log"; x_state; fail "no window from the unpacked program"; }
 kill -0 "$pid" || fail "the program ended by itself"
 
 echo "PASS: $(basename "$deb") built, checked by lintian and appstreamcli, and runs from a scratch root"
