@@ -7,8 +7,16 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 jobs=$(nproc)
+# Everything this run writes outside its build trees goes into a folder of
+# its own, removed when the run ends however it ends.
+run=$(mktemp -d "${TMPDIR:-/tmp}/tavlo-run.XXXXXX")
+trap 'rm -rf "$run"' EXIT
+trap 'exit 143' TERM INT HUP
+export TMPDIR="$run"
+# Each stage says when it starts, so that a slow one shows.
+stage() { echo "== $* (at $((SECONDS / 60)) min $((SECONDS % 60)) s)"; }
 
-echo "== format"
+stage "format"
 # Before anything is built: the code is as .clang-format writes it.
 mapfile -t sources < <(cd "$root" && git ls-files -- 'src/*.h' 'src/*.cpp' )
 if ! (cd "$root" && clang-format-14 --dry-run --Werror "${sources[@]}"); then
@@ -16,22 +24,26 @@ if ! (cd "$root" && clang-format-14 --dry-run --Werror "${sources[@]}"); then
     exit 1
 fi
 
-echo "== test suite"
+stage "test suite"
 cmake -S "$root" -B "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 cmake --build "$root/build-test" -j"$jobs"
-results=$(mktemp -d)
-ctest --test-dir "$root/build-test" --output-on-failure -j"$jobs" --output-junit "$results/plain.xml"
+results="$run/results"
+mkdir "$results"
+# Whole outputs go into the records, passed tests' too: the summary reads the
+# skip lines from them.
+keep=(--test-output-size-passed 10000000 --test-output-size-failed 10000000)
+ctest --test-dir "$root/build-test" --output-on-failure -j"$jobs" "${keep[@]}" --output-junit "$results/plain.xml"
 
-echo "== test suite under AddressSanitizer and UBSan"
+stage "test suite under AddressSanitizer and UBSan"
 cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVLO_SANITIZE=ON > /dev/null
 cmake --build "$root/build-asan" -j"$jobs"
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
 LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0" \
     ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs" -E 'install|e2e|realsound|package|atspi' \
-        --output-junit "$results/asan.xml"
+        "${keep[@]}" --output-junit "$results/asan.xml"
 
-echo "== fuzzers"
+stage "fuzzers"
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTAVLO_FUZZ=ON -DTAVLO_TESTS=OFF > /dev/null
 cmake --build "$root/build-fuzz" -j"$jobs"
@@ -51,22 +63,17 @@ for fuzzer in "$root"/build-fuzz/src/fuzz/fuzz_*; do
         "$fuzzer" -max_total_time="$seconds" -print_final_stats=1 -detect_leaks=0 -artifact_prefix="$corpus/" \
         "$corpus" > "$log" 2>&1; then
         tail -n 60 "$log"
-        echo "$name failed; its input is kept in $corpus"
+        kept="$root/build-fuzz/failed-$name"
+        rm -rf "$kept" && cp -r "$corpus" "$kept"
+        echo "$name failed; its input is kept in $kept"
         exit 1
     fi
     grep -E '^Done|exec_per_sec' "$log" || true
     rm -rf "$corpus"
 done
 fuzzers=$(ls "$root"/build-fuzz/src/fuzz/ | grep -c '^fuzz_[a-z]*$' || true)
-# Counted from CTest's own record of each run: one <testcase> element per
-# test, with status "fail" for each that failed (the peer's text in the
-# captured output is escaped there, so it can not pass for an element).
-tests=$(cat "$results"/*.xml | grep -c '<testcase ' || true)
-failed=$(cat "$results"/*.xml | grep '<testcase ' | grep -c 'status="fail"' || true)
-rm -rf "$results"
-if [ "$tests" -eq 0 ] || [ "$failed" -ne 0 ]; then
-    echo "CTest recorded $tests tests with $failed failures"
-    exit 1
-fi
-echo "all stages passed: $tests tests (plain and under sanitizers) and $fuzzers fuzzers"
-echo "tests: $((tests + fuzzers)) passed, 0 failed"
+# From CTest's own record of each run: one <testcase> element per test, its
+# status and its output (the peer's text in it is escaped there, so it can
+# not pass for an element). Skips are listed apart from passes.
+stage "summary"
+python3 "$root/scripts/test_summary.py" "$fuzzers" "$results/plain.xml" "$results/asan.xml"

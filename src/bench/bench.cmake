@@ -1,9 +1,10 @@
 # The benchmarks: `cmake --build <dir> --target bench` builds and runs them.
 # The start-up probe and the real-process figures need an X server, so the
-# run goes through xvfb-run.
+# run has an X server of its own (src/tests/with_x.sh).
 include_guard(GLOBAL)
 
 set(bench_dir ${CMAKE_SOURCE_DIR}/src/bench)
+set(bench_with_x ${CMAKE_SOURCE_DIR}/src/tests/with_x.sh)
 
 # Notes the moment a process first puts an image on the X server: the first
 # paint of its first window. Preloaded, it changes nothing the program does.
@@ -21,7 +22,7 @@ target_link_libraries(tavlo_floor PRIVATE Qt6::Widgets Qt6::Network)
 target_include_directories(tavlo_floor PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 
 set(bench_commands
-    COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:tavlo_bench>
+    COMMAND ${bench_with_x} $<TARGET_FILE:tavlo_bench>
             --program $<TARGET_FILE:tavlo> --probe $<TARGET_FILE:tavlo_paintprobe>)
 set(bench_depends tavlo_bench)
 
@@ -39,7 +40,7 @@ if(XCB_DAMAGE_FOUND)
     target_include_directories(tavlo_between PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     add_dependencies(tavlo_between tavlo tavlo_floor tavlo_paintprobe)
     list(APPEND bench_commands
-         COMMAND unshare -rn sh -c "ip link set lo up && exec xvfb-run -a -s '-screen 0 1280x1024x24' \"$0\" \"$@\""
+         COMMAND unshare -rn sh -c "ip link set lo up && exec \"$0\" \"$@\"" ${bench_with_x}
                  $<TARGET_FILE:tavlo_between> --program $<TARGET_FILE:tavlo> --floor $<TARGET_FILE:tavlo_floor>
                  --probe $<TARGET_FILE:tavlo_paintprobe>)
     list(APPEND bench_depends tavlo_between)

@@ -10,11 +10,26 @@
 //   memory           peak resident size of a copy in a game (<= 60 MB)
 //   idle             CPU used by a copy in a game over 10 s while only its
 //                    clock runs (<= 0.5 %)
+//   flood            100,000 messages of each kind written by a peer from
+//                    a thread of its own: the longest the copy's event loop
+//                    stood still (<= 1000 ms), and how soon a move sent once
+//                    the flood is read stands on the board (<= 5000 ms after
+//                    moves, <= 1000 ms after the other kinds and after one
+//                    10 MB chat line)
+//   datagrams        20,000 datagrams that are no guest's question (and some
+//                    that are) sent to a host's discovery port from a thread
+//                    of its own: the host's processor time for each one
+//                    (<= 100 us)
+// A figure that could not be taken in full (a round that timed out, a move
+// that never arrived) is "not measured", which counts as a miss.
 // The last three run real processes on the X server of DISPLAY; the `bench`
-// target starts one with xvfb-run. Run with --help for the options.
+// target starts one of its own (src/tests/with_x.sh). Run with --help for the
+// options.
 
 #include "board/frmchess.h"
+#include "floodkit.h"
 #include "link/frmcontrol.h"
+#include "link/hostbeacon.h"
 #include "moves/frmtoolwindow.h"
 #include "platform/winsock.h"
 #include "testkit.h"
@@ -29,14 +44,21 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUdpSocket>
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <thread>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -70,12 +92,21 @@ bool spinUntil(const std::function<bool()>& done, int ms = 10000)
 
 int missed = 0;
 
+// A figure below zero (or not a number) was not measured in this run: that
+// is a miss, never "met".
+constexpr double NotMeasured = -1;
+
 void report(const char* what, double value, const char* unit, const char* op, double target, const QString& note = {})
 {
-    const bool ok = QByteArray(op) == "<=" ? value <= target : value >= target;
+    const bool measured = std::isfinite(value) && value >= 0;
+    const bool ok = measured && (QByteArray(op) == "<=" ? value <= target : value >= target);
     if (!ok) ++missed;
-    std::printf("%-34s %12.3f %-8s target %s %g  %s%s\n", what, value, unit, op, target, ok ? "met" : "MISSED",
-                note.isEmpty() ? "" : qPrintable("  (" + note + ")"));
+    if (measured)
+        std::printf("%-40s %12.3f %-8s target %s %g  %s%s\n", what, value, unit, op, target, ok ? "met" : "MISSED",
+                    note.isEmpty() ? "" : qPrintable("  (" + note + ")"));
+    else
+        std::printf("%-40s %12s %-8s target %s %g  not measured (a miss)%s\n", what, "-", unit, op, target,
+                    note.isEmpty() ? "" : qPrintable("  (" + note + ")"));
     std::fflush(stdout);
 }
 
@@ -87,8 +118,7 @@ void moveLatency(int rounds)
 {
     auto pair = testkit::connectPair();
     if (!pair) {
-        std::printf("move latency: the two copies did not meet\n");
-        ++missed;
+        report("move latency ratio", NotMeasured, "x", "<=", 2.0, QStringLiteral("the two copies did not meet"));
         return;
     }
     soundsOff(pair->h());
@@ -118,8 +148,7 @@ void moveLatency(int rounds)
         mine.squ_DragDrop(to, from, {});
         dropUs.push_back((nowNs() - t0) / 1000.0);
         if (!spinUntil([&] { return arrived && theirs.codeOf(to) == 1 && theirs.codeOf(from) == 0; })) {
-            std::printf("move latency: a move did not arrive\n");
-            ++missed;
+            report("move latency ratio", NotMeasured, "x", "<=", 2.0, QStringLiteral("move %1 did not arrive").arg(i));
             return;
         }
         copyUs.push_back((arrived - t0) / 1000.0);
@@ -137,6 +166,7 @@ void moveLatency(int rounds)
     a.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     b->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     std::vector<double> rawUs;
+    int lost = 0;
     qint64 read = 0;
     QByteArray got;
     QObject::connect(b, &QTcpSocket::readyRead, [&] {
@@ -149,14 +179,23 @@ void moveLatency(int rounds)
         const qint64 t0 = nowNs();
         a.write(i % 2 ? "13652" : "15236");
         a.flush();
-        spinUntil([&] { return read != 0; });
+        // A round that timed out has no time to give.
+        if (!spinUntil([&] { return read != 0; })) {
+            ++lost;
+            break;
+        }
         rawUs.push_back((read - t0) / 1000.0);
+    }
+    if (lost || rawUs.empty()) {
+        std::printf("move latency: the raw sockets' floor timed out\n");
+        report("move latency ratio", NotMeasured, "x", "<=", 2.0, QStringLiteral("no floor"));
+        return;
     }
     const double c = median(copyUs), r = median(rawUs);
     std::printf("move latency, copy to copy (median) %9.1f us over %d moves\n", c, rounds);
     std::printf("  of which the local drop handler   %9.1f us\n", median(dropUs));
     std::printf("move latency, raw sockets (median)  %9.1f us\n", r);
-    report("move latency ratio", c / r, "x", "<=", 2.0);
+    report("move latency ratio", r > 0 ? c / r : NotMeasured, "x", "<=", 2.0);
 }
 
 // ---- receive throughput ------------------------------------------------
@@ -234,6 +273,134 @@ void receiveThroughput()
     report("board loads applied/s", perS, "loads/s", ">=", 1000);
 }
 
+// ---- floods ------------------------------------------------------------
+
+// Sends a move once what came before is read and returns how long it took
+// to stand on the board, or NotMeasured.
+double msUntilMoveStands(HostWithPeer& h)
+{
+    frmChess& chess = *h.app->Chess.get();
+    if (chess.codeOf(35) != 0 || chess.codeOf(53) != 1) return NotMeasured;
+    const qint64 t0 = nowNs();
+    h.peer.send("15335"); // the white pawn on 53 to the empty square 35
+    if (!spinUntil([&] { return chess.codeOf(35) == 1 && chess.codeOf(53) == 0; }, 60000)) return NotMeasured;
+    return (nowNs() - t0) / 1e6;
+}
+
+void floods()
+{
+    for (const char* kind : {"moves", "turns", "chat", "unknown codes"}) {
+        HostWithPeer h;
+        if (!h.start()) {
+            std::printf("flood: the copy did not start a game\n");
+            ++missed;
+            return;
+        }
+        testkit::StallMeter stalls;
+        bool taken = false;
+        {
+            testkit::ThreadedSender sender(h.peer.socket()->socketDescriptor(),
+                                           testkit::floodOf(QLatin1String(kind), 100000));
+            taken = spinUntil([&] { return sender.finished(); }, 240000) && sender.ok();
+        }
+        taken = taken && testkit::msUntilTakenIn(*h.app, h.peer, 120000) >= 0;
+        const double stall = taken ? double(stalls.worstMs()) : NotMeasured;
+        const double follow = taken ? msUntilMoveStands(h) : NotMeasured;
+        report(qPrintable(QStringLiteral("longest stall, 100,000 %1").arg(QLatin1String(kind))), stall, "ms",
+               "<=", 1000);
+        report(qPrintable(QStringLiteral("next move after 100,000 %1").arg(QLatin1String(kind))), follow, "ms",
+               "<=", QByteArray(kind) == "moves" ? 5000 : 1000);
+    }
+    HostWithPeer h;
+    if (!h.start()) {
+        ++missed;
+        return;
+    }
+    QByteArray line(10 * 1000 * 1000 + 1, 'x');
+    line[0] = '0';
+    h.peer.send(line);
+    line.clear();
+    const bool taken = testkit::msUntilTakenIn(*h.app, h.peer, 120000) >= 0;
+    report("next move after a 10 MB chat line", taken ? msUntilMoveStands(h) : NotMeasured, "ms", "<=", 1000);
+}
+
+// ---- datagrams ----------------------------------------------------------
+
+qint64 threadCpuNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+// Datagrams the kernel dropped for want of room at a local UDP port: they
+// never cost the host anything, and do not count.
+qint64 udpDrops(quint16 port)
+{
+    QFile f(QStringLiteral("/proc/net/udp"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    qint64 drops = 0;
+    const QByteArray local = ":" + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() > 12 && fields.at(1).endsWith(local)) drops += fields.last().toLongLong();
+    }
+    return drops;
+}
+
+void datagrams()
+{
+    quint16 port = 0;
+    {
+        QUdpSocket probe; // a free port for the host's beacon
+        probe.bind(QHostAddress::LocalHost, 0);
+        port = probe.localPort();
+    }
+    HostBeacon beacon(port, QStringLiteral("Calm"));
+    const QList<QByteArray> hostile = testkit::hostileDatagrams();
+    constexpr int Count = 20000;
+    std::atomic<bool> done{false};
+    std::atomic<int> sent{0};
+    const qint64 drops0 = udpDrops(port);
+    const qint64 cpu0 = threadCpuNs();
+    // The sender, in a thread of its own, paced so that the host keeps up;
+    // the host's beacon runs in this one, which does nothing else.
+    std::thread sender([&] {
+        const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(port);
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        char answer[600];
+        for (int i = 0; i < Count; ++i) {
+            const QByteArray& d = hostile[i % hostile.size()];
+            if (::sendto(fd, d.constData(), size_t(d.size()), 0, reinterpret_cast<sockaddr*>(&to), sizeof to) >= 0)
+                ++sent;
+            while (::recv(fd, answer, sizeof answer, MSG_DONTWAIT) > 0) {
+            }
+            if (i % 100 == 99) usleep(1000);
+        }
+        ::close(fd);
+        done = true;
+        QMetaObject::invokeMethod(
+            qApp, [] {}, Qt::QueuedConnection); // wakes the waiting loop
+    });
+    // Waiting sleeps until there is something to do: this thread's time is
+    // the beacon's alone.
+    QElapsedTimer cap;
+    cap.start();
+    while (!done && cap.elapsed() < 120000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    sender.join();
+    QEventLoop settle; // what is still queued is read
+    QTimer::singleShot(300, &settle, &QEventLoop::quit);
+    settle.exec();
+    const double cpuUs = (threadCpuNs() - cpu0) / 1e3;
+    const qint64 dropped = drops0 < 0 ? -1 : udpDrops(port) - drops0;
+    const int taken = sent - int(qMax<qint64>(0, dropped));
+    report("host CPU per datagram not for it", done && dropped >= 0 && taken > Count / 2 ? cpuUs / taken : NotMeasured,
+           "us", "<=", 100, QStringLiteral("%1 of %2 datagrams taken in").arg(taken).arg(Count));
+}
+
 // ---- real processes ----------------------------------------------------
 
 QProcessEnvironment onTheDisplay()
@@ -262,15 +429,19 @@ void startUp(const QString& program, const QString& probe, int runs)
         p.kill();
         p.waitForFinished(3000);
         if (!painted) {
+            // A run without a figure leaves the median unmeasured: the
+            // others alone would flatter it.
             std::printf("start-up: run %d painted nothing within 5 s\n", i);
-            continue;
+            report("start-up to first splash paint", NotMeasured, "ms", "<=", 150,
+                   QStringLiteral("run %1 painted nothing").arg(i));
+            return;
         }
         QFile f(note);
         f.open(QIODevice::ReadOnly);
         ms.push_back((f.readAll().trimmed().toLongLong() - t0) / 1e6);
     }
     if (ms.empty()) {
-        ++missed;
+        report("start-up to first splash paint", NotMeasured, "ms", "<=", 150, QStringLiteral("no runs"));
         return;
     }
     std::sort(ms.begin(), ms.end());
@@ -338,7 +509,9 @@ void inAGame(const QString& self, int idleSeconds)
     QElapsedTimer wall;
     wall.start();
     QTest::qWait(idleSeconds * 1000);
-    const double cpu = 100.0 * (cpuTicks(pid) - t0) / double(sysconf(_SC_CLK_TCK)) / (wall.elapsed() / 1000.0);
+    const qint64 t1 = cpuTicks(pid);
+    const double cpu =
+        t0 < 0 || t1 < 0 ? NotMeasured : 100.0 * (t1 - t0) / double(sysconf(_SC_CLK_TCK)) / (wall.elapsed() / 1000.0);
     const double peakMb = statusKb(pid, "VmHWM:") / 1024.0;
     p.kill();
     p.waitForFinished(3000);
@@ -370,7 +543,7 @@ int main(int argc, char** argv)
     };
     if (args.contains(QLatin1String("--help"))) {
         std::printf("tavlo_bench [--program PATH-TO-tavlo --probe PATH-TO-libtavlo_paintprobe.so] "
-                    "[--rounds N] [--runs N] [--idle SECONDS] [--only latency|receive|startup|game]\n"
+                    "[--rounds N] [--runs N] [--idle SECONDS] [--only latency|receive|flood|datagrams|startup|game]\n"
                     "Without --program and --probe, or without DISPLAY, only the in-process figures are taken.\n");
         return 0;
     }
@@ -389,12 +562,15 @@ int main(int argc, char** argv)
     auto wanted = [&](const char* name) { return only.isEmpty() || only == QLatin1String(name); };
     if (wanted("latency")) moveLatency(rounds);
     if (wanted("receive")) receiveThroughput();
+    if (wanted("flood")) floods();
+    if (wanted("datagrams")) datagrams();
     const QString program = value("--program"), probe = value("--probe");
     if (display && !program.isEmpty() && !probe.isEmpty()) {
         if (wanted("startup")) startUp(program, probe, runs);
         if (wanted("game")) inAGame(QCoreApplication::applicationFilePath(), idle);
     } else {
-        std::printf("start-up, memory and idle CPU skipped: they need DISPLAY, --program and --probe\n");
+        std::printf("start-up, memory and idle CPU not measured: they need DISPLAY, --program and --probe\n");
+        if (wanted("startup") || wanted("game")) ++missed;
     }
     std::printf(missed ? "%d target(s) missed\n" : "all targets met\n", missed);
     return 0;

@@ -32,6 +32,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -322,8 +323,8 @@ public:
     // A flood of `count` moves of the e-pawn back and forth, written as
     // fast as the host reads, then one move of the knight from `from` to
     // `to`, which shows once all before it are applied. Returns moves per
-    // second; the longest time the board went without a paint goes to
-    // `gapMs`.
+    // second, or < 0 when the move never showed; the longest time the board
+    // went without a paint goes to `gapMs`.
     double flood(int count, int from, int to, double* gapMs)
     {
         QByteArray bytes;
@@ -351,14 +352,15 @@ public:
                 if (r.intersects(rectOf(to))) toDamaged = true;
             });
             if (toDamaged && written == bytes.size()) shown = isShown(to);
-            if (nowNs() - t0 > 600LL * 1000000000LL) return 0;
+            if (nowNs() - t0 > 600LL * 1000000000LL) return -1; // not measured
         }
         *gapMs = gap / 1e6;
         return count / ((nowNs() - t0) / 1e9);
     }
 
     // Board loads, each in a read of its own and each waited for on the
-    // screen: the e-pawn stands on e4 in every other one.
+    // screen: the e-pawn stands on e4 in every other one. < 0 when one never
+    // showed.
     double loadsPerSecond(int count)
     {
         QByteArray start = "1__fhgjighfeeeeeeeedndndndnndndndnddndndndnndndndndoooooooopqrtsqrp";
@@ -368,7 +370,7 @@ public:
         const qint64 t0 = nowNs();
         for (int i = 0; i < count; ++i) {
             send(i % 2 ? start : moved);
-            if (!waitFor(36, i % 2 == 0, 5000)) return 0;
+            if (!waitFor(36, i % 2 == 0, 5000)) return -1;
         }
         return count / ((nowNs() - t0) / 1e9);
     }
@@ -468,12 +470,33 @@ public:
 // Per figure and program, one value per run.
 std::map<QString, std::map<Kind, std::vector<double>>> figures;
 
-void note(const QString& figure, Kind k, double v) { figures[figure][k].push_back(v); }
+// Figures a run could not take (a move that never showed, a round that timed
+// out) are kept as such: one of them leaves the figure "not measured".
+std::map<QString, std::map<Kind, int>> unmeasured;
+
+void note(const QString& figure, Kind k, double v)
+{
+    if (v < 0 || !std::isfinite(v))
+        ++unmeasured[figure][k];
+    else
+        figures[figure][k].push_back(v);
+}
 
 void oneRun(Kind kind, const Options& o, Screen& screen, const QString& pulse, bool longGame)
 {
     Target t(kind, o, screen, pulse);
-    if (!t.start()) return;
+    // A run that ends early leaves each figure it did not take unmeasured.
+    auto giveUp = [&](std::initializer_list<const char*> left) {
+        for (const char* f : left) note(QString::fromLatin1(f), kind, -1);
+        if (longGame) note(QStringLiteral("move after 100,000 moves / fresh game"), kind, -1);
+    };
+    if (!t.start()) {
+        giveUp({"start-up to first window, ms", "received move on screen, ms", "CPU per received move, ms",
+                "idle CPU in a game, %", "idle CPU, caret at rest, %", "resident memory in a game, MB",
+                "board loads per second, each painted", "received moves per second (flood)",
+                "longest time without a paint in the flood, ms"});
+        return;
+    }
     note(QStringLiteral("start-up to first window, ms"), kind, t.startUpMs);
 
     std::vector<double> ms;
@@ -484,6 +507,10 @@ void oneRun(Kind kind, const Options& o, Screen& screen, const QString& pulse, b
             std::printf("%s: move %d did not show\n", nameOf(kind), i + 1);
             if (qEnvironmentVariableIsSet("TAVLO_BENCH_SHOT"))
                 run(QStringLiteral("import"), {"-window", "root", qEnvironmentVariable("TAVLO_BENCH_SHOT")});
+            giveUp({"received move on screen, ms", "CPU per received move, ms", "idle CPU in a game, %",
+                    "idle CPU, caret at rest, %", "resident memory in a game, MB",
+                    "board loads per second, each painted", "received moves per second (flood)",
+                    "longest time without a paint in the flood, ms"});
             return;
         }
         ms.push_back(m);
@@ -515,16 +542,33 @@ void oneRun(Kind kind, const Options& o, Screen& screen, const QString& pulse, b
     double gap = 0;
     const double rate = t.flood(o.flood, 57, 42, &gap);
     note(QStringLiteral("received moves per second (flood)"), kind, rate);
-    note(QStringLiteral("longest time without a paint in the flood, ms"), kind, gap);
+    note(QStringLiteral("longest time without a paint in the flood, ms"), kind, rate < 0 ? -1 : gap);
 
     if (!longGame) return;
-    if (o.longGame > o.flood) t.flood((o.longGame - o.flood - 2 - o.moves) & ~1, 42, 57, &gap);
+    // The figure's name says 100,000 moves: taken only when the game really
+    // reached them.
+    const QString after = QStringLiteral("move after 100,000 moves / fresh game");
+    const int played = o.moves + 4 + o.flood;
+    if (o.longGame < 100000 || rate < 0) {
+        note(after, kind, -1);
+        return;
+    }
+    if (o.longGame > played && t.flood((o.longGame - played) & ~1, 42, 57, &gap) < 0) {
+        note(after, kind, -1);
+        return;
+    }
     ms.clear();
     for (int i = 0; i < 30; ++i) {
-        ms.push_back(i % 2 ? t.moveOnScreen(36, 52) : t.moveOnScreen(52, 36));
+        const double m = i % 2 ? t.moveOnScreen(36, 52) : t.moveOnScreen(52, 36);
+        if (m < 0) {
+            std::printf("%s: move %d after the long game did not show\n", nameOf(kind), i + 1);
+            note(after, kind, -1);
+            return;
+        }
+        ms.push_back(m);
         sleepMs(20);
     }
-    note(QStringLiteral("move after 100,000 moves / fresh game"), kind, median(ms) / fresh);
+    note(after, kind, median(ms) / fresh);
 }
 
 struct Target_ {
@@ -549,6 +593,7 @@ void print(const Options& o)
         {"start-up to first window, ms", "<=", 1.1, true},
         {"resident memory in a game, MB", "<=", 36, false},
     };
+    int misses = 0;
     std::printf("\n%d interleaved runs; median of the runs' figures [lowest - highest]\n", o.runs);
     std::printf("%-48s %-26s %-26s %-26s %-12s %s\n", "figure", nameOf(Kind::TavloSounds), nameOf(Kind::TavloQuiet),
                 nameOf(Kind::Floor), "ratio", "target (sounds on)");
@@ -560,19 +605,26 @@ void print(const Options& o)
             const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
             return QStringLiteral("%1 [%2 - %3]").arg(median(v), 0, 'g', 4).arg(*lo, 0, 'g', 3).arg(*hi, 0, 'g', 3);
         };
+        auto& lost = unmeasured[QString::fromLatin1(t.figure)];
+        // Met only when both sides were measured in every run: Tavlo with
+        // its sounds on, and for a ratio the bare Qt floor too.
+        const bool haveOn = !f[Kind::TavloSounds].empty() && lost[Kind::TavloSounds] == 0;
+        const bool haveFloor = !f[Kind::Floor].empty() && lost[Kind::Floor] == 0 && median(f[Kind::Floor]) > 0;
+        const bool measured = haveOn && (!t.ratio || haveFloor);
         const double on = median(f[Kind::TavloSounds]);
-        const double floor = median(f[Kind::Floor]);
-        const double ratio = floor > 0 ? on / floor : 0;
-        const double measured = t.ratio ? ratio : on;
-        const bool met = QByteArray(t.op) == "<=" ? measured <= t.value : measured >= t.value;
+        const double floor = haveFloor ? median(f[Kind::Floor]) : 0;
+        const double value = t.ratio ? (haveFloor ? on / floor : 0) : on;
+        const bool met = measured && (QByteArray(t.op) == "<=" ? value <= t.value : value >= t.value);
+        if (!met) ++misses;
         std::printf("%-48s %-26s %-26s %-26s %-12s %s %g%s: %s\n", t.figure, qPrintable(cell(Kind::TavloSounds)),
                     qPrintable(cell(Kind::TavloQuiet)), qPrintable(cell(Kind::Floor)),
-                    floor > 0 ? qPrintable(QStringLiteral("%1 x").arg(ratio, 0, 'f', 2)) : "-", t.op, t.value,
+                    haveFloor ? qPrintable(QStringLiteral("%1 x").arg(on / floor, 0, 'f', 2)) : "-", t.op, t.value,
                     t.ratio ? " x bare Qt" : "",
-                    f[Kind::TavloSounds].empty() ? "not measured"
-                    : met                        ? "met"
-                                                 : "MISSED");
+                    !measured ? "not measured (a miss)"
+                    : met     ? "met"
+                              : "MISSED");
     }
+    std::printf(misses ? "%d target(s) missed or not measured\n" : "all targets met\n", misses);
     std::fflush(stdout);
 }
 

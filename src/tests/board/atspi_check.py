@@ -93,15 +93,20 @@ def xdotool(*args):
 def main():
     tavlo = sys.argv[1]
     work = tempfile.mkdtemp()
-    proc = subprocess.Popen([tavlo], cwd=work, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     peer = None
+    proc = None
     renamed = []
     try:
+        # The accessibility bus and its registry are up before the program
+        # starts (listening starts them), so that it finds them at once
+        # rather than racing their start on a slow machine.
         pyatspi.Registry.registerEventListener(
             lambda e: renamed.append(e.source_name if hasattr(e, "source_name") else e.source.name),
             "object:property-change:accessible-name")
+        within(60, "the accessibility registry does not answer", lambda: pyatspi.Registry.getDesktop(0) is not None)
+        proc = subprocess.Popen([tavlo], cwd=work, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
-        app = within(20, "the program does not show on the accessibility bus", lambda: app_of("tavlo"))
+        app = within(60, "the program does not show on the accessibility bus", lambda: app_of("tavlo"))
         print("-- on the bus as", app.name)
 
         # The splash goes on a click; the welcome window comes.
@@ -173,8 +178,9 @@ def main():
     finally:
         if peer:
             peer.close()
-        proc.kill()
-        proc.wait()
+        if proc:
+            proc.kill()
+            proc.wait()
 
 
 if __name__ == "__main__":

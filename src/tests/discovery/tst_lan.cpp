@@ -4,6 +4,7 @@
 // Needs root (ip netns); skipped otherwise.
 
 #include "board/frmchess.h"
+#include "floodkit.h"
 #include "link/discovery.h"
 #include "link/frmcontrol.h"
 #include "link/frmwelcome.h"
@@ -93,12 +94,16 @@ private:
 
 void tst_Lan::initTestCase()
 {
-    const QString tag = QString::number(QCoreApplication::applicationPid());
+    // Named after the run; tst_lan.sh removes them however the test ends.
+    const QString tag = qEnvironmentVariableIsSet("TAVLO_LAN_TAG")
+                            ? qEnvironmentVariable("TAVLO_LAN_TAG")
+                            : QString::number(QCoreApplication::applicationPid());
     guestNs = "tavlo-g" + tag;
     hostNs = "tavlo-h" + tag;
     guestIf = "tvg" + tag;
     hostIf = "tvh" + tag;
-    if (geteuid() != 0 || !run("ip", {"netns", "add", guestNs})) QSKIP("needs root to make network namespaces");
+    if (geteuid() != 0 || !run("ip", {"netns", "add", guestNs}))
+        QSKIP("LAN discovery between two network namespaces did not run: making one needs root");
     made = true;
     QVERIFY(run("ip", {"netns", "add", hostNs}));
     QVERIFY(run("ip", {"link", "add", guestIf, "type", "veth", "peer", "name", hostIf}));
@@ -278,16 +283,7 @@ void tst_Lan::floodChangesNothing()
     const QNetworkDatagram reply = flood.receiveDatagram();
     QCOMPARE(reply.senderAddress().toString(), HostV4);
     QCOMPARE(reply.data(), QByteArray("TAVLO 1 HOST\n10.29.48.2\nCalm\n"));
-    const QList<QByteArray> hostile = {
-        QByteArray(),
-        QByteArray(1400, 'A'),
-        QByteArray("TAVLO 1 FIND"),
-        QByteArray("TAVLO 1 FIND\n") + QByteArray(500, '\n'),
-        QByteArray("TAVLO 1 HOST\n10.29.48.9\nMallory\n"), // a forged answer, sent to the host
-        QByteArray("TAVLO 9 FIND\n"),
-        QByteArray("\xFF\xFE\0\0", 4),
-        discovery::query(), // genuine queries, far more than are answered
-    };
+    const QList<QByteArray> hostile = testkit::hostileDatagrams();
     const double cpuBefore = hostCpuSeconds();
     QVERIFY(cpuBefore >= 0);
     QElapsedTimer t;
@@ -315,7 +311,8 @@ void tst_Lan::floodChangesNothing()
     QVERIFY(hostProc.state() == QProcess::Running);
     // One asker gets an answer now and then, however fast it asks.
     QVERIFY2(answers <= seconds * 1000 / HostBeacon::SameAskerMs + 2, qPrintable(QString::number(answers)));
-    QVERIFY2(cpu * 1e6 / Count < 100, "the host spent too long on datagrams that are not for it");
+    // What each costs the host is a speed figure: the benchmark's "host CPU
+    // per datagram not for it".
     // The guest still sees exactly the real host, and can still join it.
     auto* picker = w.txtHost->findChild<HostPicker*>();
     QTRY_VERIFY(found("Calm"));

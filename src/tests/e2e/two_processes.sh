@@ -5,44 +5,54 @@
 # 127.0.0.1; a pawn dragged on the host's board must show on the guest's, a
 # chat line typed on the host must show in the guest's log, and when the host
 # quits the guest is offered the save, answered Yes and a typed file name,
-# which writes the 66-byte game file.
+# which writes the game as it stands, and the guest ends. In a second game
+# the guest quits and the host, declining the save, ends at once; and a copy
+# waiting for its guest ends at once on Cancel.
 #
 #   two_processes.sh PATH-TO-tavlo
 set -uo pipefail
 
 tavlo=$(readlink -f "${1:?usage: two_processes.sh PATH-TO-tavlo}")
 
-if [ -z "${TAVLO_E2E_XVFB:-}" ]; then
-    export TAVLO_E2E_XVFB=1
-    exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
-fi
+here=$(dirname "$(readlink -f "$0")")
+. "$here/../shellkit.sh"
+# Port 2948 of this run's own, on a loopback of its own.
+in_own_network "$0" "$@"
 unset QT_QPA_PLATFORM
 export QT_LOGGING_RULES="qt.multimedia*=false"
+export HOME="$work" XDG_CONFIG_HOME="$work/config"
+# No session bus: left unnamed, D-Bus would start one of its own for the
+# display (autolaunch), which outlives the copy and held up the next one's
+# start.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
+start_x 1920x1080x24
 
-if ss -Htln 'sport = :2948' | grep -q .; then
-    echo "FAIL: port 2948 is busy; the end-to-end test needs it free (another Tavlo host running?)"
-    exit 1
-fi
-
-. "$(dirname "$(readlink -f "$0")")/../shellkit.sh"
-
+# What a copy shows is waited for up to 30 s: on one core shared with busy
+# loops a search of the windows has taken ten seconds. That a copy ends
+# "at once" is waited for 5 s.
 fail() {
     echo "FAIL: $*"
+    x_state
+    ps -o pid,stat,etime,cmd --ppid $$ 2>/dev/null | tail -n +2
+    for p in $(pgrep -P $$ -x tavlo); do timeout 20 gdb -q -batch -p "$p" -ex "thread apply all bt 12" 2>/dev/null | grep -E "^#|^Thread" | head -60; done
+    for log in "$work"/*.log; do
+        [ -s "$log" ] && { echo "== what $(basename "$log" .log) wrote:"; tail -n 20 "$log"; }
+    done
     [ -n "${TAVLO_E2E_KEEP:-}" ] && cp "$work"/*.png "$TAVLO_E2E_KEEP"/ 2>/dev/null
     exit 1
 }
 # The first visible window of a process whose title matches.
-window_of() { xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -n1; }
+window_of() { xdo search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -n1; }
 has_window() { [ -n "$(window_of "$1" "$2")" ]; }
-visible_any() { [ -n "$(xdotool search --all --onlyvisible --pid "$1" '' 2>/dev/null | head -n1)" ]; }
+visible_any() { [ -n "$(xdo search --all --onlyvisible --pid "$1" '' 2>/dev/null | head -n1)" ]; }
 gone() { ! kill -0 "$1" 2>/dev/null; }
 
 click_at() { # window x y
-    xdotool mousemove --window "$1" "$2" "$3" click 1
+    xdo mousemove --window "$1" "$2" "$3" click 1
 }
 type_into() { # window x y text: click the field, select it all, type
     click_at "$1" "$2" "$3"
-    xdotool windowfocus --sync "$1" key ctrl+a type --delay 20 "$4"
+    xdo windowfocus --sync "$1" key ctrl+a type --delay 20 "$4"
 }
 shot() { import -window "$1" "$work/$2.png"; }
 # Number of pixels that differ between two crops (geometry WxH+X+Y each).
@@ -58,11 +68,11 @@ start_copy() { # nick, role (host or guest); the process id goes to $started
     local pid=$!
     pids+=("$pid")
     started=$pid
-    within 10 visible_any "$pid" || fail "$2: no splash appeared"
+    within 30 visible_any "$pid" || fail "$2: no splash appeared"
     local splash
-    splash=$(xdotool search --all --onlyvisible --pid "$pid" '' | head -n1)
+    splash=$(xdo search --all --onlyvisible --pid "$pid" '' | head -n1)
     click_at "$splash" 150 100
-    within 10 has_window "$pid" '^Tavlo$' || fail "$2: no welcome window after clicking the splash"
+    within 30 has_window "$pid" '^Tavlo$' || fail "$2: no welcome window after clicking the splash"
     local w
     w=$(window_of "$pid" '^Tavlo$')
     # Welcome window in pixels: Host (48,40), Guest (120,40), Nick field
@@ -80,24 +90,24 @@ start_copy() { # nick, role (host or guest); the process id goes to $started
 step "host starts"
 start_copy Hank host
 hpid=$started
-within 10 has_window "$hpid" '^Hosting game$' || fail "host: no 'Hosting game' window"
+within 30 has_window "$hpid" '^Hosting game$' || fail "host: no 'Hosting game' window"
 within 5 sh -c "ss -Htln 'sport = :2948' | grep -q ." || fail "host: not listening on 2948"
 
 step "guest joins 127.0.0.1"
 start_copy Gus guest
 gpid=$started
-within 15 has_window "$hpid" '^Tavlo - Hank' || fail "host: no main window 'Tavlo - Hank'"
-within 15 has_window "$gpid" '^Tavlo - Gus' || fail "guest: no main window 'Tavlo - Gus'"
+within 30 has_window "$hpid" '^Tavlo - Hank' || fail "host: no main window 'Tavlo - Hank'"
+within 30 has_window "$gpid" '^Tavlo - Gus' || fail "guest: no main window 'Tavlo - Gus'"
 hw=$(window_of "$hpid" '^Tavlo - Hank')
 gw=$(window_of "$gpid" '^Tavlo - Gus')
 # Both open in the middle of the screen, one over the other: set them apart,
 # clear of the tool windows, as a person would before playing.
-xdotool windowmove --sync "$hw" 0 0 windowraise "$hw"
-xdotool windowmove --sync "$gw" 1400 0 windowraise "$gw"
+xdo windowmove --sync "$hw" 0 0 windowraise "$hw"
+xdo windowmove --sync "$gw" 1400 0 windowraise "$gw"
 
 # The board's top left in the main window, below the menu bar: found from
 # the window's height, since the client area is 448 x 539 pixels.
-eval "$(xdotool getwindowgeometry --shell "$gw")"
+eval "$(xdo getwindowgeometry --shell "$gw")"
 top=$((HEIGHT - 539))
 square() { # index -> "x y" of its centre
     echo "$(( ($1 % 8) * 56 + 28 )) $(( top + ($1 / 8) * 56 + 28 ))"
@@ -114,51 +124,83 @@ settled() {
     [ "$(differ guest-before 448x558+0+0 guest-check 448x558+0+0)" -eq 0 ] &&
         [ "$(differ guest-before "$(crop 52)" guest-before "$(crop 36)")" -gt 50 ]
 }
-within 5 settled || fail "the guest's board does not show the starting position"
+within 30 settled || fail "the guest's board does not show the starting position"
 read -r fx fy <<<"$(square 52)"
 read -r tx ty <<<"$(square 36)"
-xdotool mousemove --window "$hw" "$fx" "$fy" mousedown 1
+xdo mousemove --window "$hw" "$fx" "$fy" mousedown 1
 for i in 1 2 3 4 5 6; do
-    xdotool mousemove --window "$hw" "$fx" $((fy - i * (fy - ty) / 6))
+    xdo mousemove --window "$hw" "$fx" $((fy - i * (fy - ty) / 6))
 done
-xdotool mouseup 1
+xdo mouseup 1
 moved() {
     shot "$gw" guest-after
     [ "$(differ guest-after "$(crop 36)" guest-before "$(crop 52)")" -lt 20 ] &&
         [ "$(differ guest-after "$(crop 52)" guest-before "$(crop 36)")" -lt 20 ]
 }
-within 5 moved || fail "the pawn moved on the host does not show moved on the guest's board"
+within 30 moved || fail "the pawn moved on the host does not show moved on the guest's board"
 
 step "host types a chat line"
-xdotool windowfocus --sync "$hw"
-xdotool type --delay 20 "hello from Hank"
-xdotool key Return
+xdo windowfocus --sync "$hw"
+xdo type --delay 20 "hello from Hank"
+xdo key Return
 chatted() {
     shot "$gw" guest-chat
     # A line of text has appeared in the guest's log, which was empty.
     [ "$(differ guest-chat "$log_area" guest-before "$log_area")" -gt 50 ]
 }
-within 5 chatted || fail "the chat line typed on the host does not show in the guest's log"
+within 30 chatted || fail "the chat line typed on the host does not show in the guest's log"
 
 step "host quits with Game > Quit"
-count_windows() { xdotool search --all --onlyvisible --pid "$1" '' 2>/dev/null | wc -l; }
+count_windows() { xdo search --all --onlyvisible --pid "$1" '' 2>/dev/null | wc -l; }
 before=$(count_windows "$hpid")
 menu_open() { [ "$(count_windows "$hpid")" -gt "$before" ]; }
-xdotool windowfocus --sync "$hw" key alt+g
-within 5 menu_open || fail "host: the Game menu did not open"
-xdotool key q
+xdo windowfocus --sync "$hw" key alt+g
+within 30 menu_open || fail "host: the Game menu did not open"
+xdo key q
 within 10 gone "$hpid" || fail "host: still running after Game > Quit"
 
 step "guest is offered the save and answers Yes"
-within 10 has_window "$gpid" '^Tavlo$' || fail "guest: no 'Tavlo' box after the host left"
+within 30 has_window "$gpid" '^Tavlo$' || fail "guest: no 'Tavlo' box after the host left"
 box=$(window_of "$gpid" '^Tavlo$')
-xdotool windowfocus --sync "$box" key Return
-within 10 has_window "$gpid" '^Save Game as$' || fail "guest: no 'Save Game as' dialog"
+xdo windowfocus --sync "$box" key Return
+within 30 has_window "$gpid" '^Save Game as$' || fail "guest: no 'Save Game as' dialog"
 dialog=$(window_of "$gpid" '^Save Game as$')
-xdotool windowfocus --sync "$dialog" type --delay 20 "$work/left.tvl"
-xdotool key Return
+xdo windowfocus --sync "$dialog" type --delay 20 "$work/left.tvl"
+xdo key Return
 within 10 gone "$gpid" || fail "guest: still running after saving"
 [ -f "$work/left.tvl" ] || fail "no saved game was written"
-size=$(stat -c %s "$work/left.tvl")
-[ "$size" -eq 66 ] || fail "the saved game has $size bytes, not 66"
-echo "PASS: two processes played, chatted and saved ($(head -c 64 "$work/left.tvl"))"
+# The whole file: the opening with the white e-pawn on E4 (the square it
+# left keeps the white letter), then the line end.
+printf '%s' fhgjighf eeeeeeee dndndndn ndndndnd dndnondn ndndndnd oooonooo prqtsqrp $'\r\n' > "$work/expected-game"
+cmp -s "$work/expected-game" "$work/left.tvl" ||
+    fail "the saved game is not the board as it stood: $(od -c "$work/left.tvl" | head -n 6)"
+
+step "a second game: the guest quits, the host declines the save and ends at once"
+start_copy Hank host
+hpid=$started
+within 30 has_window "$hpid" '^Hosting game$' || fail "host: no 'Hosting game' window"
+start_copy Gus guest
+gpid=$started
+within 30 has_window "$hpid" '^Tavlo - Hank' || fail "host: no main window 'Tavlo - Hank'"
+within 30 has_window "$gpid" '^Tavlo - Gus' || fail "guest: no main window 'Tavlo - Gus'"
+gw=$(window_of "$gpid" '^Tavlo - Gus')
+before=$(count_windows "$gpid")
+menu_open() { [ "$(count_windows "$gpid")" -gt "$before" ]; }
+xdo windowfocus --sync "$gw" key alt+g
+within 30 menu_open || fail "guest: the Game menu did not open"
+xdo key q
+within 10 gone "$gpid" || fail "guest: still running after Game > Quit"
+within 30 has_window "$hpid" '^Tavlo$' || fail "host: no 'Tavlo' box after the guest left"
+box=$(window_of "$hpid" '^Tavlo$')
+xdo windowfocus --sync "$box" key Escape # No
+within 5 gone "$hpid" || fail "host: still running 5 s after declining the save"
+ls "$work"/*.tvl 2>/dev/null | grep -v '/left.tvl$' && fail "declining the save wrote a file"
+
+step "a host waiting for its guest ends at once on Cancel"
+start_copy Hank host
+cpid=$started
+within 30 has_window "$cpid" '^Hosting game$' || fail "host: no 'Hosting game' window"
+control=$(window_of "$cpid" '^Hosting game$')
+xdo windowfocus --sync "$control" key Escape
+within 5 gone "$cpid" || fail "host: still running 5 s after Cancel"
+echo "PASS: two processes played, chatted and saved the game whole; each ended when its peer left, and Cancel ended a waiting host"

@@ -1,5 +1,6 @@
-# The flood test measures how long the copy takes to come through a flood;
-# it runs alone, so that the other tests do not share its processor time.
+# The flood test floods the copy from a thread of its own and holds it to
+# "not held up" only; the speed figures are the benchmark's. It runs alone, as
+# it keeps a core busy for a while.
 set_tests_properties(link/tst_flood PROPERTIES RUN_SERIAL TRUE)
 
 # The connection window's fit, also at twice the scale (a high-density

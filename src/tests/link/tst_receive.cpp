@@ -78,6 +78,17 @@ struct Session {
     }
     frmChess& chess() { return *app->Chess.get(); }
     frmToolWindow& tool() { return *app->ToolWindow.get(); }
+    // What the copy sent the peer since the last take(), read up to a marker
+    // the copy sends now: whatever it sent before comes first on the wire.
+    QByteArray sentBeforeMarker()
+    {
+        const QByteArray marker = "0marker";
+        app->session.sendRaw(marker);
+        for (int n = int(marker.size()); peer.waitFor(n) && !peer.received().endsWith(marker); ++n) {
+        }
+        const QByteArray got = peer.take();
+        return got.endsWith(marker) ? got.chopped(marker.size()) : got + " (and no marker)";
+    }
     bool myTurn() { return tool().lblNick->font().bold(); }
     // Sends one message and waits until the copy has read it.
     bool send(const QByteArray& bytes)
@@ -207,7 +218,7 @@ void tst_Receive::boardMessages()
         for (int i = 0; i < 64; ++i) QCOMPARE(c.squ[i]->ForeColor, 0L);
     if (bytes.startsWith("1") && turnToMe) QCOMPARE(c.Mover, QStringLiteral("Guy"));
     // Nothing is ever answered.
-    QCOMPARE(s.peer.take(), QByteArray());
+    QCOMPARE(s.sentBeforeMarker(), QByteArray());
 }
 
 void tst_Receive::announcementsAndChat_data()
@@ -372,7 +383,7 @@ void tst_Receive::malformed()
     // The copy goes on with the next correct message.
     QVERIFY(s.send("15236"));
     QTRY_COMPARE(boardText(*s.app), edited(ChessStart, {{52, '.'}, {36, 'o'}}));
-    QCOMPARE(s.peer.take(), QByteArray());
+    QCOMPARE(s.sentBeforeMarker(), QByteArray());
 }
 
 QTEST_MAIN(tst_Receive)

@@ -156,10 +156,28 @@ void tst_Wire::turnTextsReachTheTurnMarker()
 void tst_Wire::everythingWaitingIsDrained()
 {
     // Several messages queued up in the kernel arrive in one event and are
-    // all applied, the last one included, without waiting for more data.
+    // all applied, in order, the last one included, without waiting for more
+    // data. Each of these flips the turn marker once (the copy passes over a
+    // turn text only when another follows it at once, so a move stands
+    // between them), and the end state is that of all three: the first alone,
+    // or the first two, would leave another.
     QLabel* nick = app->ToolWindow.get()->lblNick;
-    peer.send("meyoume");
-    QTRY_VERIFY(!nick->font().bold());
+    frmChess& chess = app->Chess.load();
+    QVERIFY(nick->font().bold()); // the host starts with the turn
+    struct FontChanges : QObject {
+        int n = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::FontChange) ++n;
+            return false;
+        }
+    } flips;
+    nick->installEventFilter(&flips);
+    peer.send("me15236me");
+    QTRY_COMPARE(flips.n, 3);
+    QVERIFY(!nick->font().bold());
+    QCOMPARE(chess.codeOf(36), 1);
+    QCOMPARE(chess.codeOf(52), 0);
 }
 
 QTEST_MAIN(tst_Wire)

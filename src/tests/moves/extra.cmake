@@ -1,5 +1,5 @@
 # The tool window under a real window manager (openbox on Xvfb): the
-# player's close key must not take it away. Needs xvfb-run, openbox, xprop
+# player's close key must not take it away. Needs Xvfb, openbox, xmessage
 # and xdotool.
 add_test(NAME moves/tst_toolwindow_openbox
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/with_openbox.sh $<TARGET_FILE:moves_tst_toolwindow>

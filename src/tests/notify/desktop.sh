@@ -8,8 +8,8 @@
 set -uo pipefail
 here=$(dirname "$(readlink -f "$0")")
 
-for tool in xvfb-run dbus-run-session dbus-monitor dbus-send openbox dunst xprop; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+for tool in Xvfb xmessage xdotool dbus-run-session dbus-monitor dbus-send openbox dunst xprop; do
+    command -v "$tool" >/dev/null || { echo "SKIP: the notices on a real desktop did not run: $tool is not installed"; exit 77; }
 done
 
 if [ -z "${TAVLO_DESKTOP_STAGE:-}" ]; then
@@ -18,18 +18,14 @@ if [ -z "${TAVLO_DESKTOP_STAGE:-}" ]; then
 fi
 
 . "$here/../shellkit.sh"
-export HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work"
+export HOME="$work" XDG_CONFIG_HOME="$work/config"
 dunst > "$work/dunst.log" 2>&1 &
 pids+=($!)
 owned() {
     dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
         org.freedesktop.DBus.NameHasOwner string:org.freedesktop.Notifications 2>/dev/null | grep -q true
 }
-until=$((SECONDS + 10))
-until owned; do
-    [ $SECONDS -ge $until ] && { cat "$work/dunst.log"; echo "FAIL: dunst did not take the notification service"; exit 1; }
-    sleep 0.05 # a poll interval, not a wait for something to happen
-done
+within 10 owned || { cat "$work/dunst.log"; echo "FAIL: dunst did not take the notification service"; exit 1; }
 
 export TAVLO_DESKTOP=1
 "$@"

@@ -19,9 +19,61 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <xcb/xcb.h>
+
+#include <cstring>
+
 namespace {
 
 // One Notify call as the bus carried it.
+// What the windows of this display ask the window manager for: every
+// request to add the attention state (_NET_WM_STATE_DEMANDS_ATTENTION), per
+// window, seen as the window manager gets it. A window that is brought
+// forward at the same time may never show the state, but it did ask.
+class AttentionRequests {
+public:
+    AttentionRequests()
+    {
+        c_ = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(c_)) return;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        // Clients send these requests to the root window for structure or
+        // substructure listeners (Qt's go to the former, others' to the latter).
+        const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c_, root, XCB_CW_EVENT_MASK, &mask);
+        state_ = atom("_NET_WM_STATE");
+        attention_ = atom("_NET_WM_STATE_DEMANDS_ATTENTION");
+        xcb_flush(c_);
+    }
+    ~AttentionRequests() { xcb_disconnect(c_); }
+    bool ok() const { return !xcb_connection_has_error(c_) && state_ && attention_; }
+    int askedFor(WId window)
+    {
+        while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
+            if ((e->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+                const auto* m = reinterpret_cast<xcb_client_message_event_t*>(e);
+                const uint32_t* d = m->data.data32;
+                // data: add (1), and the state as the first or second one.
+                if (m->type == state_ && d[0] == 1 && (d[1] == attention_ || d[2] == attention_)) ++asked_[m->window];
+            }
+            free(e);
+        }
+        return asked_.value(xcb_window_t(window));
+    }
+
+private:
+    xcb_atom_t atom(const char* name)
+    {
+        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, strlen(name), name), nullptr);
+        const xcb_atom_t a = r ? r->atom : 0;
+        free(r);
+        return a;
+    }
+    xcb_connection_t* c_ = nullptr;
+    xcb_atom_t state_ = 0, attention_ = 0;
+    QHash<xcb_window_t, int> asked_;
+};
+
 struct Notify {
     QString app;
     uint replaces = 0;
@@ -57,6 +109,7 @@ private:
     bool desktop = false;
     std::unique_ptr<testkit::Pair> pair;
     std::unique_ptr<QSignalSpy> told;
+    std::unique_ptr<AttentionRequests> attention;
     QProcess monitor;
     QByteArray monitored;
 };
@@ -87,6 +140,8 @@ void tst_Notices::initTestCase()
             }(),
             10000);
         monitored.clear();
+        attention = std::make_unique<AttentionRequests>();
+        QVERIFY2(attention->ok(), "cannot watch the window manager's requests on DISPLAY");
     }
     pair = testkit::connectPair("Hank", "Gus");
     QVERIFY(pair);
@@ -199,12 +254,17 @@ void tst_Notices::unfocusedWindowIsTold()
     focusHost();
     lookAway();
     const int calls = desktop ? notifies().size() : 0;
+    const WId host = pair->h().Chess.get()->winId();
+    const int asked = desktop ? attention->askedFor(host) : 0;
     QVERIFY(sendAndWaitTold(sent));
     QCOMPARE(told->last().first().toString(), text);
     if (!desktop) return;
     QTRY_COMPARE(notifies().size(), calls + 1);
     QCOMPARE(notifies().last().summary, text);
     QVERIFY(notifies().last().urgencyNormal);
+    // The window asked for attention, whatever kind of news it was.
+    QTRY_COMPARE(attention->askedFor(host), asked + 1);
+    // And it has it, unless the history line brought it forward already.
     if (historyLine)
         QTRY_VERIFY(hostDemandsAttention() || pair->h().Chess.get()->isActiveWindow());
     else

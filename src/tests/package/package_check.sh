@@ -9,27 +9,22 @@ set -uo pipefail
 
 build=$(readlink -f "${1:?usage: package_check.sh BUILD-DIR}")
 
-if [ -z "${TAVLO_PACKAGE_XVFB:-}" ]; then
-    export TAVLO_PACKAGE_XVFB=1
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-fi
+. "$(dirname "$(readlink -f "$0")")/../shellkit.sh"
+# A network of its own: the unpacked program's X server then has its socket
+# in a namespace no other run's programs look in.
+TAVLO_NETWORK_OPTIONAL=1 in_own_network "$0" "$@"
 unset QT_QPA_PLATFORM
 export QT_LOGGING_RULES="qt.multimedia*=false"
-
-work=$(mktemp -d)
-pid=""
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# No session bus: left unnamed, D-Bus would start one of its own for the
+# display (autolaunch), which outlives the copy and held up the next one's
+# start.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
+start_x 1280x1024x24
 
 fail() {
     echo "FAIL: $*"
     exit 1
 }
-# step, within
-. "$(dirname "$0")/../shellkit.sh"
 
 step "cpack -G DEB"
 (cd "$build" && cpack -G DEB -B "$work/out") > "$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack failed"; }
@@ -70,13 +65,13 @@ done
 step "apt resolves it on a system with nothing installed"
 # A simulated install against an empty package status: every dependency
 # must come from the distribution's archive, as on a fresh Debian 12.
-if compgen -G "/var/lib/apt/lists/*_Packages" > /dev/null; then
+if compgen -G "/var/lib/apt/lists/*_Packages*" > /dev/null; then
     : > "$work/empty-status"
     apt-get -s -o Dir::State::status="$work/empty-status" install "$deb" > "$work/apt.log" 2>&1 \
         || { cat "$work/apt.log"; fail "apt cannot install the package on an empty system"; }
     grep -q '^Inst tavlo ' "$work/apt.log" || { cat "$work/apt.log"; fail "apt would not install tavlo"; }
 else
-    echo "no package lists (apt-get update not run): skipped"
+    fail "apt has no package lists to resolve the dependencies from: run apt-get update (scripts/install-deps.sh does when they are empty)"
 fi
 
 step "lintian"
@@ -104,8 +99,9 @@ step "the unpacked program starts"
 # Started as the menu entry starts it: in its own folder.
 (cd "$root/usr/games" && exec ./tavlo) > "$work/run.log" 2>&1 &
 pid=$!
-within 20 sh -c "xdotool search --all --onlyvisible --pid $pid '' | grep -q ." \
-    || { cat "$work/run.log"; fail "no window from the unpacked program"; }
+pids+=("$pid")
+within 20 sh -c "timeout 10 xdotool search --all --onlyvisible --pid $pid '' | grep -q ." \
+    || { cat "$work/run.log"; x_state; fail "no window from the unpacked program"; }
 kill -0 "$pid" || fail "the program ended by itself"
 
 echo "PASS: $(basename "$deb") built, checked by lintian and appstreamcli, and runs from a scratch root"
