@@ -73,8 +73,13 @@ std::optional<QString> UiHooks::FileDialog(const FileDialogRequest& rq)
 
     QFileDialog dialog(rq.parent);
     filedialog::prepare(dialog, rq);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    // The name as the dialog accepted it: read again after the dialog has
+    // closed, its entry may already hold the name it was opened with, put
+    // back when its folder had finished loading.
+    QString chosen;
+    QObject::connect(&dialog, &QFileDialog::fileSelected, &dialog, [&chosen](const QString& file) { chosen = file; });
+    if (dialog.exec() != QDialog::Accepted || chosen.isEmpty()) return std::nullopt;
+    return chosen;
 }
 
 void UiHooks::End()

@@ -21,15 +21,20 @@ void answerNextDialog(const QString& file)
     poll->setInterval(10);
     QObject::connect(poll, &QTimer::timeout, [poll, file] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog) return;
+        if (!dialog || !dialog->isVisible()) return;
+        if (!file.isEmpty()) {
+            // The dialog reads its folder in the background and, when that is
+            // done, puts the name it was opened with back into its entry; a
+            // name chosen before then is lost. Choose until it holds.
+            dialog->selectFile(file);
+            if (dialog->selectedFiles().value(0) != file) return;
+        }
         poll->stop();
         poll->deleteLater();
-        if (file.isEmpty()) {
+        if (file.isEmpty())
             dialog->reject();
-        } else {
-            dialog->selectFile(file);
+        else
             QMetaObject::invokeMethod(dialog, "accept");
-        }
     });
     poll->start();
 }
