@@ -82,9 +82,13 @@ in_own_network() {
 
 # Starts an X server of this run's own and exports DISPLAY. The server picks
 # a free display number itself and writes it once it accepts connections.
+# It listens on the abstract socket alone, which belongs to the network
+# namespace the run is in: the socket files in /tmp/.X11-unix are shared by
+# every namespace, and a server in another one could take or remove ours.
 #   start_x [WIDTHxHEIGHTxDEPTH]
 start_x() {
-    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024x24}" -nolisten tcp 3>"$work/display" >>"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024x24}" -nolisten tcp -nolisten unix 3>"$work/display" \
+        >>"$work/xvfb.log" 2>&1 &
     pids+=($!)
     if ! within 20 test -s "$work/display"; then
         cat "$work/xvfb.log"
