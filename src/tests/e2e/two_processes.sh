@@ -150,14 +150,21 @@ chatted() {
 }
 within 30 chatted || fail "the chat line typed on the host does not show in the guest's log"
 
-step "host quits with Game > Quit"
+# quit_from_menu WHO PID WINDOW: Game > Quit, as a player picks it; the
+# process must be gone at once.
 count_windows() { xdo search --all --onlyvisible --pid "$1" '' 2>/dev/null | wc -l; }
-before=$(count_windows "$hpid")
-menu_open() { [ "$(count_windows "$hpid")" -gt "$before" ]; }
-xdo windowfocus --sync "$hw" key alt+g
-within 30 menu_open || fail "host: the Game menu did not open"
-xdo key q
-within 10 gone "$hpid" || fail "host: still running after Game > Quit"
+quit_from_menu() {
+    local who=$1 pid=$2 window=$3 before
+    before=$(count_windows "$pid")
+    menu_open() { [ "$(count_windows "$pid")" -gt "$before" ]; }
+    xdo windowfocus --sync "$window" key alt+g
+    within 30 menu_open || fail "$who: the Game menu did not open"
+    xdo key q
+    within 10 gone "$pid" || fail "$who: still running after Game > Quit"
+}
+
+step "host quits with Game > Quit"
+quit_from_menu host "$hpid" "$hw"
 
 step "guest is offered the save and answers Yes"
 within 30 has_window "$gpid" '^Tavlo$' || fail "guest: no 'Tavlo' box after the host left"
@@ -184,12 +191,7 @@ gpid=$started
 within 30 has_window "$hpid" '^Tavlo - Hank' || fail "host: no main window 'Tavlo - Hank'"
 within 30 has_window "$gpid" '^Tavlo - Gus' || fail "guest: no main window 'Tavlo - Gus'"
 gw=$(window_of "$gpid" '^Tavlo - Gus')
-before=$(count_windows "$gpid")
-menu_open() { [ "$(count_windows "$gpid")" -gt "$before" ]; }
-xdo windowfocus --sync "$gw" key alt+g
-within 30 menu_open || fail "guest: the Game menu did not open"
-xdo key q
-within 10 gone "$gpid" || fail "guest: still running after Game > Quit"
+quit_from_menu guest "$gpid" "$gw"
 within 30 has_window "$hpid" '^Tavlo$' || fail "host: no 'Tavlo' box after the guest left"
 box=$(window_of "$hpid" '^Tavlo$')
 xdo windowfocus --sync "$box" key Escape # No
