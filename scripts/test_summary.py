@@ -50,6 +50,9 @@ def main():
     print(f"failed:  {len(failed)} tests")
     for name in failed:
         print(f"    {name}")
+    # One line to close with, for whatever reads the end of the log; a test
+    # skipped whole is no pass.
+    print(f"tests: {len(passed) + len(partly) + fuzzers} passed, {len(failed)} failed, {len(skipped)} skipped")
     if total == 0 or failed:
         return 1
     return 0
