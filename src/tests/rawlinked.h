@@ -53,6 +53,15 @@ struct RawLinked {
         return true;
     }
 
+    // Joined, the peer's nickname taken in, and the sounds off: for tests of
+    // what the copy shows and sends, which a sound would only slow.
+    bool startQuiet()
+    {
+        if (!start() || !knowsPeer()) return false;
+        chess->mnuPlaySounds->setChecked(false);
+        return true;
+    }
+
     // True once the copy has taken in the peer's nickname.
     bool knowsPeer(const QString& peerNick = QStringLiteral("Hank"))
     {

@@ -20,16 +20,6 @@
 
 using testkit::say;
 
-namespace {
-// A copy joined to a raw peer that plays the host, and silent.
-bool startQuiet(RawLinked& link)
-{
-    if (!link.start() || !link.knowsPeer()) return false;
-    link.chess->mnuPlaySounds->setChecked(false);
-    return true;
-}
-} // namespace
-
 class tst_Chat : public QObject {
     Q_OBJECT
 private slots:
@@ -238,7 +228,7 @@ void tst_Chat::longPastedLineArrivesWhole()
 {
     cleanup();
     RawLinked link;
-    QVERIFY(startQuiet(link));
+    QVERIFY(link.startQuiet());
     frmChess& c = *link.chess;
     // Longer than a line edit takes by default (32767).
     QString line;
@@ -295,7 +285,7 @@ void tst_Chat::textInAnyLanguage()
     QFETCH(QString, named);
     cleanup();
     RawLinked link;
-    QVERIFY(startQuiet(link));
+    QVERIFY(link.startQuiet());
     frmChess& c = *link.chess;
     c.show();
     // The session's word that the peer takes UTF-8 (the raw peer speaks
@@ -344,7 +334,7 @@ void tst_Chat::marksFollowThePeer()
 {
     cleanup();
     RawLinked link;
-    QVERIFY(startQuiet(link));
+    QVERIFY(link.startQuiet());
     frmChess& c = *link.chess;
     c.show();
     testkit::paste(c.txtIn, QString::fromUtf8("10 \u20ac"));
@@ -381,7 +371,7 @@ void tst_Chat::marksWaitForAComposition()
 {
     cleanup();
     RawLinked link;
-    QVERIFY(startQuiet(link));
+    QVERIFY(link.startQuiet());
     frmChess& c = *link.chess;
     c.show();
     c.txtIn->setFocus();
@@ -518,7 +508,7 @@ void tst_Chat::entryHoldsOneLine()
     QFETCH(int, caret);
     cleanup();
     RawLinked link;
-    QVERIFY(startQuiet(link));
+    QVERIFY(link.startQuiet());
     frmChess& c = *link.chess;
     c.txtIn->setText(before);
     c.txtIn->setCursorPosition(at);

@@ -143,10 +143,8 @@ void tst_KeyboardPlay::sameBytesAsADrag()
 {
     QFETCH(bool, keyboard);
     RawLinked link;
-    QVERIFY(link.start());
-    QVERIFY(link.knowsPeer());
+    QVERIFY(link.startQuiet());
     frmChess& c = *link.chess;
-    c.mnuPlaySounds->setChecked(false);
     if (keyboard)
         keyboardMove(c, 12, 28);
     else
@@ -252,10 +250,8 @@ void tst_KeyboardPlay::boardSetAfreshLetsGo()
 {
     QFETCH(QByteArray, peerSends);
     RawLinked link;
-    QVERIFY(link.start());
-    QVERIFY(link.knowsPeer());
+    QVERIFY(link.startQuiet());
     frmChess& c = *link.chess;
-    c.mnuPlaySounds->setChecked(false);
     QVERIFY(onTheBoard(c));
     QTest::keyClick(c.keyboard, Qt::Key_Space);
     QCOMPARE(c.keyboard->held(), 52);
