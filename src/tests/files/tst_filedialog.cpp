@@ -8,9 +8,12 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 // Answers the next file dialog that opens: chooses `file`, or cancels when
@@ -19,15 +22,21 @@ void answerNextDialog(const QString& file)
 {
     auto* poll = new QTimer;
     poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, file] {
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, [poll, file, tries] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible()) return;
         if (!file.isEmpty()) {
             // The dialog reads its folder in the background and, when that is
             // done, puts the name it was opened with back into its entry; a
-            // name chosen before then is lost. Choose until it holds.
+            // name chosen before then is lost. Choose again while it does not
+            // hold, for a second at most. Once its entry has the focus, the
+            // dialog no longer writes a chosen name into it: the name is then
+            // typed there, as a player would.
             dialog->selectFile(file);
-            if (dialog->selectedFiles().value(0) != file) return;
+            auto* entry = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (dialog->selectedFiles().value(0) != file && entry) entry->setText(file);
+            if (dialog->selectedFiles().value(0) != file && ++*tries < 100) return;
         }
         poll->stop();
         poll->deleteLater();
