@@ -1,5 +1,6 @@
 #include "board/boardspeaker.h"
 
+#include "board/boardview.h"
 #include "board/frmchess.h"
 #include "board/mdlchess.h"
 #include "board/names.h"
@@ -12,8 +13,8 @@
 BoardSpeaker::BoardSpeaker(Tavlo& app, frmChess& board) : QObject(&board), app_(app), board_(board)
 {
     for (int i = 0; i < 64; ++i) {
-        squares_[i] = board_.squ[i];
-        board_.squ[i]->installEventFilter(this);
+        squares_[i] = board_.view->square(i);
+        board_.view->square(i)->installEventFilter(this);
         nameSquare(i);
     }
     // Out of sight (no room of its own on the board) but not hidden: a
@@ -38,7 +39,8 @@ QString BoardSpeaker::squareText(const frmChess& board, int index)
 void BoardSpeaker::nameSquare(int index)
 {
     const QString text = squareText(board_, index);
-    if (board_.squ[index]->accessibleName() != text) board_.squ[index]->setAccessibleName(text);
+    QWidget* square = board_.view->square(index);
+    if (square->accessibleName() != text) square->setAccessibleName(text);
 }
 
 void BoardSpeaker::attachToolWindow()

@@ -1,7 +1,7 @@
 #include "board/frmchess.h"
 
 #include "board/boardspeaker.h"
-#include "board/squarecolors.h"
+#include "board/boardview.h"
 #include "chat/chatentry.h"
 #include "link/frmcontrol.h"
 #include "moves/frmcoords.h"
@@ -55,20 +55,10 @@ void frmChess::buildControls()
 
     // Created bottom-most first, so that each control lies above the ones
     // created before it.
-    for (int i = 0; i < 64; ++i) {
-        auto* sq = new PictureBox(client_, PictureBox::Border::Sunken);
-        sq->moveTwips(840 * (i % 8), 840 * (i / 8), 845, 845);
-        const bool light = ((i / 8) + (i % 8)) % 2 == 0;
-        sq->setBackColor(squarecolors::of(i));
-        sq->Tag = QStringLiteral("0");
-        sq->ForeColor = light ? colors::Black : colors::White;
-        sq->installEventFilter(this);
-        connect(sq, &PictureBox::MouseDown, this,
-                [this, i](Qt::MouseButton b, Qt::KeyboardModifiers s, QPoint p) { squ_MouseDown(i, b, s, p); });
-        connect(sq, &PictureBox::MouseMove, this,
-                [this, i](Qt::MouseButtons b, Qt::KeyboardModifiers s, QPoint p) { squ_MouseMove(i, b, s, p); });
-        squ[i] = sq;
-    }
+    view = new BoardView(app_.board, client_);
+    for (int i = 0; i < 64; ++i) view->square(i)->installEventFilter(this);
+    connect(view, &BoardView::mouseDown, this, &frmChess::squ_MouseDown);
+    connect(view, &BoardView::mouseMove, this, &frmChess::squ_MouseMove);
 
     txtOut = new TextBox(client_);
     txtOut->setGeometry(twips::rect(0, 6720, 6720, 1095));
@@ -160,7 +150,8 @@ void frmChess::Form_Load()
 {
     // Centred before the tool window loads: it places itself against our edge.
     placement::centreOnScreen(this);
-    PlaceChessPieces();
+    app_.board.reset();
+    app_.board.setUpChess();
     cmdDefault->move(twips::px(-10000), cmdDefault->y());
 
     const bool guest = app_.Control.loaded() && app_.Control.get()->Role == QLatin1String("client");
@@ -260,7 +251,7 @@ bool frmChess::event(QEvent* e)
     const bool back = e->type() == QEvent::WindowActivate ||
                       (e->type() == QEvent::WindowStateChange && !isMinimized() && isVisible());
     if (back && app_.ToolWindow.loaded()) app_.ToolWindow.get()->BringBack();
-    if (e->type() == QEvent::PaletteChange || e->type() == QEvent::ApplicationPaletteChange) RecolourSquares();
+    if (e->type() == QEvent::PaletteChange || e->type() == QEvent::ApplicationPaletteChange) view->recolour();
     return QMainWindow::event(e);
 }
 

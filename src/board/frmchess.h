@@ -4,7 +4,7 @@
 //
 // Its handlers are grouped by what they serve, each group in its own file:
 //   board/frmchess.cpp     layout, menus, load, activation, co-ordinate buttons
-//   board/pieces.cpp       naming pieces, the glyph procedures, drawmove
+//   board/pieces.cpp       naming what stands on a square
 //   board/setups.cpp       new chess game, new checkers game, clear board
 //   link/receive.cpp       applying what the peer sends
 //   link/leaving.cpp       the peer leaving, quitting, closing the window
@@ -21,7 +21,6 @@
 
 #include "link/protocol.h"
 #include "platform/commondialog.h"
-#include "platform/picturebox.h"
 #include "platform/textbox.h"
 
 #include <QLineEdit>
@@ -33,6 +32,8 @@
 #include <memory>
 
 class Tavlo;
+class BoardModel;
+class BoardView;
 class ChatEntry;
 class KeyboardPlay;
 class QAction;
@@ -46,7 +47,8 @@ public:
     ~frmChess() override;
 
     // ---- controls -------------------------------------------------------
-    PictureBox* squ[64] = {};
+    // The 64 squares, drawing the copy's board model.
+    BoardView* view = nullptr;
     QPushButton* Coord[16] = {};
     QPushButton* cmdShowCoord = nullptr;
     QPushButton* cmdDefault = nullptr;
@@ -91,8 +93,6 @@ public:
 
     // ---- fields ---------------------------------------------------------
     bool Activated = false;
-    int LastFrom = 0;
-    int LastTo = 0;
     QString Mover;
     int OldPiece = 0;
     QString Tag; // the square whose change dialog is open
@@ -120,28 +120,14 @@ public:
     QWidget* client() const { return client_; }
 
     // ---- board/pieces.cpp -------------------------------------------------
-    // Reading a square: its piece code (the tag's value) and colour digit.
+    // Reading a square of the board: its piece code and colour digit.
     int codeOf(int i) const;
     int colorOf(int i) const;
     QString PieceColorName(int index) const;
     QString OldPieceColorName() const;
-    void Pawn(int i, int c);
-    void castle(int i, int c);
-    void bishop(int i, int c);
-    void knight(int i, int c);
-    void king(int i, int c);
-    void queen(int i, int c);
-    void checker(int i, int c);
-    void checkerking(int i, int c);
-    void check4(int i, int c);
-    void drawmove(int i, long colour);
-    // The 64 squares as a saved game or a board load writes them, and
-    // setting them all from such a list.
-    QList<protocol::Square> squares() const;
-    void ShowSquares(const QList<protocol::Square>& squares);
-    void RecolourSquares();
-    // Empties a square: drawing cleared, tag "0"; the fore colour stays.
-    void emptySquare(int i);
+    // What OldPiece holds for a square: 0 when empty, else 10 * colour + code.
+    int OldPieceOf(int i) const;
+    const BoardModel& model() const;
 
     // ---- board/setups.cpp -------------------------------------------------
     void mnuNewChess_Click();
@@ -153,11 +139,6 @@ public:
     enum class Game { Chess, Checkers };
     enum class By { Player, Peer };
     void StartNewGame(Game game, By by);
-    // The set-up steps shared by the menu commands and the peer's messages.
-    void PlaceChessPieces();
-    void PlaceCheckers();
-    void EmptyAllSquares();
-    void ClearAllSquares();
     void ResetClock();
 
     // ---- link/receive.cpp -------------------------------------------------
@@ -184,7 +165,6 @@ public:
     void squ_DragDrop(int index, int source, QPoint pos);
     void Form_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos);
     void Form_DragOver(int source, QPoint pos, int state);
-    void hover(int i, long c);
     void DoMove(int from, int to);
     void TurnToggle();
 
@@ -193,7 +173,8 @@ public:
     void OpenChangeDialog(int index, QPoint pos);
 
     // ---- moves/history.cpp ------------------------------------------------
-    void AddToHist();
+    // The line of a move, naming the piece as it arrived, before any promotion.
+    void AddToHist(const protocol::Square& arrived);
     void ChangeToHist(int index);
     void TrashToHist(int index);
 
@@ -229,11 +210,6 @@ public:
     // ---- startup/helpmenu.cpp ---------------------------------------------
     void mnuInstructions_Click();
     void mnuAbout_Click();
-
-signals:
-    // Every piece is about to be set afresh (a board load, a new game, a
-    // clear): a piece in a player's hand has nowhere to go back to.
-    void piecesReplaced();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -14,7 +14,6 @@ long background(const PictureBox& sq) { return colors::fromQColor(sq.BackColor()
 void start(PictureBox& sq, int code, int c)
 {
     sq.Cls();
-    sq.Tag = QString::number(code);
     sq.DrawWidth = 1;
     sq.FillColor = pieceColor(c);
     sq.ForeColor = pieceColor(c);
@@ -141,7 +140,6 @@ void draw(PictureBox& sq, int code, int c, void (*strokes)(PictureBox&, int))
     static QHash<Key, QImage> drawn;
     const auto found = drawn.constFind(keyOf(sq, code, c));
     if (found != drawn.constEnd()) {
-        sq.Tag = QString::number(code);
         sq.DrawWidth = 1;
         sq.FillColor = pieceColor(c);
         sq.ForeColor = pieceColor(c);

@@ -1,8 +1,9 @@
 #pragma once
 // The eight piece glyphs, drawn from lines and circles into a square's
-// 780 x 780 twips drawing area. Each one clears the square, writes its piece
-// code into the tag and sets the fore and fill colours to the piece colour
-// before it draws, so a glyph always replaces what the square showed.
+// 780 x 780 twips drawing area. Each one clears the square and sets the fore
+// and fill colours to the piece colour before it draws, so a glyph always
+// replaces what the square showed. What stands on a square is the board
+// model's to say; a glyph only draws it.
 
 class PictureBox;
 

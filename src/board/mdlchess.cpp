@@ -1,19 +1,12 @@
 #include "board/mdlchess.h"
 
 #include "board/frmchess.h"
-#include "board/names.h"
 #include "chat/waveplayer.h"
 #include "moves/frmtoolwindow.h"
 #include "startup/tavlo.h"
 
 #include <QAction>
 #include <QCoreApplication>
-
-QString mdlChess::PieceName(int index) const
-{
-    if (!app_.Chess.loaded() || index < 0 || index > 63) return QString();
-    return names::PieceNameOfTag(app_.Chess.get()->squ[index]->Tag);
-}
 
 Sounded mdlChess::PlayResSound(int id)
 {

@@ -14,9 +14,6 @@ class mdlChess {
 public:
     explicit mdlChess(Tavlo& app) : app_(app) {}
 
-    // The name of the piece on a square of this copy's board.
-    QString PieceName(int index) const;
-
     Sounded PlayResSound(int id);
     void AddHistLine(const QString& line);
 

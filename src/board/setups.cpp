@@ -4,7 +4,6 @@
 
 #include "board/mdlchess.h"
 #include "moves/frmtoolwindow.h"
-#include "platform/colors.h"
 #include "startup/tavlo.h"
 
 // The sound first, then the board and the clock start afresh, and only then
@@ -13,11 +12,11 @@ void frmChess::StartNewGame(Game game, By by)
 {
     if (app_.mdl.PlayResSound(103) == Sounded::CopyEnded) return;
     if (app_.ToolWindow.loaded()) app_.ToolWindow.get()->ClearHistory();
-    EmptyAllSquares();
+    app_.board.emptyAll();
     if (game == Game::Chess)
-        PlaceChessPieces();
+        app_.board.setUpChess();
     else
-        PlaceCheckers();
+        app_.board.setUpCheckers();
     ResetClock();
     if (by == By::Peer) return;
     if (game == Game::Chess)
@@ -35,39 +34,7 @@ void frmChess::mnuClear_Click()
 {
     if (app_.mdl.PlayResSound(103) == Sounded::CopyEnded) return;
     app_.session.sendClear();
-    ClearAllSquares();
-}
-
-void frmChess::PlaceChessPieces()
-{
-    for (int i = 8; i <= 15; ++i) Pawn(i, 0);
-    for (int i = 48; i <= 55; ++i) Pawn(i, 1);
-    castle(0, 0), castle(7, 0), castle(63, 1), castle(56, 1);
-    knight(1, 0), knight(6, 0), knight(57, 1), knight(62, 1);
-    bishop(2, 0), bishop(5, 0), bishop(58, 1), bishop(61, 1);
-    king(4, 0), king(60, 1);
-    queen(3, 0), queen(59, 1);
-}
-
-void frmChess::PlaceCheckers()
-{
-    check4(1, 0), check4(8, 0), check4(17, 0);
-    check4(40, 1), check4(49, 1), check4(56, 1);
-}
-
-void frmChess::EmptyAllSquares()
-{
-    emit piecesReplaced();
-    for (int i = 0; i < 64; ++i) emptySquare(i);
-}
-
-void frmChess::ClearAllSquares()
-{
-    emit piecesReplaced();
-    for (int i = 0; i < 64; ++i) {
-        emptySquare(i);
-        squ[i]->ForeColor = colors::Black;
-    }
+    app_.board.clearAll();
 }
 
 void frmChess::ResetClock()

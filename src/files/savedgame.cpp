@@ -34,7 +34,7 @@ Outcome SaveGameAs(Tavlo& app, frmChess& board)
     if (!dlg.ShowSave()) return Outcome::Cancelled;
 
     // The squares are read before the file is touched.
-    const QByteArray bytes = gamefile::boardLine(board.squares()) + "\r\n";
+    const QByteArray bytes = gamefile::boardLine(app.board.squares()) + "\r\n";
     QString why;
     if (!gamefile::writeWhole(dlg.FileName, bytes, &why)) {
         ReportFileFailure(app, board, QStringLiteral("The game could not be saved as"), dlg.FileName, why);
@@ -69,7 +69,7 @@ void frmChess::mnuOpenGame_Click()
         savedgame::ReportFileFailure(app_, *this, QStringLiteral("The game could not be opened from"), path, why);
         return;
     }
-    ShowSquares(*squares);
+    app_.board.replaceAll(*squares);
     // The whole line goes, also what stands beyond the 64th character.
     app_.session.sendBoardLoad(line);
 }

@@ -48,11 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     app->session.DataArrived(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     app->session.FlushHeld();
     frmChess& chess = *app->Chess.get();
-    for (int i = 0; i < 64; ++i) {
-        const int code = chess.codeOf(i);
-        const long colour = chess.squ[i]->ForeColor;
-        if (code < 0 || code > 8 || (colour != 0 && colour != 0xFFFFFF)) std::abort();
-    }
+    // Every square holds a code that a glyph draws (the colour is one of two by its type).
+    for (int i = 0; i < 64; ++i)
+        if (chess.codeOf(i) < 0 || chess.codeOf(i) > 8) std::abort();
     // Keep the logs from growing over millions of inputs.
     chess.txtOut->setText(QString());
     app->ToolWindow->lstHist->clear();

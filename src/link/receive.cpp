@@ -36,19 +36,18 @@ void frmChess::ListenToPeer()
     connect(&s, &PeerSession::newCheckers, this, [this] { StartNewGame(Game::Checkers, By::Peer); });
     connect(&s, &PeerSession::clearBoard, this, [this] {
         if (app_.mdl.PlayResSound(103) == Sounded::CopyEnded) return;
-        ClearAllSquares();
+        app_.board.clearAll();
     });
     connect(&s, &PeerSession::boardLoad, this, &frmChess::peerLoadedBoard);
     // A heal is no open of the player's: not its sound, but the short one of
     // a chat line, with the line that says why the board changed.
     connect(&s, &PeerSession::boardHealed, this, [this](const QList<protocol::Square>& squares) {
-        ShowSquares(squares);
+        app_.board.replaceAll(squares);
         static_cast<void>(app_.mdl.PlayResSound(HealSound));
     });
     connect(&s, &PeerSession::boardsInStep, this, [this] { out(QString::fromLatin1(framed::InStepLine)); });
-    // The session outlives this window; once it is gone there is no board to compare.
-    s.setBoardLetters(
-        [board = QPointer<frmChess>(this)] { return board ? protocol::lettersFor(board->squares()) : QByteArray(); });
+    // The board outlives the session, so the check can always read it.
+    s.setBoardLetters([&board = app_.board] { return board.letters(); });
 }
 
 namespace {
@@ -57,11 +56,6 @@ void tellLastLine(Tavlo& app, frmChess& chess)
 {
     const QString last = app.ToolWindow->LastHistoryLine();
     if (!last.isEmpty()) app.notifier().Tell(&chess, last);
-}
-
-int oldPieceOf(const frmChess& chess, int sq)
-{
-    return chess.codeOf(sq) == 0 ? 0 : 10 * chess.colorOf(sq) + chess.codeOf(sq);
 }
 } // namespace
 
@@ -114,8 +108,8 @@ void frmChess::peerMoved(int from, int to)
 
 void frmChess::peerRemoved(int square)
 {
-    OldPiece = oldPieceOf(*this, square);
-    emptySquare(square);
+    OldPiece = OldPieceOf(square);
+    app_.board.empty(square);
     Mover = OpNick;
     TrashToHist(square);
     tellLastLine(app_, *this);
@@ -123,9 +117,8 @@ void frmChess::peerRemoved(int square)
 
 void frmChess::peerChanged(int square, int piece, long colour)
 {
-    OldPiece = oldPieceOf(*this, square);
-    squ[square]->Tag = QString::number(piece);
-    drawmove(square, colour);
+    OldPiece = OldPieceOf(square);
+    app_.board.place(square, piece, colour == colors::White);
     Mover = OpNick;
     ChangeToHist(square);
     tellLastLine(app_, *this);
@@ -133,7 +126,7 @@ void frmChess::peerChanged(int square, int piece, long colour)
 
 void frmChess::peerLoadedBoard(const QList<protocol::Square>& squares)
 {
-    ShowSquares(squares);
+    app_.board.replaceAll(squares);
     // Nothing follows the sound, so whether the copy still runs makes no difference.
     static_cast<void>(app_.mdl.PlayResSound(103));
 }

@@ -3,12 +3,13 @@
 
 #include "board/frmchess.h"
 
+#include "board/boardview.h"
 #include "board/mdlchess.h"
 #include "board/names.h"
+#include "game/boardmodel.h"
 #include "moves/dragicon.h"
 #include "moves/frmtoolwindow.h"
 #include "platform/caption.h"
-#include "platform/colors.h"
 #include "platform/twips.h"
 #include "startup/tavlo.h"
 
@@ -29,9 +30,8 @@ int placeUnder(const frmChess& f, QPoint global)
     if (!client->rect().contains(local)) return Nowhere;
     QWidget* w = client->childAt(local);
     if (!w) return OverBackground;
-    for (int i = 0; i < 64; ++i)
-        if (w == f.squ[i]) return i;
-    return OverControl;
+    const int square = f.view->indexOf(w);
+    return square >= 0 ? square : OverControl;
 }
 
 bool isSquare(int place) { return place >= 0 && place < 64; }
@@ -47,7 +47,7 @@ QPoint twipsIn(const QWidget* w, QPoint global)
 bool frmChess::dragEvent(QEvent* event)
 {
     auto endDrag = [this] {
-        squ[dragSource_]->releaseMouse();
+        view->square(dragSource_)->releaseMouse();
         QGuiApplication::restoreOverrideCursor();
         dragSource_ = -1;
         dragOver_ = Nowhere;
@@ -56,7 +56,7 @@ bool frmChess::dragEvent(QEvent* event)
     case QEvent::Show:
         // The caption follows the pointer over the squares without a button
         // held, which needs move events without one.
-        for (PictureBox* sq : squ) sq->setMouseTracking(true);
+        for (int i = 0; i < 64; ++i) view->square(i)->setMouseTracking(true);
         return false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: { // the second press of a double click drags too
@@ -68,7 +68,7 @@ bool frmChess::dragEvent(QEvent* event)
         // Any square can be dragged, empty or not; nothing else runs on the press.
         dragSource_ = place;
         dragOver_ = Nowhere;
-        squ[place]->grabMouse();
+        view->square(place)->grabMouse();
         QGuiApplication::setOverrideCursor(dragicon::cursor());
         return true;
     }
@@ -85,13 +85,13 @@ bool frmChess::dragEvent(QEvent* event)
         }
         const int place = placeUnder(*this, global);
         if (place != dragOver_) {
-            if (isSquare(dragOver_)) squ_DragOver(dragOver_, source, twipsIn(squ[dragOver_], global), 1);
+            if (isSquare(dragOver_)) squ_DragOver(dragOver_, source, twipsIn(view->square(dragOver_), global), 1);
             if (dragOver_ == OverBackground) Form_DragOver(source, twipsIn(client_, global), 1);
             dragOver_ = place;
-            if (isSquare(place)) squ_DragOver(place, source, twipsIn(squ[place], global), 0);
+            if (isSquare(place)) squ_DragOver(place, source, twipsIn(view->square(place), global), 0);
             if (place == OverBackground) Form_DragOver(source, twipsIn(client_, global), 0);
         } else {
-            if (isSquare(place)) squ_DragOver(place, source, twipsIn(squ[place], global), 2);
+            if (isSquare(place)) squ_DragOver(place, source, twipsIn(view->square(place), global), 2);
             if (place == OverBackground) Form_DragOver(source, twipsIn(client_, global), 2);
         }
         return true;
@@ -104,7 +104,7 @@ bool frmChess::dragEvent(QEvent* event)
         const QPoint global = me->globalPosition().toPoint();
         endDrag();
         const int place = placeUnder(*this, global);
-        if (isSquare(place)) squ_DragDrop(place, source, twipsIn(squ[place], global));
+        if (isSquare(place)) squ_DragDrop(place, source, twipsIn(view->square(place), global));
         return true;
     }
     default:
@@ -144,48 +144,27 @@ void frmChess::squ_MouseMove(int index, Qt::MouseButtons, Qt::KeyboardModifiers,
 
 void frmChess::squ_DragOver(int index, int source, QPoint, int state)
 {
-    if (codeOf(source) == 0) return;
+    BoardModel& board = app_.board;
+    if (board.codeOf(source) == 0) return;
     for (int i = 0; i < 64; ++i) {
-        if (codeOf(i) != 0) continue;
-        if (i == index)
-            hover(i, squ[source]->ForeColor);
-        else
-            squ[i]->Cls();
+        if (board.codeOf(i) != 0) continue;
+        if (i == index) {
+            // The mark has always left the square it stands on black.
+            board.setColour(i, false);
+            view->drawLandingMark(i, board.whiteAt(source));
+        } else {
+            view->redraw(i);
+        }
     }
     if (state == 1)
         for (int i = 0; i < 64; ++i)
-            if (codeOf(i) == 0) squ[i]->Cls();
+            if (board.codeOf(i) == 0) view->redraw(i);
 }
 
 void frmChess::Form_DragOver(int, QPoint, int)
 {
     for (int i = 0; i < 64; ++i)
-        if (codeOf(i) == 0) squ[i]->Cls();
-}
-
-void frmChess::hover(int i, long c)
-{
-    PictureBox& sq = *squ[i];
-    sq.DrawWidth = 40;
-    sq.ForeColor = c;
-    sq.Line(390, 0, 390, 840);
-    sq.DrawWidth = 14;
-    sq.ForeColor = colors::fromQColor(sq.BackColor());
-    sq.Line(0, 0, 780, 780);
-    sq.Line(0, 780, 780, 0);
-    sq.Line(0, 0, 0, 780);
-    sq.Line(0, 0, 780, 0);
-    sq.Line(0, 780, 780, 780);
-    sq.Line(780, 0, 780, 780);
-    sq.ForeColor = c;
-    sq.DrawWidth = 4;
-    // An outline only: the dot's inside is the pen's own width.
-    const long fill = sq.FillColor;
-    sq.FillColor = c;
-    sq.Circle(390, 390, 30);
-    sq.FillColor = fill;
-    sq.DrawWidth = 1;
-    sq.ForeColor = colors::Black;
+        if (app_.board.codeOf(i) == 0) view->redraw(i);
 }
 
 void frmChess::squ_DragDrop(int index, int source, QPoint)
@@ -200,32 +179,4 @@ void frmChess::squ_DragDrop(int index, int source, QPoint)
     app_.ToolWindow->highlight(QStringLiteral("you"));
 }
 
-void frmChess::DoMove(int from, int to)
-{
-    LastFrom = from;
-    LastTo = to;
-    squ[from]->Cls();
-    squ[to]->Tag = squ[from]->Tag;
-    squ[from]->Tag = QStringLiteral("0");
-    drawmove(to, squ[from]->ForeColor);
-    AddToHist();
-
-    // Promotion on the far row, each test on what the one before left.
-    const long c = squ[from]->ForeColor;
-    const struct {
-        long colour;
-        bool farRow;
-        int before, after;
-    } rules[] = {
-        {colors::White, to < 8, 1, 6},
-        {colors::Black, to > 55, 1, 6},
-        {colors::White, to < 8, 7, 8},
-        {colors::Black, to > 55, 7, 8},
-    };
-    for (const auto& r : rules) {
-        if (c == r.colour && r.farRow && codeOf(to) == r.before) {
-            squ[to]->Tag = QString::number(r.after);
-            drawmove(to, squ[to]->ForeColor);
-        }
-    }
-}
+void frmChess::DoMove(int from, int to) { AddToHist(app_.board.move(from, to)); }

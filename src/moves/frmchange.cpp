@@ -2,6 +2,7 @@
 
 #include "board/frmchess.h"
 #include "board/mdlchess.h"
+#include "game/boardmodel.h"
 #include "platform/colors.h"
 #include "platform/twips.h"
 #include "startup/tavlo.h"
@@ -120,8 +121,7 @@ void frmChange::cmdOK_Click()
     const long c = clr[0]->isChecked() ? colors::Black : colors::White;
 
     chess.setEnabled(true);
-    chess.squ[ChangeSquare]->Tag = QString::number(p);
-    chess.drawmove(ChangeSquare, c);
+    app_.board.place(ChangeSquare, p, c == colors::White);
     chess.activateWindow();
     app_.session.sendChange(ChangeSquare, p, c);
     chess.Mover = chess.MyNick;
@@ -135,7 +135,7 @@ void frmChange::cmdTrash_Click()
     chess.Mover = chess.MyNick;
     chess.TrashToHist(ChangeSquare);
     chess.setEnabled(true);
-    chess.emptySquare(ChangeSquare);
+    app_.board.empty(ChangeSquare);
     app_.session.sendRemoval(ChangeSquare);
     chess.activateWindow();
     app_.Change.unload();
@@ -152,7 +152,7 @@ void frmChange::cmdCancel_Click()
 void frmChess::OpenChangeDialog(int index, QPoint pos)
 {
     Tag = QString::number(index);
-    OldPiece = codeOf(index) == 0 ? 0 : (QString::number(colorOf(index)) + squ[index]->Tag).toInt();
+    OldPiece = OldPieceOf(index);
 
     frmChange& dlg = app_.Change.load();
     dlg.show();

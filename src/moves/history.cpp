@@ -5,17 +5,18 @@
 
 #include "board/mdlchess.h"
 #include "board/names.h"
-#include "platform/colors.h"
+#include "game/boardmodel.h"
 #include "startup/tavlo.h"
 
-void frmChess::AddToHist()
+void frmChess::AddToHist(const protocol::Square& arrived)
 {
     // An empty square dragged onto an empty square moved nothing.
-    if (codeOf(LastTo) == 0) return;
-    const QString colour =
-        squ[LastTo]->ForeColor == colors::Black ? QStringLiteral("black ") : QStringLiteral("white ");
-    app_.mdl.AddHistLine(Mover + ": " + names::SquareName(LastFrom) + " - " + names::SquareName(LastTo) + " (" +
-                         colour + app_.mdl.PieceName(LastTo) + ")");
+    if (arrived.code == 0) return;
+    const BoardModel& board = app_.board;
+    const QString colour = arrived.white ? QStringLiteral("white ") : QStringLiteral("black ");
+    app_.mdl.AddHistLine(Mover + ": " + names::SquareName(board.lastFrom()) + " - " +
+                         names::SquareName(board.lastTo()) + " (" + colour +
+                         names::PieceNameOfTag(QString::number(arrived.code)) + ")");
 }
 
 void frmChess::ChangeToHist(int index)

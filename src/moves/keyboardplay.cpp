@@ -1,7 +1,10 @@
 #include "moves/keyboardplay.h"
 
 #include "board/boardspeaker.h"
+#include "board/boardview.h"
 #include "board/frmchess.h"
+#include "game/boardmodel.h"
+#include "platform/picturebox.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -21,15 +24,15 @@ bool isChangeKey(const QKeyEvent* e)
 KeyboardPlay::KeyboardPlay(frmChess& board) : QWidget(board.client()), board_(board)
 {
     setObjectName(QStringLiteral("keyboardPlay"));
-    connect(&board_, &frmChess::piecesReplaced, this, &KeyboardPlay::putBack);
+    connect(&board_.model(), &BoardModel::piecesReplaced, this, &KeyboardPlay::putBack);
     setAccessibleDescription(QStringLiteral("Board: arrow keys move, Space picks up and puts down, Esc puts back"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     // Reached with F6 only; clicks go through to the squares below.
     setFocusPolicy(Qt::ClickFocus);
-    const QRect first = board_.squ[0]->geometry();
-    const QRect last = board_.squ[63]->geometry();
+    const QRect first = board_.view->square(0)->geometry();
+    const QRect last = board_.view->square(63)->geometry();
     setGeometry(first.united(last));
-    for (int i = 0; i < 64; ++i) frames_[i] = board_.squ[i]->geometry().translated(-pos());
+    for (int i = 0; i < 64; ++i) frames_[i] = board_.view->square(i)->geometry().translated(-pos());
     chat_ = board_.txtIn;
     chat_->installEventFilter(this);
     raise();

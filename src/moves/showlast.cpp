@@ -1,7 +1,9 @@
 // frmChess: replaying the last move.
 
 #include "board/frmchess.h"
+#include "game/boardmodel.h"
 #include "moves/frmshowmove.h"
+#include "platform/colors.h"
 #include "platform/twips.h"
 #include "startup/tavlo.h"
 
@@ -10,7 +12,10 @@ void frmChess::mnuShowLast_Click() { Slide(); }
 void frmChess::Slide()
 {
     frmShowMove& disc = app_.ShowMove.load();
-    disc.setBackColor(squ[LastTo]->ForeColor);
+    const BoardModel& board = app_.board;
+    const int LastFrom = board.lastFrom();
+    const int LastTo = board.lastTo();
+    disc.setBackColor(board.whiteAt(LastTo) ? colors::White : colors::Black);
 
     const double w = twips::fromPx(disc.width());
     const double h = twips::fromPx(disc.height());

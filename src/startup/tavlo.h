@@ -5,6 +5,7 @@
 // so two copies can live in one process and play each other over loopback.
 
 #include "board/mdlchess.h"
+#include "game/boardmodel.h"
 #include "link/peersession.h"
 #include "platform/uihooks.h"
 #include "startup/artwork.h"
@@ -85,6 +86,8 @@ public:
     void Start();
 
     UiHooks ui;
+    // The board both copies keep alike; the main window draws it.
+    BoardModel board;
     // The connection to the peer; the windows come and go around it.
     PeerSession session{ui};
     mdlChess mdl{*this};

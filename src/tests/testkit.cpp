@@ -188,9 +188,9 @@ QList<QPair<int, int>> boardOf(Tavlo& app)
 void drag(frmChess& chess, int from, int to)
 {
     auto middleOf = [](QWidget* w) { return QPoint(w->width() / 2, w->height() / 2); };
-    QTest::mousePress(chess.squ[from], Qt::LeftButton, {}, middleOf(chess.squ[from]));
-    QTest::mouseMove(chess.squ[to], middleOf(chess.squ[to]));
-    QTest::mouseRelease(chess.squ[to], Qt::LeftButton, {}, middleOf(chess.squ[to]));
+    QTest::mousePress(chess.view->square(from), Qt::LeftButton, {}, middleOf(chess.view->square(from)));
+    QTest::mouseMove(chess.view->square(to), middleOf(chess.view->square(to)));
+    QTest::mouseRelease(chess.view->square(to), Qt::LeftButton, {}, middleOf(chess.view->square(to)));
 }
 
 void say(frmChess& chess, const QString& line)

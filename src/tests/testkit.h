@@ -3,6 +3,8 @@
 // the test, two copies joined over loopback, and a raw socket peer that sees
 // and sends exact bytes.
 
+#include "board/boardview.h"
+#include "platform/picturebox.h"
 #include "startup/tavlo.h"
 
 #include <QByteArray>

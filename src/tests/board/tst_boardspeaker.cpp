@@ -28,7 +28,7 @@ QString nameOf(QObject* o)
 QStringList squareNames(frmChess& c)
 {
     QStringList names;
-    for (PictureBox* sq : c.squ) names << nameOf(sq);
+    for (int i = 0; i < 64; ++i) names << nameOf(c.view->square(i));
     return names;
 }
 
@@ -55,7 +55,7 @@ void tst_BoardSpeaker::initTestCase()
     QVERIFY(link.knowsPeer());
     link.chess->mnuPlaySounds->setChecked(false);
     // The names are kept from the squares' paints.
-    QTRY_COMPARE(nameOf(link.chess->squ[52]), QStringLiteral("E7, white pawn"));
+    QTRY_COMPARE(nameOf(link.chess->view->square(52)), QStringLiteral("E7, white pawn"));
 }
 
 void tst_BoardSpeaker::squaresNamedByPlaceAndPiece_data()
@@ -75,14 +75,14 @@ void tst_BoardSpeaker::squaresNamedByPlaceAndPiece()
 {
     QFETCH(int, index);
     QFETCH(QString, name);
-    QCOMPARE(nameOf(link.chess->squ[index]), name);
+    QCOMPARE(nameOf(link.chess->view->square(index)), name);
     // Every square has a name of its own, and the reader finds them all in
     // the window's tree.
     const QStringList names = squareNames(*link.chess);
     QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), 64);
     QAccessibleInterface* client = QAccessible::queryAccessibleInterface(link.chess->client());
     QVERIFY(client);
-    QVERIFY(client->indexOfChild(QAccessible::queryAccessibleInterface(link.chess->squ[index])) >= 0);
+    QVERIFY(client->indexOfChild(QAccessible::queryAccessibleInterface(link.chess->view->square(index))) >= 0);
 }
 
 void tst_BoardSpeaker::receivedMoveRenamesTwoSquaresAndIsAnnounced()
@@ -90,8 +90,8 @@ void tst_BoardSpeaker::receivedMoveRenamesTwoSquaresAndIsAnnounced()
     frmChess& c = *link.chess;
     const QStringList before = squareNames(c);
     link.peer.send("15236");
-    QTRY_COMPARE(nameOf(c.squ[36]), QStringLiteral("E5, white pawn"));
-    QTRY_COMPARE(nameOf(c.squ[52]), QStringLiteral("E7, empty"));
+    QTRY_COMPARE(nameOf(c.view->square(36)), QStringLiteral("E5, white pawn"));
+    QTRY_COMPARE(nameOf(c.view->square(52)), QStringLiteral("E7, empty"));
     const QStringList after = squareNames(c);
     int changed = 0;
     for (int i = 0; i < 64; ++i) changed += before[i] != after[i];
@@ -107,9 +107,9 @@ void tst_BoardSpeaker::changeAndTrashRenameTheSquare()
     frmChess& c = *link.chess;
     BoardSpeaker* speaker = c.findChild<BoardSpeaker*>();
     link.peer.send("42010"); // a black pawn on 20
-    QTRY_COMPARE(nameOf(c.squ[20]), QStringLiteral("E3, black pawn"));
+    QTRY_COMPARE(nameOf(c.view->square(20)), QStringLiteral("E3, black pawn"));
     link.peer.send("320"); // and gone again
-    QTRY_COMPARE(nameOf(c.squ[20]), QStringLiteral("E3, empty"));
+    QTRY_COMPARE(nameOf(c.view->square(20)), QStringLiteral("E3, empty"));
     QTRY_VERIFY(nameOf(speaker->status()).contains(QStringLiteral("trashed E3")));
 }
 

@@ -110,16 +110,16 @@ void tst_Contrast::piecesStandOut()
     frmChess& c = copy.chess;
     // Every piece in both colours, each on a light and on a dark square:
     // row pairs 0-1 and 4-5 black, 2-3 and 6-7 white, piece code by column.
-    for (int i = 0; i < 64; ++i) glyphs::forCode(1 + i % 8)(*c.squ[i], (i / 16) % 2);
+    for (int i = 0; i < 64; ++i) glyphs::forCode(1 + i % 8)(*c.view->square(i), (i / 16) % 2);
     double least = 21;
     for (int i = 0; i < 64; ++i) {
-        const auto [ground, piece] = groundAndPiece(c.squ[i]->grab().toImage());
+        const auto [ground, piece] = groundAndPiece(c.view->square(i)->grab().toImage());
         const bool white = (i / 16) % 2;
         // The checker's disc covers more than the ground: the other way round.
         const bool disc = 1 + i % 8 >= 7;
         const QColor g = disc ? piece : ground, p = disc ? ground : piece;
         QCOMPARE(p, white ? QColor(Qt::white) : QColor(Qt::black));
-        QCOMPARE(g, c.squ[i]->BackColor());
+        QCOMPARE(g, c.view->square(i)->BackColor());
         least = std::min(least, ratio(g, p));
         QVERIFY2(ratio(g, p) >= 3.0, qPrintable(QStringLiteral("square %1: %2 on %3 at %4 : 1")
                                                     .arg(i)
@@ -127,13 +127,14 @@ void tst_Contrast::piecesStandOut()
                                                     .arg(ratio(g, p), 0, 'f', 2)));
     }
     // Light and dark squares still tell apart.
-    const double squares = ratio(c.squ[0]->BackColor(), c.squ[1]->BackColor());
+    const double squares = ratio(c.view->square(0)->BackColor(), c.view->square(1)->BackColor());
     QVERIFY2(squares >= 1.3, qPrintable(QString::number(squares)));
-    qInfo("least piece contrast %.2f : 1; squares %s and %s, %.2f : 1", least, qPrintable(c.squ[0]->BackColor().name()),
-          qPrintable(c.squ[1]->BackColor().name()), squares);
+    qInfo("least piece contrast %.2f : 1; squares %s and %s, %.2f : 1", least,
+          qPrintable(c.view->square(0)->BackColor().name()), qPrintable(c.view->square(1)->BackColor().name()),
+          squares);
 
-    c.EmptyAllSquares();
-    c.PlaceChessPieces();
+    copy.app->board.emptyAll();
+    copy.app->board.setUpChess();
     QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[^a-zA-Z0-9]+"), "-");
     // The board as drawn, and the window as the screen shows it (on a
     // desktop run, the X server's pixels), for a look.
@@ -152,19 +153,19 @@ void tst_Contrast::followsAStyleChange()
     testkit::Solo copy;
     frmChess& c = copy.chess;
     QCOMPARE(c.codeOf(1), 4); // a black knight on a dark square
-    const QColor before = c.squ[1]->BackColor();
+    const QColor before = c.view->square(1)->BackColor();
     // The desktop tells shown windows.
     c.show();
     QVERIFY(QTest::qWaitForWindowExposed(&c));
     QApplication::setPalette(derived(QColor(0x353535), QColor(0x353535)));
-    QTRY_VERIFY(c.squ[1]->BackColor() != before);
+    QTRY_VERIFY(c.view->square(1)->BackColor() != before);
     // Black on dark: the hardest pair, measured as drawn; the knight's
     // mouth, cut in the square's colour, shows the new one too.
-    const auto [ground, piece] = groundAndPiece(c.squ[1]->grab().toImage());
-    QCOMPARE(ground, c.squ[1]->BackColor());
+    const auto [ground, piece] = groundAndPiece(c.view->square(1)->grab().toImage());
+    QCOMPARE(ground, c.view->square(1)->BackColor());
     QCOMPARE(piece, QColor(Qt::black));
     QVERIFY(ratio(ground, piece) >= 3.0);
-    QCOMPARE(c.squ[1]->pixelAt(240, 338), c.squ[1]->BackColor());
+    QCOMPARE(c.view->square(1)->pixelAt(240, 338), c.view->square(1)->BackColor());
     QCOMPARE(c.codeOf(1), 4);
 }
 

@@ -93,7 +93,6 @@ void tst_Glyphs::glyph()
         QVERIFY2(near(sq, p, sq.BackColor(), 1), qPrintable(QString("gap at %1,%2").arg(p.x()).arg(p.y())));
         QVERIFY(near(sq, p, pieceColour, 3)); // a gap, not a hole
     }
-    QCOMPARE(sq.Tag, QString::number(code));
     QCOMPARE(sq.ForeColor, c * colors::White);
     QCOMPARE(sq.FillColor, c * colors::White);
     QCOMPARE(sq.DrawWidth, 1);
@@ -101,37 +100,33 @@ void tst_Glyphs::glyph()
 
 void tst_Glyphs::drawmove_data()
 {
-    QTest::addColumn<QString>("tag");
-    QTest::addColumn<long>("colour");
-    QTest::addColumn<long>("foreBefore");
-    QTest::addColumn<long>("foreAfter");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("white");
+    QTest::addColumn<bool>("whiteAfter");
     QTest::addColumn<bool>("drawn");
-    QTest::newRow("white queen") << "6" << colors::White << colors::Black << colors::White << true;
-    QTest::newRow("black queen") << "6" << colors::Black << colors::White << colors::Black << true;
-    QTest::newRow("empty keeps its colour") << "0" << colors::Black << colors::White << colors::White << false;
-    QTest::newRow("unknown code does nothing") << "9" << colors::Black << colors::White << colors::White << true;
+    QTest::newRow("black queen") << 6 << false << false << true;
+    QTest::newRow("knight") << 4 << true << true << true;
+    QTest::newRow("empty keeps its colour") << 0 << false << true << false;
 }
 
 void tst_Glyphs::drawmove()
 {
-    QFETCH(QString, tag);
-    QFETCH(long, colour);
-    QFETCH(long, foreBefore);
-    QFETCH(long, foreAfter);
+    // The squares draw what the board holds, and nothing of their own.
+    QFETCH(int, code);
+    QFETCH(bool, white);
+    QFETCH(bool, whiteAfter);
     QFETCH(bool, drawn);
     testkit::Solo solo;
     frmChess& chess = solo.chess;
     const int sq = 59; // the white queen stands here at the start
-    chess.squ[sq]->ForeColor = foreBefore;
-    chess.squ[sq]->Tag = tag;
-    const QImage before = chess.squ[sq]->image();
-    chess.drawmove(sq, colour);
-    QCOMPARE(chess.squ[sq]->ForeColor, foreAfter);
-    QCOMPARE(chess.squ[sq]->Tag, tag);
-    const QColor centre = chess.squ[sq]->pixelAt(405, 250);
-    QCOMPARE(centre == chess.squ[sq]->BackColor(), !drawn);
-    if (tag == "9") QCOMPARE(chess.squ[sq]->image(), before);
-    if (tag == "6") QCOMPARE(centre, colors::toQColor(colour));
+    solo.app->board.place(sq, code, white);
+    QCOMPARE(chess.codeOf(sq), code);
+    QCOMPARE(chess.colorOf(sq), whiteAfter ? 1 : 0);
+    const QColor centre = chess.view->square(sq)->pixelAt(405, 250);
+    QCOMPARE(centre == chess.view->square(sq)->BackColor(), !drawn);
+    if (drawn) QCOMPARE(centre, white ? QColor(Qt::white) : QColor(Qt::black));
+    // No glyph for a code beyond the eight.
+    QVERIFY(!glyphs::forCode(9) && !glyphs::forCode(0));
 }
 
 void tst_Glyphs::check4LeavesTheGapsAlone()
@@ -139,12 +134,11 @@ void tst_Glyphs::check4LeavesTheGapsAlone()
     testkit::Solo solo;
     frmChess& chess = solo.chess;
     QImage gaps[4];
-    for (int k = 0; k < 4; ++k) gaps[k] = chess.squ[2 * k]->image();
-    chess.check4(1, 0);
+    for (int k = 0; k < 4; ++k) gaps[k] = chess.view->square(2 * k)->image();
+    for (int k = 0; k < 4; ++k) solo.app->board.place(2 * k + 1, 7, false);
     for (int k = 0; k < 4; ++k) {
-        QCOMPARE(chess.squ[2 * k + 1]->Tag, QString("7"));
-        QCOMPARE(chess.squ[2 * k + 1]->ForeColor, colors::Black);
-        QCOMPARE(chess.squ[2 * k]->image(), gaps[k]);
+        QCOMPARE(chess.view->square(2 * k + 1)->ForeColor, colors::Black);
+        QCOMPARE(chess.view->square(2 * k)->image(), gaps[k]);
     }
 }
 

@@ -53,8 +53,8 @@ void tst_MainWindow::clientArea()
 void tst_MainWindow::squares()
 {
     for (int i = 0; i < 64; ++i)
-        QCOMPARE(chess->squ[i]->geometry(), twips::rect(840 * (i % 8), 840 * (i / 8), 845, 845));
-    QCOMPARE(chess->squ[0]->ScaleWidth(), 780.0);
+        QCOMPARE(chess->view->square(i)->geometry(), twips::rect(840 * (i % 8), 840 * (i / 8), 845, 845));
+    QCOMPARE(chess->view->square(0)->ScaleWidth(), 780.0);
 }
 
 void tst_MainWindow::controls()
@@ -81,7 +81,7 @@ void tst_MainWindow::controls()
     // Stacking: "C" above the co-ordinate buttons, they above the squares.
     const QObjectList kids = chess->client()->children();
     QVERIFY(kids.indexOf(chess->cmdShowCoord) > kids.indexOf(chess->Coord[15]));
-    QVERIFY(kids.indexOf(chess->Coord[0]) > kids.indexOf(chess->squ[63]));
+    QVERIFY(kids.indexOf(chess->Coord[0]) > kids.indexOf(chess->view->square(63)));
 }
 
 QAction* tst_MainWindow::find(const QString& path)

@@ -94,17 +94,17 @@ void tst_Names::pieceColorName()
     QCOMPARE(chess->PieceColorName(16), QString("black "));
     QCOMPARE(chess->PieceColorName(17), QString("white "));
     // A white pawn that moved away leaves its colour behind.
-    chess->emptySquare(52);
-    QCOMPARE(chess->squ[52]->Tag, QString("0"));
+    solo->app->board.empty(52);
+    QCOMPARE(chess->codeOf(52), 0);
     QCOMPARE(chess->PieceColorName(52), QString("white "));
 }
 
 void tst_Names::squareColoursByParity()
 {
-    const QColor light = chess->squ[0]->BackColor();
-    const QColor dark = chess->squ[1]->BackColor();
-    for (int i : {0, 2, 9, 63}) QCOMPARE(chess->squ[i]->BackColor(), light);
-    for (int i : {1, 8, 62}) QCOMPARE(chess->squ[i]->BackColor(), dark);
+    const QColor light = chess->view->square(0)->BackColor();
+    const QColor dark = chess->view->square(1)->BackColor();
+    for (int i : {0, 2, 9, 63}) QCOMPARE(chess->view->square(i)->BackColor(), light);
+    for (int i : {1, 8, 62}) QCOMPARE(chess->view->square(i)->BackColor(), dark);
     // Clearly different, not just different.
     QVERIFY(qAbs(light.lightness() - dark.lightness()) >= 24);
 }

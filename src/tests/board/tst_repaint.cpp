@@ -54,7 +54,7 @@ QStringList names(const QSet<QObject*>& objects, frmChess& board, frmToolWindow&
                                    {tool.lbl3D[0], "lbl3D[0]"},     {tool.lbl3D[1], "lbl3D[1]"},
                                    {tool.lblNick, "lblNick"},       {tool.lblVS, "lblVS"},
                                    {tool.lblOpNick, "lblOpNick"},   {tool.lstHist->viewport(), "lstHist"}};
-    for (int i = 0; i < 64; ++i) known.insert(board.squ[i], QStringLiteral("squ[%1]").arg(i));
+    for (int i = 0; i < 64; ++i) known.insert(board.view->square(i), QStringLiteral("squ[%1]").arg(i));
     QStringList l;
     for (QObject* o : objects) l << known.value(o, QString::fromLatin1(o->metaObject()->className()));
     l.sort();
@@ -131,7 +131,8 @@ void tst_Repaint::expectPainted(PaintLog& log, const QStringList& board, const Q
         overlay && onBoard.remove(overlay)) {
         QRegion squares;
         for (const QString& name : board)
-            squares += chess->squ[name.mid(4, name.size() - 5).toInt()]->geometry().translated(-overlay->pos());
+            squares +=
+                chess->view->square(name.mid(4, name.size() - 5).toInt())->geometry().translated(-overlay->pos());
         QCOMPARE(log.regions[overlay].subtracted(squares), QRegion());
     }
     QCOMPARE(names(onBoard, *chess, *tool), board);
@@ -142,7 +143,7 @@ void tst_Repaint::receivedMoveRepaintsTwoSquaresAndItsLine()
 {
     PaintLog log({chess, tool}, chess->txtIn);
     peer->send("15135");
-    QTRY_VERIFY(log.painted.contains(chess->squ[35]) && log.painted.contains(chess->squ[51]));
+    QTRY_VERIFY(log.painted.contains(chess->view->square(35)) && log.painted.contains(chess->view->square(51)));
     QTRY_VERIFY(log.painted.contains(tool->lstHist->viewport()));
     // The list's new line, and the turn passing to this side in the labels.
     // lbl3D[1] reaches a pixel into lblVS.
@@ -167,7 +168,7 @@ void tst_Repaint::boardLoadRepaintsWhatChanged()
     moved[3 + 36] = 'o';
     moved[3 + 52] = 'd';
     peer->send(moved);
-    QTRY_VERIFY(log.painted.contains(chess->squ[36]) && log.painted.contains(chess->squ[52]));
+    QTRY_VERIFY(log.painted.contains(chess->view->square(36)) && log.painted.contains(chess->view->square(52)));
     expectPainted(log, {"squ[36]", "squ[52]"}, {});
     QCOMPARE(chess->codeOf(36), 1);
     QCOMPARE(chess->colorOf(36), 1);

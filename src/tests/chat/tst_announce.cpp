@@ -66,7 +66,7 @@ void tst_Announce::soundsAndBoxes()
     sender.show();
     QVERIFY(QTest::qWaitForWindowExposed(&sender));
     sender.activateWindow();
-    sender.squ[0]->setFocus(); // the focus somewhere else first
+    sender.view->square(0)->setFocus(); // the focus somewhere else first
     QSignalSpy sent(&pair->g().player(), &WavePlayer::Requested);
     QSignalSpy heard(&pair->h().player(), &WavePlayer::Requested);
 

@@ -104,7 +104,10 @@ void tst_SavedGame::cleanup()
     tmp.reset();
 }
 
-void tst_SavedGame::lineOfTheOpeningPosition() { QCOMPARE(gamefile::boardLine(link->chess->squares()), OpeningLine); }
+void tst_SavedGame::lineOfTheOpeningPosition()
+{
+    QCOMPARE(gamefile::boardLine(link->app->board.squares()), OpeningLine);
+}
 
 void tst_SavedGame::saveDialogAndExampleFile()
 {
@@ -226,14 +229,14 @@ void tst_SavedGame::openThatIsRefused()
 
     // Squares that a partial load would have changed first.
     const auto before = testkit::boardOf(*link->app);
-    const QImage square0 = link->chess->squ[0]->image();
+    const QImage square0 = link->chess->view->square(0)->image();
     link->rec.file = file;
     link->chess->mnuOpenGame_Click();
     returned = true;
     if (writer.joinable()) writer.join();
 
     QCOMPARE(testkit::boardOf(*link->app), before);
-    QCOMPARE(link->chess->squ[0]->image(), square0);
+    QCOMPARE(link->chess->view->square(0)->image(), square0);
     QCOMPARE(link->sentSoFar(), QByteArray());
     QCOMPARE(link->rec.boxes.size(), 1);
     QCOMPARE(link->rec.boxes.first().title, QString("Oops"));
@@ -309,14 +312,11 @@ void tst_SavedGame::roundTripBetweenTwoCopies()
     frmChess& g = *pair->g().Chess.get();
 
     // A position neither side had: a few pieces moved, changed and removed.
-    h.squ[52]->Tag = "0";
-    h.drawmove(52, 0);
-    h.squ[36]->Tag = "1";
-    h.drawmove(36, colors::White);
-    h.squ[3]->Tag = "8";
-    h.drawmove(3, colors::White);
-    h.squ[20]->Tag = "7";
-    h.drawmove(20, colors::Black);
+    BoardModel& board = pair->h().board;
+    board.place(52, 0, false);
+    board.place(36, 1, true);
+    board.place(3, 8, true);
+    board.place(20, 7, false);
 
     const QString file = path("round.tvl");
     pair->hostRec.file = file;
@@ -327,7 +327,7 @@ void tst_SavedGame::roundTripBetweenTwoCopies()
 
     // Both boards elsewhere, then the guest opens the host's file.
     h.mnuNewCheckers_Click();
-    QTRY_VERIFY(showsLine(pair->g(), gamefile::boardLine(h.squares())));
+    QTRY_VERIFY(showsLine(pair->g(), gamefile::boardLine(pair->h().board.squares())));
     pair->guestRec.file = file;
     g.mnuOpenGame_Click();
     QVERIFY(pair->guestRec.boxes.isEmpty());
@@ -388,7 +388,7 @@ void tst_SavedGame::saveInReadOnlyFolder()
     // 0: saved without a box; 2: the "Oops" box was shown.
     QCOMPARE(child.exitCode(), saved ? 0 : 2);
     if (saved)
-        QCOMPARE(readAll(file), gamefile::boardLine(link->chess->squares()) + "\r\n");
+        QCOMPARE(readAll(file), gamefile::boardLine(link->app->board.squares()) + "\r\n");
     else if (kind != "no file yet")
         QCOMPARE(readAll(file), old);
     else

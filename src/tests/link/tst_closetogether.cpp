@@ -17,7 +17,7 @@ QPoint middleOf(QWidget* w) { return QPoint(w->width() / 2, w->height() / 2); }
 void removeWithDialog(Tavlo& app, int square)
 {
     frmChess& chess = *app.Chess.get();
-    QTest::mousePress(chess.squ[square], Qt::RightButton, {}, middleOf(chess.squ[square]));
+    QTest::mousePress(chess.view->square(square), Qt::RightButton, {}, middleOf(chess.view->square(square)));
     QVERIFY(app.Change.loaded());
     app.Change.get()->cmdTrash->click();
 }

@@ -203,7 +203,7 @@ QPoint middleOf(QWidget* w) { return QPoint(w->width() / 2, w->height() / 2); }
 void change(Tavlo& app, int square, int piece, int colour)
 {
     frmChess& chess = *app.Chess.get();
-    QTest::mousePress(chess.squ[square], Qt::RightButton, {}, middleOf(chess.squ[square]));
+    QTest::mousePress(chess.view->square(square), Qt::RightButton, {}, middleOf(chess.view->square(square)));
     frmChange& dlg = *app.Change.get();
     if (piece == 0) {
         dlg.cmdTrash->click();
@@ -267,7 +267,7 @@ void tst_FramedSession::hostAnswersAndFrames()
 
     // The host applied one board message and sent none; the guest claims the
     // same counts but another board.
-    const QByteArray letters = protocol::lettersFor(chess.squares());
+    const QByteArray letters = chess.model().letters();
     const QByteArray check = "60:1:" + framed::boardDigest(QByteArray(64, 'd'));
     raw.peer.send(framed::encode(check));
     const QByteArray heal = framed::encode('7' + letters);
@@ -407,7 +407,7 @@ void tst_FramedSession::gameThroughRandomCuts()
         if (round == 5) chess.mnuClear->trigger();
         if (round == 6) {
             // The host's board comes back reversed, as a saved game.
-            QByteArray line = gamefile::boardLine(r.h().squares());
+            QByteArray line = gamefile::boardLine(r.h().model().squares());
             std::reverse(line.begin(), line.end());
             QString why;
             QVERIFY(gamefile::writeWhole(saved, line + "\r\n", &why));

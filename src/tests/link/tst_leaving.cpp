@@ -107,8 +107,7 @@ void tst_Leaving::answersToTheSaveOffer()
 
     // A position of its own, saved once through the menu for comparison.
     link.chess->mnuClear_Click();
-    link.chess->squ[27]->Tag = "6";
-    link.chess->drawmove(27, 0xFFFFFF);
+    link.app->board.place(27, 6, true);
     link.rec.file = dir.filePath("menu.tvl");
     link.chess->mnuSaveGame_Click();
     QFile menuFile(dir.filePath("menu.tvl"));
@@ -167,7 +166,7 @@ void tst_Leaving::aWholeGame()
     QTRY_COMPARE(h.codeOf(27), 1);
 
     // The white pawn takes on 27: the black pawn goes by hand, then the move.
-    QTest::mousePress(h.squ[27], Qt::RightButton, {}, middleOf(h.squ[27]));
+    QTest::mousePress(h.view->square(27), Qt::RightButton, {}, middleOf(h.view->square(27)));
     QVERIFY(pair->h().Change.loaded());
     pair->h().Change.get()->cmdTrash->click();
     drag(h, 36, 27);
@@ -190,12 +189,12 @@ void tst_Leaving::aWholeGame()
     QCOMPARE(g.codeOf(52), 0);
     QCOMPARE(g.codeOf(27), 1);
     QCOMPARE(g.colorOf(27), 1);
-    QCOMPARE(gamefile::boardLine(g.squares()).left(20), game.left(20));
+    QCOMPARE(gamefile::boardLine(g.model().squares()).left(20), game.left(20));
 
     // The guest quits; the host keeps the game.
     pair->hostRec.answer = msgbox::Yes;
     pair->hostRec.file = dir.filePath("kept.tvl");
-    const QByteArray expected = gamefile::boardLine(h.squares()) + "\r\n";
+    const QByteArray expected = gamefile::boardLine(h.model().squares()) + "\r\n";
     g.mnuQuit->trigger();
     QVERIFY(pair->guestRec.ended);
     QTRY_VERIFY(pair->hostRec.ended);
@@ -226,7 +225,7 @@ void tst_Leaving::lastMessagesBeforeTheClose()
     const int historyBefore = link.app->ToolWindow.get()->lstHist->count();
     // The e-pawn back and forth; an odd count leaves it on 36, and the
     // square it left empty in its colour.
-    QByteArray expected = gamefile::boardLine(link.chess->squares());
+    QByteArray expected = gamefile::boardLine(link.app->board.squares());
     expected[36] = expected[52];
     expected[52] = protocol::letterFor(0, true);
     expected += "\r\n";

@@ -215,7 +215,7 @@ void tst_Receive::boardMessages()
     else
         QCOMPARE(hist->line(hist->count() - 1), histLine);
     if (bytes == "1clear")
-        for (int i = 0; i < 64; ++i) QCOMPARE(c.squ[i]->ForeColor, 0L);
+        for (int i = 0; i < 64; ++i) QCOMPARE(c.colorOf(i), 0);
     if (bytes.startsWith("1") && turnToMe) QCOMPARE(c.Mover, QStringLiteral("Guy"));
     // Nothing is ever answered.
     QCOMPARE(s.sentBeforeMarker(), QByteArray());
@@ -358,8 +358,8 @@ void tst_Receive::malformed()
     QVERIFY(s.start());
     frmChess& c = s.chess();
     const QList<QPair<int, int>> board = testkit::boardOf(*s.app);
-    QList<long> colours;
-    for (PictureBox* sq : c.squ) colours << sq->ForeColor;
+    QList<QImage> drawn;
+    for (int i = 0; i < 64; ++i) drawn << c.view->square(i)->image();
     const int histBefore = s.tool().lstHist->count();
     s.sounds.clear();
 
@@ -374,7 +374,7 @@ void tst_Receive::malformed()
     QCOMPARE(warnings.size(), 1);
 
     QCOMPARE(testkit::boardOf(*s.app), board);
-    for (int i = 0; i < 64; ++i) QCOMPARE(c.squ[i]->ForeColor, colours[i]);
+    for (int i = 0; i < 64; ++i) QCOMPARE(c.view->square(i)->image(), drawn[i]);
     QCOMPARE(s.tool().lstHist->count(), histBefore);
     QCOMPARE(s.sounds, QList<int>{});
     QCOMPARE(s.rec.boxes.size(), 0);

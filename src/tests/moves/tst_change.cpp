@@ -18,11 +18,7 @@ QString lastHistLine(Tavlo& app)
     return list->count() ? list->line(list->count() - 1) : QString();
 }
 
-void put(frmChess& chess, int square, int code, long colour)
-{
-    chess.squ[square]->Tag = QString::number(code);
-    chess.drawmove(square, colour);
-}
+void put(Tavlo& app, int square, int code, long colour) { app.board.place(square, code, colour == colors::White); }
 } // namespace
 
 class tst_Change : public QObject {
@@ -87,16 +83,16 @@ void tst_Change::preselection()
     QFETCH(int, oldPiece);
     frmChess& chess = *link->chess;
     if (game == "checkers") {
-        chess.EmptyAllSquares();
-        chess.PlaceCheckers();
+        link->app->board.emptyAll();
+        link->app->board.setUpCheckers();
     } else if (game == "cleared") {
-        chess.ClearAllSquares();
+        link->app->board.clearAll();
     }
     if (piece == 0) {
-        put(chess, square, 3, colour ? colors::White : colors::Black);
-        chess.emptySquare(square);
+        put(*link->app, square, 3, colour ? colors::White : colors::Black);
+        link->app->board.empty(square);
     } else if (piece > 0) {
-        put(chess, square, piece, colour ? colors::White : colors::Black);
+        put(*link->app, square, piece, colour ? colors::White : colors::Black);
     }
 
     chess.OpenChangeDialog(square, QPoint(100, 100));
@@ -210,7 +206,7 @@ void tst_Change::buttons()
     QFETCH(int, code);
     QFETCH(QString, line);
     frmChess& chess = *link->chess;
-    if (action == "trash" && square == 40) put(chess, 40, 1, colors::White);
+    if (action == "trash" && square == 40) put(*link->app, 40, 1, colors::White);
     const QString before = lastHistLine(*link->app);
 
     chess.OpenChangeDialog(square, QPoint(0, 0));
@@ -230,7 +226,8 @@ void tst_Change::buttons()
     QCOMPARE(chess.codeOf(square), code);
     if (action.startsWith('o') || action == "enter") QCOMPARE(chess.colorOf(square), colour);
     // A removed piece leaves nothing drawn.
-    if (action == "trash") QCOMPARE(chess.squ[square]->pixelAt(390, 390), chess.squ[square]->BackColor());
+    if (action == "trash")
+        QCOMPARE(chess.view->square(square)->pixelAt(390, 390), chess.view->square(square)->BackColor());
     QCOMPARE(lastHistLine(*link->app), line.isEmpty() ? before : line);
 }
 

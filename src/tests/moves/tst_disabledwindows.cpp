@@ -115,15 +115,15 @@ void tst_DisabledWindows::playerStartsNothing()
     QCOMPARE(!tool.isEnabled(), toolDisabled);
 
     // A left drag of the black pawn from E2 to E4.
-    QTest::mousePress(windowOf(c.squ[12]), Qt::LeftButton, {}, middle(c.squ[12]));
+    QTest::mousePress(windowOf(c.view->square(12)), Qt::LeftButton, {}, middle(c.view->square(12)));
     QVERIFY(!QGuiApplication::overrideCursor());
-    QTest::mouseMove(windowOf(c.squ[28]), middle(c.squ[28]));
-    QTest::mouseRelease(windowOf(c.squ[28]), Qt::LeftButton, {}, middle(c.squ[28]));
+    QTest::mouseMove(windowOf(c.view->square(28)), middle(c.view->square(28)));
+    QTest::mouseRelease(windowOf(c.view->square(28)), Qt::LeftButton, {}, middle(c.view->square(28)));
     QCOMPARE(c.codeOf(12), 1);
     QCOMPARE(c.codeOf(28), 0);
 
     // The middle button on a square, which the window's background hears too.
-    QTest::mouseClick(windowOf(c.squ[28]), Qt::MiddleButton, {}, middle(c.squ[28]));
+    QTest::mouseClick(windowOf(c.view->square(28)), Qt::MiddleButton, {}, middle(c.view->square(28)));
     QVERIFY(!myTurn());
 
     // A click on the own name claims the turn, where the tool window still

@@ -87,40 +87,40 @@ void tst_DragDrop::cleanup()
 void tst_DragDrop::dragMovesPieceOnBothBoards()
 {
     frmChess& c = *hc;
-    const QColor back44 = c.squ[44]->BackColor();
-    QCOMPARE(c.squ[44]->ForeColor, colors::White); // a dark square starts white
+    const QColor back44 = c.view->square(44)->BackColor();
+    QCOMPARE(c.colorOf(44), 1); // a dark square starts white
 
-    QTest::mousePress(c.squ[52], Qt::LeftButton, {}, middle(c.squ[52]));
+    QTest::mousePress(c.view->square(52), Qt::LeftButton, {}, middle(c.view->square(52)));
     // The pointer is our hand while the piece travels.
     QVERIFY(QGuiApplication::overrideCursor());
     QCOMPARE(QGuiApplication::overrideCursor()->pixmap().size(), QSize(32, 32));
 
-    QTest::mouseMove(c.squ[44], middle(c.squ[44]));
+    QTest::mouseMove(c.view->square(44), middle(c.view->square(44)));
     // The landing mark on the empty square under the pointer: a band in the
     // piece's colour, cut by a cross in the square's colour, a dot in the middle.
-    QCOMPARE(c.squ[44]->pixelAt(390, 150), QColor(Qt::white));
-    QCOMPARE(c.squ[44]->pixelAt(390, 640), QColor(Qt::white));
-    QCOMPARE(c.squ[44]->pixelAt(390, 390), QColor(Qt::white));
-    QCOMPARE(c.squ[44]->pixelAt(200, 200), back44);
-    QCOMPARE(c.squ[44]->pixelAt(60, 390), back44);
-    c.squ[44]->grab().save(QDir::temp().filePath(QStringLiteral("tavlo-landing-mark.png")));
+    QCOMPARE(c.view->square(44)->pixelAt(390, 150), QColor(Qt::white));
+    QCOMPARE(c.view->square(44)->pixelAt(390, 640), QColor(Qt::white));
+    QCOMPARE(c.view->square(44)->pixelAt(390, 390), QColor(Qt::white));
+    QCOMPARE(c.view->square(44)->pixelAt(200, 200), back44);
+    QCOMPARE(c.view->square(44)->pixelAt(60, 390), back44);
+    c.view->square(44)->grab().save(QDir::temp().filePath(QStringLiteral("tavlo-landing-mark.png")));
     // It leaves the empty square black, whatever colour it had.
-    QCOMPARE(c.squ[44]->ForeColor, colors::Black);
+    QCOMPARE(c.colorOf(44), 0);
 
-    QTest::mouseMove(c.squ[60], middle(c.squ[60])); // occupied: no mark anywhere
-    QCOMPARE(c.squ[44]->pixelAt(390, 150), back44);
-    QTest::mouseMove(c.squ[36], middle(c.squ[36]));
-    QCOMPARE(c.squ[36]->pixelAt(390, 150), QColor(Qt::white));
-    QCOMPARE(c.squ[44]->pixelAt(390, 150), back44);
+    QTest::mouseMove(c.view->square(60), middle(c.view->square(60))); // occupied: no mark anywhere
+    QCOMPARE(c.view->square(44)->pixelAt(390, 150), back44);
+    QTest::mouseMove(c.view->square(36), middle(c.view->square(36)));
+    QCOMPARE(c.view->square(36)->pixelAt(390, 150), QColor(Qt::white));
+    QCOMPARE(c.view->square(44)->pixelAt(390, 150), back44);
     c.grab().save(QDir::temp().filePath(QStringLiteral("tavlo-dragging.png")));
-    QTest::mouseRelease(c.squ[36], Qt::LeftButton, {}, middle(c.squ[36]));
+    QTest::mouseRelease(c.view->square(36), Qt::LeftButton, {}, middle(c.view->square(36)));
     QVERIFY(!QGuiApplication::overrideCursor());
 
     QCOMPARE(c.codeOf(52), 0);
     QCOMPARE(c.codeOf(36), 1);
     QCOMPARE(c.colorOf(36), 1);
-    QCOMPARE(c.LastFrom, 52);
-    QCOMPARE(c.LastTo, 36);
+    QCOMPARE(c.model().lastFrom(), 52);
+    QCOMPARE(c.model().lastTo(), 36);
     QCOMPARE(c.focusWidget(), static_cast<QWidget*>(c.txtIn));
     QVERIFY(!myTurn(pair->h()));
     const HistoryList* hist = pair->h().ToolWindow.get()->lstHist;
@@ -137,11 +137,11 @@ void tst_DragDrop::dragMovesPieceOnBothBoards()
 void tst_DragDrop::whitePawnCrownedOnTopRow()
 {
     // Room on the top row, on both boards alike.
-    hc->emptySquare(3);
-    gc->emptySquare(3);
-    QTest::mousePress(hc->squ[51], Qt::LeftButton, {}, middle(hc->squ[51]));
-    for (int sq : {43, 35, 27, 19, 11, 3}) QTest::mouseMove(hc->squ[sq], middle(hc->squ[sq]));
-    QTest::mouseRelease(hc->squ[3], Qt::LeftButton, {}, middle(hc->squ[3]));
+    pair->h().board.empty(3);
+    pair->g().board.empty(3);
+    QTest::mousePress(hc->view->square(51), Qt::LeftButton, {}, middle(hc->view->square(51)));
+    for (int sq : {43, 35, 27, 19, 11, 3}) QTest::mouseMove(hc->view->square(sq), middle(hc->view->square(sq)));
+    QTest::mouseRelease(hc->view->square(3), Qt::LeftButton, {}, middle(hc->view->square(3)));
     QCOMPARE(hc->codeOf(3), 6);
     QCOMPARE(hc->colorOf(3), 1);
     QTRY_COMPARE(gc->codeOf(3), 6);
@@ -161,12 +161,12 @@ void tst_DragDrop::dropOnOccupiedSquareSendsNothing()
     const auto before = testkit::boardOf(pair->h());
 
     for (int target : {60, 52}) { // another piece, and the square it came from
-        QTest::mousePress(hc->squ[52], Qt::LeftButton, {}, middle(hc->squ[52]));
-        QTest::mouseMove(hc->squ[target], middle(hc->squ[target]));
-        QTest::mouseRelease(hc->squ[target], Qt::LeftButton, {}, middle(hc->squ[target]));
+        QTest::mousePress(hc->view->square(52), Qt::LeftButton, {}, middle(hc->view->square(52)));
+        QTest::mouseMove(hc->view->square(target), middle(hc->view->square(target)));
+        QTest::mouseRelease(hc->view->square(target), Qt::LeftButton, {}, middle(hc->view->square(target)));
     }
     // Dropped beside the board, on the chat log.
-    QTest::mousePress(hc->squ[52], Qt::LeftButton, {}, middle(hc->squ[52]));
+    QTest::mousePress(hc->view->square(52), Qt::LeftButton, {}, middle(hc->view->square(52)));
     QTest::mouseMove(hc->txtOut, middle(hc->txtOut));
     QTest::mouseRelease(hc->txtOut, Qt::LeftButton, {}, middle(hc->txtOut));
 
@@ -182,29 +182,29 @@ void tst_DragDrop::dropOnOccupiedSquareSendsNothing()
 
 void tst_DragDrop::emptySquareDragged()
 {
-    const QColor back44 = hc->squ[44]->BackColor();
-    QTest::mousePress(hc->squ[36], Qt::LeftButton, {}, middle(hc->squ[36]));
-    QTest::mouseMove(hc->squ[44], middle(hc->squ[44]));
-    QCOMPARE(hc->squ[44]->pixelAt(390, 150), back44); // no mark for nothing
-    QTest::mouseRelease(hc->squ[44], Qt::LeftButton, {}, middle(hc->squ[44]));
-    QCOMPARE(hc->LastFrom, 36);
-    QCOMPARE(hc->LastTo, 44);
+    const QColor back44 = hc->view->square(44)->BackColor();
+    QTest::mousePress(hc->view->square(36), Qt::LeftButton, {}, middle(hc->view->square(36)));
+    QTest::mouseMove(hc->view->square(44), middle(hc->view->square(44)));
+    QCOMPARE(hc->view->square(44)->pixelAt(390, 150), back44); // no mark for nothing
+    QTest::mouseRelease(hc->view->square(44), Qt::LeftButton, {}, middle(hc->view->square(44)));
+    QCOMPARE(hc->model().lastFrom(), 36);
+    QCOMPARE(hc->model().lastTo(), 44);
     // Still a move: it is sent and passes the turn.
     QVERIFY(!myTurn(pair->h()));
     QTRY_VERIFY(myTurn(pair->g()));
-    QCOMPARE(gc->LastFrom, 36);
-    QCOMPARE(gc->LastTo, 44);
+    QCOMPARE(gc->model().lastFrom(), 36);
+    QCOMPARE(gc->model().lastTo(), 44);
     QCOMPARE(codesOf(pair->g()), codesOf(pair->h()));
 }
 
 void tst_DragDrop::doubleClickThenDrag()
 {
     // A double click is a refused drop on the square itself, then a new drag.
-    QTest::mousePress(hc->squ[52], Qt::LeftButton, {}, middle(hc->squ[52]));
-    QTest::mouseRelease(hc->squ[52], Qt::LeftButton, {}, middle(hc->squ[52]));
-    QTest::mouseDClick(hc->squ[52], Qt::LeftButton, {}, middle(hc->squ[52]));
-    QTest::mouseMove(hc->squ[44], middle(hc->squ[44]));
-    QTest::mouseRelease(hc->squ[44], Qt::LeftButton, {}, middle(hc->squ[44]));
+    QTest::mousePress(hc->view->square(52), Qt::LeftButton, {}, middle(hc->view->square(52)));
+    QTest::mouseRelease(hc->view->square(52), Qt::LeftButton, {}, middle(hc->view->square(52)));
+    QTest::mouseDClick(hc->view->square(52), Qt::LeftButton, {}, middle(hc->view->square(52)));
+    QTest::mouseMove(hc->view->square(44), middle(hc->view->square(44)));
+    QTest::mouseRelease(hc->view->square(44), Qt::LeftButton, {}, middle(hc->view->square(44)));
     QCOMPARE(hc->codeOf(44), 1);
     QTRY_COMPARE(gc->codeOf(44), 1);
     QCOMPARE(gc->codeOf(52), 0);
@@ -213,7 +213,7 @@ void tst_DragDrop::doubleClickThenDrag()
 void tst_DragDrop::middleButtonTogglesTurn()
 {
     QVERIFY(myTurn(pair->h()));
-    QTest::mouseClick(hc->squ[20], Qt::MiddleButton, {}, middle(hc->squ[20]));
+    QTest::mouseClick(hc->view->square(20), Qt::MiddleButton, {}, middle(hc->view->square(20)));
     QVERIFY(!myTurn(pair->h()));
     QTRY_VERIFY(myTurn(pair->g()));
     // The window's own background toggles too.
@@ -221,7 +221,7 @@ void tst_DragDrop::middleButtonTogglesTurn()
     QVERIFY(myTurn(pair->h()));
     QTRY_VERIFY(!myTurn(pair->g()));
     // From the guest's side as well.
-    QTest::mouseClick(gc->squ[0], Qt::MiddleButton, {}, middle(gc->squ[0]));
+    QTest::mouseClick(gc->view->square(0), Qt::MiddleButton, {}, middle(gc->view->square(0)));
     QVERIFY(myTurn(pair->g()));
     QTRY_VERIFY(!myTurn(pair->h()));
 }
@@ -242,14 +242,14 @@ void tst_DragDrop::captionFollowsPointer()
     QFETCH(int, square);
     QFETCH(QString, name);
     hc->MyNick = QStringLiteral("Ha[*]nk");
-    hoverOver(hc->squ[square]);
+    hoverOver(hc->view->square(square));
     QCOMPARE(hc->windowHandle()->title(), "Tavlo - Ha[*]nk (" + name + ")");
     // Not while a piece is dragged.
-    QTest::mousePress(hc->squ[square], Qt::LeftButton, {}, middle(hc->squ[square]));
+    QTest::mousePress(hc->view->square(square), Qt::LeftButton, {}, middle(hc->view->square(square)));
     const QString during = hc->windowTitle();
-    QTest::mouseMove(hc->squ[27], middle(hc->squ[27]));
+    QTest::mouseMove(hc->view->square(27), middle(hc->view->square(27)));
     QCOMPARE(hc->windowTitle(), during);
-    QTest::mouseRelease(hc->squ[27], Qt::LeftButton, {}, middle(hc->squ[27]));
+    QTest::mouseRelease(hc->view->square(27), Qt::LeftButton, {}, middle(hc->view->square(27)));
 }
 
 void tst_DragDrop::dragIcon()

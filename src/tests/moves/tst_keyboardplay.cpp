@@ -73,9 +73,9 @@ void keyboardMove(frmChess& c, int from, int to)
 
 void mouseMove(frmChess& c, int from, int to)
 {
-    QTest::mousePress(c.squ[from], Qt::LeftButton, {}, c.squ[from]->rect().center());
-    QTest::mouseMove(c.squ[to], c.squ[to]->rect().center());
-    QTest::mouseRelease(c.squ[to], Qt::LeftButton, {}, c.squ[to]->rect().center());
+    QTest::mousePress(c.view->square(from), Qt::LeftButton, {}, c.view->square(from)->rect().center());
+    QTest::mouseMove(c.view->square(to), c.view->square(to)->rect().center());
+    QTest::mouseRelease(c.view->square(to), Qt::LeftButton, {}, c.view->square(to)->rect().center());
 }
 
 } // namespace
@@ -151,8 +151,8 @@ void tst_KeyboardPlay::sameBytesAsADrag()
         mouseMove(c, 12, 28);
     QCOMPARE(link.sentSoFar(), QByteArray("11228"));
     QCOMPARE(lastHistoryLine(*link.app), QStringLiteral("Gus: E2 - E4 (black pawn)"));
-    QCOMPARE(c.LastFrom, 12);
-    QCOMPARE(c.LastTo, 28);
+    QCOMPARE(c.model().lastFrom(), 12);
+    QCOMPARE(c.model().lastTo(), 28);
     QVERIFY(!myTurn(*link.app));
 }
 
@@ -183,13 +183,13 @@ void tst_KeyboardPlay::focusFrameShows()
     QVERIFY(c.windowTitle().endsWith(QStringLiteral("(E6)")));
     const QImage shot = c.client()->grab().toImage();
     shot.save(QDir::temp().filePath(QStringLiteral("tavlo-keyboard-frame.png")));
-    const QRect sq = c.squ[44]->geometry();
+    const QRect sq = c.view->square(44)->geometry();
     const qreal dpr = shot.devicePixelRatio();
     auto at = [&](int x, int y) { return shot.pixelColor(QPoint(x, y) * dpr); };
     QCOMPARE(at(sq.left() + 1, sq.center().y()), QColor(Qt::black));
     QCOMPARE(at(sq.left() + 4, sq.center().y()), QColor(255, 255, 0));
     // No frame round the square it left.
-    const QRect old = c.squ[52]->geometry();
+    const QRect old = c.view->square(52)->geometry();
     QVERIFY(at(old.left() + 4, old.center().y()) != QColor(255, 255, 0));
 }
 
@@ -203,10 +203,10 @@ void tst_KeyboardPlay::escapePutsThePieceBack()
     QCOMPARE(c.keyboard->held(), 52);
     QTest::keyClick(c.keyboard, Qt::Key_Up);
     // The landing mark shows on the empty square, as during a drag.
-    QCOMPARE(c.squ[44]->pixelAt(390, 150), QColor(Qt::white));
+    QCOMPARE(c.view->square(44)->pixelAt(390, 150), QColor(Qt::white));
     QTest::keyClick(c.keyboard, Qt::Key_Escape);
     QCOMPARE(c.keyboard->held(), -1);
-    QCOMPARE(c.squ[44]->pixelAt(390, 150), c.squ[44]->BackColor());
+    QCOMPARE(c.view->square(44)->pixelAt(390, 150), c.view->square(44)->BackColor());
     QCOMPARE(piecesOf(*solo.app), before);
     // An empty square is nothing to pick up.
     QTest::keyClick(c.keyboard, Qt::Key_Space);
@@ -256,7 +256,7 @@ void tst_KeyboardPlay::boardSetAfreshLetsGo()
     QTest::keyClick(c.keyboard, Qt::Key_Space);
     QCOMPARE(c.keyboard->held(), 52);
     QTest::keyClick(c.keyboard, Qt::Key_Up);
-    QCOMPARE(c.squ[44]->pixelAt(390, 150), QColor(Qt::white)); // the landing mark
+    QCOMPARE(c.view->square(44)->pixelAt(390, 150), QColor(Qt::white)); // the landing mark
     if (peerSends.isEmpty()) {
         c.mnuClear_Click();
         QCOMPARE(link.sentSoFar(), QByteArray("1clear"));
@@ -271,7 +271,7 @@ void tst_KeyboardPlay::boardSetAfreshLetsGo()
     const auto set = piecesOf(*link.app);
     // What stands on the frame's square, or its emptiness, is as the board
     // was set: no landing mark left over from the piece in the hand.
-    if (c.codeOf(44) == 0) QCOMPARE(c.squ[44]->pixelAt(390, 150), c.squ[44]->BackColor());
+    if (c.codeOf(44) == 0) QCOMPARE(c.view->square(44)->pixelAt(390, 150), c.view->square(44)->BackColor());
     QTest::keyClick(c.keyboard, Qt::Key_Return);
     if (c.codeOf(44) == 0) {
         QCOMPARE(c.keyboard->held(), -1);

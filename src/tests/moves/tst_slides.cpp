@@ -58,10 +58,9 @@ void tst_Slides::lastMoveReplay()
     QFETCH(bool, white);
     frmChess& chess = *link->chess;
     chess.move(200, 100);
-    chess.LastFrom = from;
-    chess.LastTo = to;
-    chess.squ[to]->Tag = "6";
-    chess.drawmove(to, white ? colors::White : colors::Black);
+    // A queen moved, so that no promotion changes it.
+    link->app->board.place(from, 6, white);
+    link->app->board.move(from, to);
 
     QElapsedTimer clock;
     clock.start();
@@ -80,7 +79,7 @@ void tst_Slides::lastMoveReplay()
     // A disc of the moved piece's colour.
     QVERIFY(disc.mask().contains(disc.rect().center()));
     QVERIFY(!disc.mask().contains(QPoint(0, 0)));
-    QCOMPARE(disc.grab().toImage().pixelColor(disc.rect().center()), colors::toQColor(chess.squ[to]->ForeColor));
+    QCOMPARE(disc.grab().toImage().pixelColor(disc.rect().center()), white ? QColor(Qt::white) : QColor(Qt::black));
 
     // The disc is gone once the replay is over.
     const QPointF start(disc.SlideX0, disc.SlideY0), end(disc.SlideX1, disc.SlideY1);

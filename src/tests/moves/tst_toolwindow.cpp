@@ -422,9 +422,9 @@ void tst_ToolWindow::nicknameShowsInCaptions()
     QCOMPARE(t.windowHandle()->title(), nick);
     QCOMPARE(c.windowHandle()->title(), "Tavlo - " + nick);
     // The caption that follows the pointer over the squares.
-    QMouseEvent over(QEvent::MouseMove, QPointF(5, 5), c.squ[12]->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+    QMouseEvent over(QEvent::MouseMove, QPointF(5, 5), c.view->square(12)->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
                      Qt::NoButton, {});
-    QApplication::sendEvent(c.squ[12], &over);
+    QApplication::sendEvent(c.view->square(12), &over);
     QCOMPARE(c.windowHandle()->title(), "Tavlo - " + nick + " (E2)");
 }
 

@@ -82,10 +82,10 @@ int measureAll(const QString& scale)
     c.show();
     std::map<QString, QImage> shots;
     // The top two rows of the opening position: every black glyph.
-    QImage board = c.client()->grab(c.squ[0]->geometry().united(c.squ[15]->geometry())).toImage();
+    QImage board = c.client()->grab(c.view->square(0)->geometry().united(c.view->square(15)->geometry())).toImage();
     shots["glyphs"] = board;
-    c.hover(44, 0xFFFFFF);
-    shots["lines"] = c.squ[44]->grab().toImage();
+    c.view->drawLandingMark(44, true);
+    shots["lines"] = c.view->square(44)->grab().toImage();
 
     PictureBox strip;
     strip.moveTwips(0, 0, 1800, 300);

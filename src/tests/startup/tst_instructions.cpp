@@ -257,7 +257,7 @@ void tst_Instructions::otherWindowsWaitAndOnTopFollowsTheMenu()
     QVERIFY(!tool.frmext.ontop());
     QVERIFY(!tool.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     // The board, the menus and the chat entry wait with the window.
-    QVERIFY(!chess->squ[12]->isEnabled());
+    QVERIFY(!chess->view->square(12)->isEnabled());
     QVERIFY(!chess->txtIn->isEnabled());
 
     if (byEsc) {
