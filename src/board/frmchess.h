@@ -19,6 +19,7 @@
 //   files/chatfile.cpp     saving the chat
 //   startup/helpmenu.cpp   instructions and about
 
+#include "game/sound.h"
 #include "link/protocol.h"
 #include "platform/commondialog.h"
 #include "platform/textbox.h"
@@ -104,7 +105,7 @@ public:
     static constexpr int LongestOpNick = 40;
     // The sound of a board brought back in step by the host's: the short one
     // of a chat line.
-    static constexpr int HealSound = 108;
+    static constexpr Sound HealSound = Sound::Chat;
     int ClockSec = 0;
     int ClockMin = 0;
     long ClockHour = 0;

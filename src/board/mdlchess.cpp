@@ -6,17 +6,11 @@
 #include "startup/tavlo.h"
 
 #include <QAction>
-#include <QCoreApplication>
 
-Sounded mdlChess::PlayResSound(int id)
+void mdlChess::PlayResSound(Sound sound)
 {
     frmChess* chess = app_.Chess.get();
-    if (chess && chess->mnuPlaySounds->isChecked()) {
-        app_.player().PlayResource(id);
-        // Waiting events run here, once, as every caller expects.
-        QCoreApplication::processEvents();
-    }
-    return app_.ui.ended() ? Sounded::CopyEnded : Sounded::CopyRuns;
+    if (chess && chess->mnuPlaySounds->isChecked()) app_.player().PlayResource(int(sound));
 }
 
 void mdlChess::AddHistLine(const QString& line)

@@ -2,19 +2,20 @@
 // The procedures that several windows share: naming the piece on a square,
 // playing a built-in sound and adding a history line.
 
+#include "game/sound.h"
+
 #include <QString>
 
 class Tavlo;
-
-// Whether this copy still runs after a sound: a sound lets waiting events
-// run, and one of them may have ended the copy. Every caller has to look.
-enum class [[nodiscard]] Sounded{CopyRuns, CopyEnded};
 
 class mdlChess {
 public:
     explicit mdlChess(Tavlo& app) : app_(app) {}
 
-    Sounded PlayResSound(int id);
+    // Starts a sound, when the player has sounds on, and returns at once:
+    // nothing else runs meanwhile, so no caller has to look again at a
+    // state that a sound might have changed.
+    void PlayResSound(Sound sound);
     void AddHistLine(const QString& line);
 
 private:

@@ -10,7 +10,7 @@
 // is the peer told.
 void frmChess::StartNewGame(Game game, By by)
 {
-    if (app_.mdl.PlayResSound(103) == Sounded::CopyEnded) return;
+    app_.mdl.PlayResSound(Sound::NewGame);
     if (app_.ToolWindow.loaded()) app_.ToolWindow.get()->ClearHistory();
     app_.board.emptyAll();
     if (game == Game::Chess)
@@ -32,7 +32,7 @@ void frmChess::mnuNewCheckers_Click() { StartNewGame(Game::Checkers, By::Player)
 // Clearing keeps the history and the clock, and tells the peer first.
 void frmChess::mnuClear_Click()
 {
-    if (app_.mdl.PlayResSound(103) == Sounded::CopyEnded) return;
+    app_.mdl.PlayResSound(Sound::NewGame);
     app_.session.sendClear();
     app_.board.clearAll();
 }

@@ -23,8 +23,7 @@ void frmChess::out(const QString& line)
 void frmChess::txtIn_KeyPress(int KeyAscii)
 {
     if (KeyAscii != 13) {
-        // The key reaches the entry box after its click, whatever the sound let happen.
-        static_cast<void>(app_.mdl.PlayResSound(109));
+        app_.mdl.PlayResSound(Sound::KeyPress);
         return;
     }
     const QString t = txtIn->text();
@@ -41,7 +40,7 @@ void frmChess::txtIn_KeyPress(int KeyAscii)
     txtIn->clear();
     txtIn->setFocus();
     // The last thing done.
-    static_cast<void>(app_.mdl.PlayResSound(108));
+    app_.mdl.PlayResSound(Sound::Chat);
 }
 
 bool frmChess::txtInKey(QKeyEvent* key)

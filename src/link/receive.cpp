@@ -35,7 +35,7 @@ void frmChess::ListenToPeer()
     connect(&s, &PeerSession::newChess, this, [this] { StartNewGame(Game::Chess, By::Peer); });
     connect(&s, &PeerSession::newCheckers, this, [this] { StartNewGame(Game::Checkers, By::Peer); });
     connect(&s, &PeerSession::clearBoard, this, [this] {
-        if (app_.mdl.PlayResSound(103) == Sounded::CopyEnded) return;
+        app_.mdl.PlayResSound(Sound::NewGame);
         app_.board.clearAll();
     });
     connect(&s, &PeerSession::boardLoad, this, &frmChess::peerLoadedBoard);
@@ -43,7 +43,7 @@ void frmChess::ListenToPeer()
     // a chat line, with the line that says why the board changed.
     connect(&s, &PeerSession::boardHealed, this, [this](const QList<protocol::Square>& squares) {
         app_.board.replaceAll(squares);
-        static_cast<void>(app_.mdl.PlayResSound(HealSound));
+        app_.mdl.PlayResSound(HealSound);
     });
     connect(&s, &PeerSession::boardsInStep, this, [this] { out(QString::fromLatin1(framed::InStepLine)); });
     // The board outlives the session, so the check can always read it.
@@ -61,7 +61,7 @@ void tellLastLine(Tavlo& app, frmChess& chess)
 
 void frmChess::peerChat(const QString& text)
 {
-    if (app_.mdl.PlayResSound(108) == Sounded::CopyEnded) return;
+    app_.mdl.PlayResSound(Sound::Chat);
     const QString line = "<" + OpNick + ">  " + text;
     out(line);
     app_.notifier().Tell(this, line);
@@ -71,16 +71,18 @@ void frmChess::peerAnnounced(protocol::Word word)
 {
     static const struct {
         protocol::Word word;
-        int sound;
+        Sound sound;
         const char* text; // nullptr: the peer's nickname and " wins!"
     } table[] = {
-        {protocol::Word::WakeUp, 107, "Wake up!"},      {protocol::Word::Check, 104, "Check!"},
-        {protocol::Word::Checkmate, 105, "Checkmate!"}, {protocol::Word::Stalemate, 105, "Stalemate!"},
-        {protocol::Word::IWin, 106, nullptr},
+        {protocol::Word::WakeUp, Sound::WakeUp, "Wake up!"},
+        {protocol::Word::Check, Sound::Check, "Check!"},
+        {protocol::Word::Checkmate, Sound::Mate, "Checkmate!"},
+        {protocol::Word::Stalemate, Sound::Mate, "Stalemate!"},
+        {protocol::Word::IWin, Sound::Win, nullptr},
     };
     for (const auto& a : table) {
         if (a.word != word) continue;
-        if (app_.mdl.PlayResSound(a.sound) == Sounded::CopyEnded) return;
+        app_.mdl.PlayResSound(a.sound);
         // Shown only if the player accepts announcements, without stopping
         // the messages that arrive while it is up.
         if (!mnuAcceptMessages->isChecked()) return;
@@ -99,7 +101,7 @@ void frmChess::peerNamed(const QString& nick)
 
 void frmChess::peerMoved(int from, int to)
 {
-    if (app_.session.firstMoveOfSlice() && app_.mdl.PlayResSound(101) == Sounded::CopyEnded) return;
+    if (app_.session.firstMoveOfSlice()) app_.mdl.PlayResSound(Sound::Move);
     Mover = OpNick;
     DoMove(from, to);
     app_.notifier().Tell(this, OpNick + ": " + names::SquareName(from) + " - " + names::SquareName(to));
@@ -127,6 +129,5 @@ void frmChess::peerChanged(int square, int piece, long colour)
 void frmChess::peerLoadedBoard(const QList<protocol::Square>& squares)
 {
     app_.board.replaceAll(squares);
-    // Nothing follows the sound, so whether the copy still runs makes no difference.
-    static_cast<void>(app_.mdl.PlayResSound(103));
+    app_.mdl.PlayResSound(Sound::NewGame);
 }

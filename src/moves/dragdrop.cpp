@@ -174,8 +174,7 @@ void frmChess::squ_DragDrop(int index, int source, QPoint)
     DoMove(source, index);
     app_.session.sendMove(source, index);
     txtIn->setFocus();
-    // The sound lets other events run; the peer may have left meanwhile.
-    if (app_.mdl.PlayResSound(101) == Sounded::CopyEnded) return;
+    app_.mdl.PlayResSound(Sound::Move);
     app_.ToolWindow->highlight(QStringLiteral("you"));
 }
 

@@ -184,7 +184,7 @@ void tst_RealSound::eachSoundHeardWhole()
     QVERIFY2(want.start >= 0, "the sound itself is silent");
 
     const qsizetype from = recording.size();
-    QVERIFY(app->mdl.PlayResSound(id) == Sounded::CopyRuns);
+    app->mdl.PlayResSound(Sound(id));
     QVERIFY2(app->player().playing() || recording.size() > from, "no sound output was found");
     QVERIFY(recordPast(from, length + 1.0));
     // Heard out, the sound is over, and nothing more is heard.
@@ -203,10 +203,10 @@ void tst_RealSound::eachSoundHeardWhole()
 void tst_RealSound::aNewSoundCutsTheOldOff()
 {
     const qsizetype from = recording.size();
-    QVERIFY(app->mdl.PlayResSound(106) == Sounded::CopyRuns); // seven and a half seconds of fanfare
+    app->mdl.PlayResSound(Sound::Win); // seven and a half seconds of fanfare
     QVERIFY(QTest::qWaitFor([&] { return loudSpan(recording, from).start >= 0; }, 10000));
     const double switchAt = double(recording.size() - from) / BytesPerSecond;
-    QVERIFY(app->mdl.PlayResSound(104) == Sounded::CopyRuns);
+    app->mdl.PlayResSound(Sound::Check);
     QVERIFY(recordPast(from, switchAt + 3.5));
     const Span s = loudSpan(recording, from);
     // The fanfare stopped: everything heard ends with the check sound.
@@ -239,7 +239,7 @@ void tst_RealSound::oneStreamSuspendedBetweenSounds()
     if (program("TAVLO_PACTL", "pactl").isEmpty()) QSKIP("pactl is not installed");
     // Sounds one after another, most cut off by the next, as a quick game
     // or fast typing asks for them: one stream at the server for them all.
-    for (int i = 0; i < 30; ++i) QVERIFY(app->mdl.PlayResSound(i % 3 ? 109 : 101) == Sounded::CopyRuns);
+    for (int i = 0; i < 30; ++i) app->mdl.PlayResSound(i % 3 ? Sound::KeyPress : Sound::Move);
     QTRY_COMPARE_WITH_TIMEOUT(streams().size(), 1, 5000);
     const QString stream = streams().constFirst().first;
 
@@ -250,7 +250,7 @@ void tst_RealSound::oneStreamSuspendedBetweenSounds()
 
     // The next sound plays on the same stream, and is heard.
     const qsizetype from = recording.size();
-    QVERIFY(app->mdl.PlayResSound(104) == Sounded::CopyRuns);
+    app->mdl.PlayResSound(Sound::Check);
     QVERIFY(app->player().playing());
     QCOMPARE(streams(), (QList<QPair<QString, bool>>{{stream, false}}));
     QVERIFY(QTest::qWaitFor([&] { return loudSpan(recording, from).start >= 0; }, 5000));

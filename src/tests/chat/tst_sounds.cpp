@@ -183,11 +183,12 @@ void tst_Sounds::playResSound()
 
     bool ran = false;
     QTimer::singleShot(0, &app, [&] { ran = true; });
-    QVERIFY(app.mdl.PlayResSound(106) == Sounded::CopyRuns);
-    // With sounds on, waiting events run inside the call; with them off
-    // nothing happens at all.
-    QCOMPARE(ran, on);
+    app.mdl.PlayResSound(Sound::Win);
+    // The call only starts the sound: no waiting event runs inside it, so
+    // nothing can change under the caller's feet.
+    QVERIFY(!ran);
     QCOMPARE(asked.size(), on ? 1 : 0);
+    QVERIFY(QTest::qWaitFor([&] { return ran; }));
     // No sound server here: nothing plays and nothing breaks.
     QVERIFY(!app.player().playing());
     QCOMPARE(rec.boxes.size(), 0);
@@ -195,12 +196,6 @@ void tst_Sounds::playResSound()
     chess.mnuPlaySounds_Click();
     QCOMPARE(chess.mnuPlaySounds->isChecked(), !on);
     chess.mnuPlaySounds_Click();
-
-    // The caller learns when an event that ran inside the sound ended the copy.
-    if (on) {
-        QTimer::singleShot(0, &app, [&] { app.End(); });
-        QVERIFY(app.mdl.PlayResSound(106) == Sounded::CopyEnded);
-    }
 }
 
 QTEST_MAIN(tst_Sounds)

@@ -513,7 +513,7 @@ void tst_FramedSession::dropsOntoOneSquareHeal()
     QCOMPARE(g.colorOf(36), 0);
     QTRY_COMPARE(countOf(g.txtOut->Text(), framed::InStepLine), 1);
     QCOMPARE(countOf(h.txtOut->Text(), framed::InStepLine), 1);
-    QTRY_COMPARE(guestSounds.count({frmChess::HealSound}), 1);
+    QTRY_COMPARE(guestSounds.count({int(frmChess::HealSound)}), 1);
     QVERIFY(!guestSounds.contains({103}));
 }
 

@@ -170,8 +170,8 @@ void tst_Leaving::aWholeGame()
     QVERIFY(pair->h().Change.loaded());
     pair->h().Change.get()->cmdTrash->click();
     drag(h, 36, 27);
-    QTRY_COMPARE(g.codeOf(27), 1);
-    QCOMPARE(g.colorOf(27), 1);
+    // A pawn stood there before: the white one is what has to arrive.
+    QTRY_VERIFY(g.codeOf(27) == 1 && g.colorOf(27) == 1);
     QCOMPARE(testkit::boardOf(pair->g()), testkit::boardOf(pair->h()));
 
     const QString saved = dir.filePath("game.tvl");
