@@ -30,6 +30,13 @@ void BoardModel::setColour(int i, bool white)
     emit squareChanged(i);
 }
 
+void BoardModel::setTurn(Side side)
+{
+    if (side == turn_) return;
+    turn_ = side;
+    emit turnChanged(side);
+}
+
 BoardModel::Square BoardModel::move(int from, int to)
 {
     lastFrom_ = from;

@@ -3,12 +3,13 @@
 // colour, and the squares of the last move. It holds the rules of the board
 // itself (the set-ups, how a move lands, promotion on the far row) and says
 // by signals what changed; whatever draws the board listens and holds no
-// state of its own. Needs Qt Core alone.
+// state of its own. It also holds the turn marker. Needs Qt Core alone.
 //
 // A square keeps its colour when it empties, so an empty square has one too:
 // the board letters of a saved game and of a board load carry it, and both
 // copies must agree on it.
 
+#include "game/side.h"
 #include "link/protocol.h"
 
 #include <QList>
@@ -50,6 +51,10 @@ public:
     int lastFrom() const { return lastFrom_; }
     int lastTo() const { return lastTo_; }
 
+    // Who is to move. Nothing enforces it; it is a marker both players set.
+    Side turn() const { return turn_; }
+    void setTurn(Side side);
+
     // Every square at once: a board load, a heal, a saved game.
     void replaceAll(const QList<Square>& squares);
     // The standard set-ups on an emptied board, emptying it, and clearing it
@@ -65,9 +70,11 @@ signals:
     // Every piece is about to be set afresh: a piece in a player's hand has
     // nowhere to go back to.
     void piecesReplaced();
+    void turnChanged(Side side);
 
 private:
     std::array<Square, Squares> squares_{};
     int lastFrom_ = 0;
     int lastTo_ = 0;
+    Side turn_ = Side::Local;
 };

@@ -22,8 +22,8 @@
 void frmChess::ListenToPeer()
 {
     PeerSession& s = app_.session;
-    connect(&s, &PeerSession::peerTakesTurn, this, [this] { app_.ToolWindow->highlight(QStringLiteral("you")); });
-    connect(&s, &PeerSession::peerGivesTurn, this, [this] { app_.ToolWindow->highlight(QStringLiteral("me")); });
+    connect(&s, &PeerSession::peerTakesTurn, this, [this] { app_.board.setTurn(Side::Peer); });
+    connect(&s, &PeerSession::peerGivesTurn, this, [this] { app_.board.setTurn(Side::Local); });
     connect(&s, &PeerSession::chatLine, this, &frmChess::peerChat);
     chatEntry->setPeerTakesUtf8(s.peerTakesUtf8());
     connect(&s, &PeerSession::peerTakesUtf8Changed, chatEntry, &ChatEntry::setPeerTakesUtf8);
@@ -105,7 +105,7 @@ void frmChess::peerMoved(int from, int to)
     Mover = OpNick;
     DoMove(from, to);
     app_.notifier().Tell(this, OpNick + ": " + names::SquareName(from) + " - " + names::SquareName(to));
-    app_.ToolWindow->highlight(QStringLiteral("me"));
+    app_.board.setTurn(Side::Local);
 }
 
 void frmChess::peerRemoved(int square)

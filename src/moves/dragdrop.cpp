@@ -126,12 +126,11 @@ void frmChess::Form_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, QPo
 
 void frmChess::TurnToggle()
 {
-    frmToolWindow& tool = app_.ToolWindow.load();
-    if (tool.MyTurn()) {
-        tool.highlight(QStringLiteral("you"));
+    if (app_.board.turn() == Side::Local) {
+        app_.board.setTurn(Side::Peer);
         app_.session.sendHandTurn();
     } else {
-        tool.highlight(QStringLiteral("me"));
+        app_.board.setTurn(Side::Local);
         app_.session.sendTakeTurn();
     }
 }
@@ -175,7 +174,7 @@ void frmChess::squ_DragDrop(int index, int source, QPoint)
     app_.session.sendMove(source, index);
     txtIn->setFocus();
     app_.mdl.PlayResSound(Sound::Move);
-    app_.ToolWindow->highlight(QStringLiteral("you"));
+    app_.board.setTurn(Side::Peer);
 }
 
 void frmChess::DoMove(int from, int to) { AddToHist(app_.board.move(from, to)); }

@@ -1,6 +1,7 @@
 #include "moves/frmtoolwindow.h"
 
 #include "board/frmchess.h"
+#include "game/boardmodel.h"
 #include "link/frmcontrol.h"
 #include "platform/caption.h"
 #include "platform/checkmark.h"
@@ -115,6 +116,9 @@ frmToolWindow::frmToolWindow(Tavlo& app)
     mnuHidden = new QMenu(this);
     mnuAlways = mnuHidden->addAction(QStringLiteral("&Always on top"));
     checkmark::handle(mnuAlways, [this] { mnuAlways_Click(); });
+
+    highlight(app_.board.turn());
+    connect(&app_.board, &BoardModel::turnChanged, this, &frmToolWindow::highlight);
 }
 
 void frmToolWindow::Form_Load()
@@ -173,13 +177,13 @@ void frmToolWindow::ShowSides(bool guest)
     if (guest) {
         lshape->setColors(colors::Black, colors::White);
         rshape->setColors(colors::White, colors::Black);
-        highlight(QStringLiteral("you"));
+        app_.board.setTurn(Side::Peer);
     } else {
-        highlight(QStringLiteral("me"));
+        app_.board.setTurn(Side::Local);
     }
 }
 
-bool frmToolWindow::MyTurn() const { return lblNick->font().bold(); }
+bool frmToolWindow::MyTurn() const { return app_.board.turn() == Side::Local; }
 
 void frmToolWindow::ClearHistory() { lstHist->clear(); }
 
@@ -188,9 +192,9 @@ QString frmToolWindow::LastHistoryLine() const
     return lstHist->count() > 0 ? lstHist->line(lstHist->count() - 1) : QString();
 }
 
-void frmToolWindow::highlight(const QString& who)
+void frmToolWindow::highlight(Side who)
 {
-    if (who == QLatin1String("me")) {
+    if (who == Side::Local) {
         setTextColor(lblNick, colors::toQColor(TurnRed));
         setBold(lblNick, true);
         lbl3D[0]->setVisible(true);
@@ -207,13 +211,13 @@ void frmToolWindow::highlight(const QString& who)
 
 void frmToolWindow::lblNick_Click()
 {
-    highlight(QStringLiteral("me"));
+    app_.board.setTurn(Side::Local);
     app_.session.sendTakeTurn();
 }
 
 void frmToolWindow::lblOpNick_Click()
 {
-    highlight(QStringLiteral("you"));
+    app_.board.setTurn(Side::Peer);
     app_.session.sendHandTurn();
 }
 

@@ -2,6 +2,7 @@
 // The tool window beside the board: both nicknames with their side discs, the
 // turn marker, the game clock and the history list.
 
+#include "game/side.h"
 #include "moves/historylist.h"
 #include "platform/formextender.h"
 #include "platform/picturebox.h"
@@ -35,9 +36,9 @@ public:
     void Form_Load();
     void Form_Activate();
     void Form_Resize();
-    // "me" marks the local player as the one to move, anything else the
-    // opponent. The local player has the turn exactly when lblNick is bold.
-    void highlight(const QString& who);
+    // Shows who is to move: the board's turn marker, which the window
+    // follows. The local player has the turn exactly when lblNick is bold.
+    void highlight(Side who);
     bool MyTurn() const;
     // The two nicknames, the local one in its three labels.
     void ShowNicknames(const QString& mine, const QString& theirs);

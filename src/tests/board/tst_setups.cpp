@@ -96,7 +96,7 @@ void tst_Setups::setUps()
     hc.squ_DragDrop(27, 11, QPoint()); // a black pawn moved by the host
     QTRY_COMPARE(testkit::boardOf(g), testkit::boardOf(h));
     QTRY_COMPARE(g.ToolWindow.get()->lstHist->count(), 2);
-    h.ToolWindow.get()->highlight("you");
+    h.board.setTurn(Side::Peer);
     for (Tavlo* a : {&h, &g}) {
         frmChess& c = *a->Chess.get();
         c.onesec.stop();

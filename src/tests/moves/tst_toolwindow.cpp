@@ -138,21 +138,20 @@ void tst_ToolWindow::standsAgainstTheMainWindow()
 
 void tst_ToolWindow::highlight_data()
 {
-    QTest::addColumn<QString>("who");
     QTest::addColumn<bool>("mine");
-    QTest::newRow("me") << "me" << true;
-    QTest::newRow("you") << "you" << false;
-    QTest::newRow("anything else") << "Me" << false;
+    QTest::newRow("the local player") << true;
+    QTest::newRow("the peer") << false;
 }
 
 void tst_ToolWindow::highlight()
 {
-    QFETCH(QString, who);
     QFETCH(bool, mine);
     tool->show();
-    // Start from the opposite state, so that every step shows.
-    tool->highlight(mine ? "you" : "me");
-    tool->highlight(who);
+    // Start from the opposite state, so that every step shows; the window
+    // follows the board's turn marker.
+    app->board.setTurn(mine ? Side::Peer : Side::Local);
+    app->board.setTurn(mine ? Side::Local : Side::Peer);
+    QCOMPARE(tool->MyTurn(), mine);
     QCOMPARE(tool->lblNick->font().bold(), mine);
     QCOMPARE(tool->lblOpNick->font().bold(), !mine);
     QCOMPARE(tool->lbl3D[0]->isVisible(), mine);
