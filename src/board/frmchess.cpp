@@ -154,7 +154,7 @@ void frmChess::Form_Load()
     app_.board.setUpChess();
     cmdDefault->move(twips::px(-10000), cmdDefault->y());
 
-    const bool guest = app_.Control.loaded() && app_.Control.get()->Role == QLatin1String("client");
+    const bool guest = app_.Control.loaded() && app_.Control.get()->role == Role::Guest;
     frmToolWindow& tool = app_.ToolWindow.load();
     tool.ShowSides(guest);
     tool.show();

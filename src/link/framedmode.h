@@ -28,6 +28,8 @@
 //
 // Only Qt Core: this goes into the protocol library without any window.
 
+#include "game/role.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -36,7 +38,7 @@
 
 namespace framed {
 
-enum class Role { Host, Guest };
+using Role = ::Role;
 enum class Mode { Plain, Framed };
 
 // The highest version of the framed form that this copy speaks. Version 1

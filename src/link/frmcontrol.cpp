@@ -85,14 +85,14 @@ void frmControl::Form_Load()
         PicIcon->setPixmap(w->windowIcon().pixmap(twips::size(480, 480)));
         HostIP = w->txtHost->text();
         Nick = w->txtNick->text();
-        Role = w->rdoGuest->isChecked() ? QStringLiteral("client") : QStringLiteral("server");
+        role = w->rdoGuest->isChecked() ? Role::Guest : Role::Host;
     }
     app_.Welcome.unload();
     // Normally gone already, when the welcome window was activated; where
     // the window manager never activated it, the splash must not linger or
     // its timer would bring the welcome window back.
     app_.Splash.unload();
-    if (Role == QLatin1String("client"))
+    if (role == Role::Guest)
         GoClient();
     else
         GoServer();
@@ -174,7 +174,7 @@ void frmControl::cmdBack_Click()
 {
     app_.session.socket().Close();
     frmWelcome& w = app_.Welcome.load();
-    w.Refill(Nick, HostIP, Role == QLatin1String("client"));
+    w.Refill(Nick, HostIP, role == Role::Guest);
     w.show();
     w.activateWindow();
     // A new Go loads this window afresh, with what is typed then.
@@ -185,7 +185,7 @@ void frmControl::cmdRetry_Click()
 {
     showRecovery(false);
     app_.session.socket().Close();
-    if (Role == QLatin1String("client"))
+    if (role == Role::Guest)
         GoClient();
     else
         GoServer();
@@ -256,15 +256,15 @@ void frmControl::tcp_Error(const QString& description)
 {
     // Without this the guest would read "Connecting . . ." for ever.
     if (!isEnabled()) return;
-    const QString what = Role == QLatin1String("client") ? QStringLiteral("Could not connect to host computer: ")
-                                                         : QStringLiteral("Could not wait for a guest: ");
+    const QString what = role == Role::Guest ? QStringLiteral("Could not connect to host computer: ")
+                                             : QStringLiteral("Could not wait for a guest: ");
     showRecovery(true);
     ShowStatus(what + description);
 }
 
 void frmControl::tcp_Close()
 {
-    if (isEnabled() && Role != QLatin1String("client")) {
+    if (isEnabled() && role != Role::Guest) {
         // Closed before a word was said: no guest, and the host waits on.
         listenOn(QStringLiteral("A connection closed without a word."));
         return;

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "game/role.h"
 #include "platform/winsock.h"
 
 #include <memory>
@@ -31,7 +32,8 @@ public:
 
     QString Nick;
     QString HostIP;
-    QString Role; // "server" for the host, "client" for the guest
+    // Chosen in the welcome window; the host until then.
+    ::Role role = ::Role::Host;
 
     void Form_Load();
     void GoServer();

@@ -204,7 +204,7 @@ void tst_Connection::hostIgnoresHostField()
     QCOMPARE(rec.boxes.size(), 0);
     QVERIFY(app.Control.loaded());
     frmControl& c = *app.Control.get();
-    QCOMPARE(c.Role, QStringLiteral("server"));
+    QCOMPARE(c.role, Role::Host);
     QCOMPARE(c.Nick, QStringLiteral("  ")); // blanks pass as typed
     QCOMPARE(c.windowTitle(), QStringLiteral("Hosting game"));
     QCOMPARE(c.lblStat->text(), "Waiting for guest to connect to " + Winsock::UsableIPs().join(" or ") + " . . .");
@@ -299,7 +299,7 @@ void tst_Connection::refusedConnectionShowsFailure()
     frmControl& c = *app.Control.get();
     QVERIFY(c.cmdBack->isHidden() && c.cmdRetry->isHidden()); // nothing has failed yet
     QCOMPARE(c.windowTitle(), QStringLiteral("Connecting"));
-    QCOMPARE(c.Role, QStringLiteral("client"));
+    QCOMPARE(c.role, Role::Guest);
     QTRY_VERIFY(c.lblStat->text() != QStringLiteral("Connecting to host computer . . ."));
     QVERIFY2(c.lblStat->text().startsWith(QStringLiteral("Could not connect to host computer: ")),
              qPrintable(c.lblStat->text()));
