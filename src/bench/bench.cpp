@@ -211,7 +211,7 @@ struct HostWithPeer {
         testkit::host(*app, QStringLiteral("Hank"));
         if (!peer.connectTo(testkit::listeningPort(*app))) return false;
         peer.send("2Raw");
-        if (!spinUntil([&] { return app->Chess.loaded() && app->Chess.get()->OpNick == QLatin1String("Raw"); }))
+        if (!spinUntil([&] { return app->Chess.loaded() && app->Chess.get()->game().OpNick == QLatin1String("Raw"); }))
             return false;
         soundsOff(*app);
         return true;

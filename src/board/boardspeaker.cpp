@@ -4,6 +4,7 @@
 #include "board/frmchess.h"
 #include "board/mdlchess.h"
 #include "board/names.h"
+#include "game/boardmodel.h"
 #include "moves/frmtoolwindow.h"
 #include "startup/tavlo.h"
 
@@ -33,7 +34,7 @@ QString BoardSpeaker::squareText(const frmChess& board, int index)
 {
     const QString place = names::SquareName(index);
     if (board.codeOf(index) == 0) return place + QStringLiteral(", empty");
-    return place + QStringLiteral(", ") + board.PieceColorName(index);
+    return place + QStringLiteral(", ") + names::PieceColorName(board.model().at(index));
 }
 
 void BoardSpeaker::nameSquare(int index)
@@ -66,7 +67,7 @@ void BoardSpeaker::nameTurnLabels()
 void BoardSpeaker::historyRowsInserted()
 {
     // Our own moves the player has just made; only the peer's are news.
-    if (board_.Mover == board_.MyNick) return;
+    if (app_.game.Mover == app_.game.MyNick) return;
     const QAbstractItemModel* m = tool_->lstHist->model();
     const QString line = m->index(m->rowCount() - 1, 0).data().toString();
     status_->setText(line);

@@ -39,9 +39,7 @@ frmChess::frmChess(Tavlo& app)
     new BoardSpeaker(app, *this);
     // Fixed border: the client area never changes size.
     setFixedSize(sizeHint());
-    onesec.setInterval(1000);
-    connect(&onesec, &QTimer::timeout, this, &frmChess::onesec_Timer);
-    ListenToPeer();
+    ListenToGame();
 }
 
 frmChess::~frmChess() = default;
@@ -160,7 +158,7 @@ void frmChess::Form_Load()
     tool.show();
 
     OpenSave.InitDir = QCoreApplication::applicationDirPath();
-    onesec.start();
+    app_.game.startClock();
 }
 
 void frmChess::Form_Activate()

@@ -6,20 +6,18 @@
 //   board/frmchess.cpp     layout, menus, load, activation, co-ordinate buttons
 //   board/pieces.cpp       naming what stands on a square
 //   board/setups.cpp       new chess game, new checkers game, clear board
-//   link/receive.cpp       applying what the peer sends
+//   link/receive.cpp       what the game tells the window
 //   link/leaving.cpp       the peer leaving, quitting, closing the window
 //   moves/dragdrop.cpp     mouse on the squares: drag and drop, turn toggle
 //   moves/frmchange.cpp    opening the change dialog
-//   moves/history.cpp      history lines
 //   moves/showlast.cpp     replaying the last move
-//   moves/clock.cpp        the game clock
 //   chat/chat.cpp          the chat entry and log
 //   chat/announce.cpp      announcements and the sound switch
 //   files/savedgame.cpp    saving and opening games
 //   files/chatfile.cpp     saving the chat
 //   startup/helpmenu.cpp   instructions and about
 
-#include "game/sound.h"
+#include "game/game.h"
 #include "link/protocol.h"
 #include "platform/commondialog.h"
 #include "platform/textbox.h"
@@ -62,7 +60,6 @@ public:
     // talk; each character costs about 15 bytes (the text, what is shown
     // and its layout).
     static constexpr qsizetype LongestLog = 2 << 20;
-    QTimer onesec;
     CommonDialog OpenSave;
     CommonDialog cd;
     // The board played from the keyboard (moves/keyboardplay.h).
@@ -94,21 +91,7 @@ public:
 
     // ---- fields ---------------------------------------------------------
     bool Activated = false;
-    QString Mover;
-    int OldPiece = 0;
     QString Tag; // the square whose change dialog is open
-    QString MyNick;
-    QString OpNick;
-    // The most of a received nickname that is kept: every history line, the
-    // caption and the boxes repeat it, so a peer could otherwise multiply
-    // kilobytes of name by every move.
-    static constexpr int LongestOpNick = 40;
-    // The sound of a board brought back in step by the host's: the short one
-    // of a chat line.
-    static constexpr Sound HealSound = Sound::Chat;
-    int ClockSec = 0;
-    int ClockMin = 0;
-    long ClockHour = 0;
 
     // ---- board/frmchess.cpp ---------------------------------------------
     void Form_Load();
@@ -124,34 +107,21 @@ public:
     // Reading a square of the board: its piece code and colour digit.
     int codeOf(int i) const;
     int colorOf(int i) const;
-    QString PieceColorName(int index) const;
-    QString OldPieceColorName() const;
-    // What OldPiece holds for a square: 0 when empty, else 10 * colour + code.
-    int OldPieceOf(int i) const;
     const BoardModel& model() const;
+    // The game this window shows.
+    Game& game() const;
 
     // ---- board/setups.cpp -------------------------------------------------
     void mnuNewChess_Click();
     void mnuNewCheckers_Click();
     void mnuClear_Click();
-    // A new game, the player's or the peer's: the sound, then the board and
-    // the clock afresh. The player's own goes to the peer and hands the
-    // keyboard to the chat entry; the peer's does neither.
-    enum class Game { Chess, Checkers };
-    enum class By { Player, Peer };
-    void StartNewGame(Game game, By by);
-    void ResetClock();
+    // The player's new game, which hands the keyboard to the chat entry.
+    void StartNewGame(Game::Kind kind);
 
     // ---- link/receive.cpp -------------------------------------------------
-    // Hands each kind of the peer's messages to its handler below.
-    void ListenToPeer();
-    void peerChat(const QString& text);
-    void peerAnnounced(protocol::Word word);
-    void peerNamed(const QString& nick);
-    void peerMoved(int from, int to);
-    void peerRemoved(int square);
-    void peerChanged(int square, int piece, long colour);
-    void peerLoadedBoard(const QList<protocol::Square>& squares);
+    // Plays, writes and shows what the game tells.
+    void ListenToGame();
+    void peerAnnounced(const QString& text);
 
     // ---- link/leaving.cpp -------------------------------------------------
     void Disconnect();
@@ -166,25 +136,15 @@ public:
     void squ_DragDrop(int index, int source, QPoint pos);
     void Form_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos);
     void Form_DragOver(int source, QPoint pos, int state);
-    void DoMove(int from, int to);
     void TurnToggle();
 
     // ---- moves/frmchange.cpp ----------------------------------------------
     // The right button on square index, pos inside the square in twips.
     void OpenChangeDialog(int index, QPoint pos);
 
-    // ---- moves/history.cpp ------------------------------------------------
-    // The line of a move, naming the piece as it arrived, before any promotion.
-    void AddToHist(const protocol::Square& arrived);
-    void ChangeToHist(int index);
-    void TrashToHist(int index);
-
     // ---- moves/showlast.cpp -----------------------------------------------
     void mnuShowLast_Click();
     void Slide();
-
-    // ---- moves/clock.cpp --------------------------------------------------
-    void onesec_Timer();
 
     // ---- chat/chat.cpp ----------------------------------------------------
     void out(const QString& line);

@@ -1,10 +1,7 @@
 #pragma once
-// The procedures that several windows share: naming the piece on a square,
-// playing a built-in sound and adding a history line.
+// Playing a built-in sound, as the player's switch in the Game menu allows.
 
 #include "game/sound.h"
-
-#include <QString>
 
 class Tavlo;
 
@@ -16,7 +13,6 @@ public:
     // nothing else runs meanwhile, so no caller has to look again at a
     // state that a sound might have changed.
     void PlayResSound(Sound sound);
-    void AddHistLine(const QString& line);
 
 private:
     Tavlo& app_;

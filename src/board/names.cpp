@@ -26,4 +26,9 @@ QString PieceNameOfTag(const QString& tag)
     return QString();
 }
 
+QString PieceColorName(const protocol::Square& square)
+{
+    return QString(square.white ? "white " : "black ") + PieceNameOfTag(QString::number(square.code));
+}
+
 } // namespace names

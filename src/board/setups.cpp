@@ -1,45 +1,15 @@
-// frmChess: the standard set-ups and clearing the board.
+// frmChess: the standard set-ups and clearing the board, from the menu.
 
 #include "board/frmchess.h"
 
-#include "board/mdlchess.h"
-#include "moves/frmtoolwindow.h"
 #include "startup/tavlo.h"
 
-// The sound first, then the board and the clock start afresh, and only then
-// is the peer told.
-void frmChess::StartNewGame(Game game, By by)
+void frmChess::StartNewGame(Game::Kind kind)
 {
-    app_.mdl.PlayResSound(Sound::NewGame);
-    if (app_.ToolWindow.loaded()) app_.ToolWindow.get()->ClearHistory();
-    app_.board.emptyAll();
-    if (game == Game::Chess)
-        app_.board.setUpChess();
-    else
-        app_.board.setUpCheckers();
-    ResetClock();
-    if (by == By::Peer) return;
-    if (game == Game::Chess)
-        app_.session.sendNewChess();
-    else
-        app_.session.sendNewCheckers();
+    app_.game.newGame(kind);
     txtIn->setFocus();
 }
 
-void frmChess::mnuNewChess_Click() { StartNewGame(Game::Chess, By::Player); }
-void frmChess::mnuNewCheckers_Click() { StartNewGame(Game::Checkers, By::Player); }
-
-// Clearing keeps the history and the clock, and tells the peer first.
-void frmChess::mnuClear_Click()
-{
-    app_.mdl.PlayResSound(Sound::NewGame);
-    app_.session.sendClear();
-    app_.board.clearAll();
-}
-
-void frmChess::ResetClock()
-{
-    ClockSec = 0;
-    ClockMin = 0;
-    ClockHour = 0;
-}
+void frmChess::mnuNewChess_Click() { StartNewGame(Game::Kind::Chess); }
+void frmChess::mnuNewCheckers_Click() { StartNewGame(Game::Kind::Checkers); }
+void frmChess::mnuClear_Click() { app_.game.clearBoard(); }

@@ -3,30 +3,23 @@
 
 #include "board/frmchess.h"
 
-#include "board/mdlchess.h"
 #include "platform/checkmark.h"
 #include "startup/tavlo.h"
 
 #include <QAction>
 
-#include <optional>
-
-// Sends the word, hands the keyboard back to the chat entry, then sounds;
-// nothing follows the sound.
-static void announce(Tavlo& app, frmChess& chess, protocol::Word word, std::optional<Sound> sound)
+// The game sends the word and sounds; the keyboard goes back to the chat entry.
+static void announce(Tavlo& app, frmChess& chess, protocol::Word word)
 {
-    app.session.sendAnnouncement(word);
+    app.game.announce(word);
     chess.txtIn->setFocus();
-    if (sound) app.mdl.PlayResSound(*sound);
 }
 
 using protocol::Word;
-void frmChess::mnuCheck_Click() { announce(app_, *this, Word::Check, Sound::Check); }
-// The sender hears the check sound; only the receiver hears the mate.
-void frmChess::mnuCheckMate_Click() { announce(app_, *this, Word::Checkmate, Sound::Check); }
-void frmChess::mnuStaleMate_Click() { announce(app_, *this, Word::Stalemate, Sound::Mate); }
-// The wake-up call is for the other player's ears only.
-void frmChess::mnuWakeUp_Click() { announce(app_, *this, Word::WakeUp, std::nullopt); }
-void frmChess::mnuIWin_Click() { announce(app_, *this, Word::IWin, Sound::Win); }
+void frmChess::mnuCheck_Click() { announce(app_, *this, Word::Check); }
+void frmChess::mnuCheckMate_Click() { announce(app_, *this, Word::Checkmate); }
+void frmChess::mnuStaleMate_Click() { announce(app_, *this, Word::Stalemate); }
+void frmChess::mnuWakeUp_Click() { announce(app_, *this, Word::WakeUp); }
+void frmChess::mnuIWin_Click() { announce(app_, *this, Word::IWin); }
 
 void frmChess::mnuPlaySounds_Click() { checkmark::flip(mnuPlaySounds); }

@@ -30,17 +30,9 @@ void frmChess::txtIn_KeyPress(int KeyAscii)
     if (t.isEmpty()) return;
     // What the peer cannot take stays marked in the box until it is out.
     if (!chatEntry->sendable()) return;
-    if (t.toLower() == QLatin1String("/clear")) {
-        // Only this copy's log; the peer's stays as it is.
-        txtOut->setText(QString());
-    } else {
-        out("<" + MyNick + ">  " + t);
-        app_.session.sendChat(t);
-    }
+    app_.game.say(t);
     txtIn->clear();
     txtIn->setFocus();
-    // The last thing done.
-    app_.mdl.PlayResSound(Sound::Chat);
 }
 
 bool frmChess::txtInKey(QKeyEvent* key)

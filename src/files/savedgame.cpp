@@ -69,7 +69,5 @@ void frmChess::mnuOpenGame_Click()
         savedgame::ReportFileFailure(app_, *this, QStringLiteral("The game could not be opened from"), path, why);
         return;
     }
-    app_.board.replaceAll(*squares);
-    // The whole line goes, also what stands beyond the 64th character.
-    app_.session.sendBoardLoad(line);
+    app_.game.openBoard(*squares, line);
 }

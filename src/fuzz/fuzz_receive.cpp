@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     w.cmdGo_Click();
     frmChess& chess = app->Chess.load();
     chess.mnuPlaySounds->setChecked(false);
-    chess.OpNick = "Peer";
+    chess.game().OpNick = "Peer";
     return 0;
 }
 

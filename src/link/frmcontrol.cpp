@@ -233,7 +233,7 @@ void frmControl::firstContact()
     beacon_.reset();
     app_.Chess->show();
     app_.session.sendNickname(Nick);
-    app_.Chess->MyNick = Nick;
+    app_.game.MyNick = Nick;
     // A plain peer carries Latin-1 only: the nickname reaches it with a '?'
     // for each letter beyond, and the player is told rather than surprised.
     if (!app_.session.peerTakesUtf8()) {

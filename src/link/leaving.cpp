@@ -18,6 +18,7 @@ void frmChess::Disconnect()
     // A peer whose frames broke has not left, but nothing more it sends can
     // be read: the game ends the same way, and the player learns why.
     const QString why = app_.session.brokenBecause();
+    const QString& OpNick = app_.game.OpNick;
     const QString what = why.isEmpty() ? OpNick + QStringLiteral(" has left.")
                                        : OpNick + QStringLiteral("'s copy sent what this one cannot read (") + why +
                                              QStringLiteral("), so the game has ended.");

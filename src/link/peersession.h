@@ -23,6 +23,7 @@
 // turn of the event loop, and reading stops while QueueLimit bytes wait to
 // be applied (the socket then holds the rest, and TCP slows the peer down).
 
+#include "game/peerlink.h"
 #include "link/framedmode.h"
 #include "link/framing.h"
 #include "link/protocol.h"
@@ -39,7 +40,7 @@
 class HostProbe;
 class UiHooks;
 
-class PeerSession : public QObject {
+class PeerSession : public QObject, public PeerLink {
     Q_OBJECT
 public:
     explicit PeerSession(UiHooks& ui, QObject* parent = nullptr);
@@ -78,18 +79,18 @@ public:
     QString brokenBecause() const { return brokenBecause_; }
 
     // ---- sending: one message each, in one send ----------------------------
-    void sendTakeTurn();
-    void sendHandTurn();
-    void sendChat(const QString& line);
-    void sendAnnouncement(protocol::Word word);
+    void sendTakeTurn() override;
+    void sendHandTurn() override;
+    void sendChat(const QString& line) override;
+    void sendAnnouncement(protocol::Word word) override;
     void sendNickname(const QString& nick);
-    void sendMove(int from, int to);
-    void sendRemoval(int square);
-    void sendChange(int square, int piece, long colour);
-    void sendNewChess();
-    void sendNewCheckers();
-    void sendClear();
-    void sendBoardLoad(const QByteArray& line);
+    void sendMove(int from, int to) override;
+    void sendRemoval(int square) override;
+    void sendChange(int square, int piece, long colour) override;
+    void sendNewChess() override;
+    void sendNewCheckers() override;
+    void sendClear() override;
+    void sendBoardLoad(const QByteArray& line) override;
     // Bytes as they stand, as one message: for tests and benchmarks that
     // play a peer sending what no correct copy sends.
     void sendRaw(const QByteArray& bytes) { transmit(bytes); }

@@ -1,5 +1,5 @@
 // frmChess: mouse on the squares: drag and drop, the landing mark, the turn
-// toggle, and DoMove, the one routine that moves a piece on the board.
+// toggle; the game moves the piece.
 
 #include "board/frmchess.h"
 
@@ -124,21 +124,12 @@ void frmChess::Form_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, QPo
     if (button == Qt::MiddleButton) TurnToggle();
 }
 
-void frmChess::TurnToggle()
-{
-    if (app_.board.turn() == Side::Local) {
-        app_.board.setTurn(Side::Peer);
-        app_.session.sendHandTurn();
-    } else {
-        app_.board.setTurn(Side::Local);
-        app_.session.sendTakeTurn();
-    }
-}
+void frmChess::TurnToggle() { app_.game.toggleTurn(); }
 
 void frmChess::squ_MouseMove(int index, Qt::MouseButtons, Qt::KeyboardModifiers, QPoint)
 {
     if (dragSource_ >= 0) return;
-    caption::set(this, "Tavlo - " + MyNick + " (" + names::SquareName(index) + ")");
+    caption::set(this, "Tavlo - " + app_.game.MyNick + " (" + names::SquareName(index) + ")");
 }
 
 void frmChess::squ_DragOver(int index, int source, QPoint, int state)
@@ -168,13 +159,5 @@ void frmChess::Form_DragOver(int, QPoint, int)
 
 void frmChess::squ_DragDrop(int index, int source, QPoint)
 {
-    if (codeOf(index) != 0) return;
-    Mover = MyNick;
-    DoMove(source, index);
-    app_.session.sendMove(source, index);
-    txtIn->setFocus();
-    app_.mdl.PlayResSound(Sound::Move);
-    app_.board.setTurn(Side::Peer);
+    if (app_.game.drop(source, index)) txtIn->setFocus();
 }
-
-void frmChess::DoMove(int from, int to) { AddToHist(app_.board.move(from, to)); }

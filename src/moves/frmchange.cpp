@@ -121,22 +121,16 @@ void frmChange::cmdOK_Click()
     const long c = clr[0]->isChecked() ? colors::Black : colors::White;
 
     chess.setEnabled(true);
-    app_.board.place(ChangeSquare, p, c == colors::White);
+    app_.game.changeSquare(ChangeSquare, p, c == colors::White);
     chess.activateWindow();
-    app_.session.sendChange(ChangeSquare, p, c);
-    chess.Mover = chess.MyNick;
-    chess.ChangeToHist(ChangeSquare);
     app_.Change.unload();
 }
 
 void frmChange::cmdTrash_Click()
 {
     frmChess& chess = app_.Chess.load();
-    chess.Mover = chess.MyNick;
-    chess.TrashToHist(ChangeSquare);
     chess.setEnabled(true);
-    app_.board.empty(ChangeSquare);
-    app_.session.sendRemoval(ChangeSquare);
+    app_.game.trash(ChangeSquare);
     chess.activateWindow();
     app_.Change.unload();
 }
@@ -152,7 +146,7 @@ void frmChange::cmdCancel_Click()
 void frmChess::OpenChangeDialog(int index, QPoint pos)
 {
     Tag = QString::number(index);
-    OldPiece = OldPieceOf(index);
+    app_.game.OldPiece = app_.game.oldPieceOf(index);
 
     frmChange& dlg = app_.Change.load();
     dlg.show();

@@ -117,8 +117,14 @@ frmToolWindow::frmToolWindow(Tavlo& app)
     mnuAlways = mnuHidden->addAction(QStringLiteral("&Always on top"));
     checkmark::handle(mnuAlways, [this] { mnuAlways_Click(); });
 
-    highlight(app_.board.turn());
-    connect(&app_.board, &BoardModel::turnChanged, this, &frmToolWindow::highlight);
+    // The turn, the clock, the nicknames and the history lines are the game's.
+    Game& game = app_.game;
+    highlight(game.board().turn());
+    connect(&game.board(), &BoardModel::turnChanged, this, &frmToolWindow::highlight);
+    connect(&game, &Game::clockChanged, lblTime, &QLabel::setText);
+    connect(&game, &Game::nicknamesChanged, this, [this] { ShowNicknames(app_.game.MyNick, app_.game.OpNick); });
+    connect(&game, &Game::historyLine, this, &frmToolWindow::AppendHistory);
+    connect(&game, &Game::historyCleared, this, &frmToolWindow::ClearHistory);
 }
 
 void frmToolWindow::Form_Load()

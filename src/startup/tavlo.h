@@ -5,7 +5,7 @@
 // so two copies can live in one process and play each other over loopback.
 
 #include "board/mdlchess.h"
-#include "game/boardmodel.h"
+#include "game/game.h"
 #include "link/peersession.h"
 #include "platform/uihooks.h"
 #include "startup/artwork.h"
@@ -86,8 +86,10 @@ public:
     void Start();
 
     UiHooks ui;
-    // The board both copies keep alike; the main window draws it.
-    BoardModel board;
+    // The game and the board both copies keep alike: what the windows show.
+    // It outlives the session, which feeds it the peer's messages.
+    Game game{session};
+    BoardModel& board = game.board();
     // The connection to the peer; the windows come and go around it.
     PeerSession session{ui};
     mdlChess mdl{*this};
@@ -118,4 +120,7 @@ public:
 
     // Ends this copy at once: every window goes and the socket is closed.
     void End();
+
+private:
+    void hearPeer();
 };

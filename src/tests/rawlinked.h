@@ -65,7 +65,7 @@ struct RawLinked {
     // True once the copy has taken in the peer's nickname.
     bool knowsPeer(const QString& peerNick = QStringLiteral("Hank"))
     {
-        return QTest::qWaitFor([&] { return chess->OpNick == peerNick; }, 5000);
+        return QTest::qWaitFor([&] { return chess->game().OpNick == peerNick; }, 5000);
     }
 
     // Everything the copy sent since the last call: a marker message is sent

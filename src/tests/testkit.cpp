@@ -75,8 +75,8 @@ std::unique_ptr<Pair> connectPair(const QString& hostNick, const QString& guestN
     Pair& p = *pair;
     const bool up = QTest::qWaitFor(
         [&] {
-            return p.h().Chess.loaded() && p.g().Chess.loaded() && p.h().Chess.get()->OpNick == guestNick &&
-                   p.g().Chess.get()->OpNick == hostNick;
+            return p.h().Chess.loaded() && p.g().Chess.loaded() && p.h().Chess.get()->game().OpNick == guestNick &&
+                   p.g().Chess.get()->game().OpNick == hostNick;
         },
         5000);
     return up ? std::move(pair) : nullptr;
@@ -148,7 +148,8 @@ bool hostRawGuest(Tavlo& app, RawPeer& peer, bool framed)
         peer.send("2Raw");
     }
     if (!peer.waitFor(int(hello.size())) || peer.take() != hello) return false;
-    return QTest::qWaitFor([&] { return app.Chess.loaded() && app.Chess.get()->OpNick == QLatin1String("Raw"); });
+    return QTest::qWaitFor(
+        [&] { return app.Chess.loaded() && app.Chess.get()->game().OpNick == QLatin1String("Raw"); });
 }
 
 bool ownNetwork()

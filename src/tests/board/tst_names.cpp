@@ -80,23 +80,23 @@ void tst_Names::oldPieceColorName()
 {
     QFETCH(int, oldPiece);
     QFETCH(QString, name);
-    chess->OldPiece = oldPiece;
-    QCOMPARE(chess->OldPieceColorName(), name);
+    chess->game().OldPiece = oldPiece;
+    QCOMPARE(chess->game().OldPieceColorName(), name);
 }
 
 void tst_Names::pieceColorName()
 {
     // The opening position, as the window shows it when it opens.
-    QCOMPARE(chess->PieceColorName(60), QString("white king"));
-    QCOMPARE(chess->PieceColorName(3), QString("black queen"));
-    QCOMPARE(chess->PieceColorName(8), QString("black pawn"));
+    QCOMPARE(chess->game().PieceColorName(60), QString("white king"));
+    QCOMPARE(chess->game().PieceColorName(3), QString("black queen"));
+    QCOMPARE(chess->game().PieceColorName(8), QString("black pawn"));
     // Empty squares still carry a colour: black on light, white on dark.
-    QCOMPARE(chess->PieceColorName(16), QString("black "));
-    QCOMPARE(chess->PieceColorName(17), QString("white "));
+    QCOMPARE(chess->game().PieceColorName(16), QString("black "));
+    QCOMPARE(chess->game().PieceColorName(17), QString("white "));
     // A white pawn that moved away leaves its colour behind.
     solo->app->board.empty(52);
     QCOMPARE(chess->codeOf(52), 0);
-    QCOMPARE(chess->PieceColorName(52), QString("white "));
+    QCOMPARE(chess->game().PieceColorName(52), QString("white "));
 }
 
 void tst_Names::squareColoursByParity()

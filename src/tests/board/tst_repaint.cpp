@@ -91,7 +91,7 @@ void tst_Repaint::init()
     peer = std::make_unique<testkit::RawPeer>();
     QVERIFY(peer->connectTo(testkit::listeningPort(*app)));
     peer->send("2Guy");
-    QTRY_VERIFY(app->Chess.loaded() && app->Chess.get()->OpNick == QLatin1String("Guy"));
+    QTRY_VERIFY(app->Chess.loaded() && app->Chess.get()->game().OpNick == QLatin1String("Guy"));
     chess = app->Chess.get();
     tool = app->ToolWindow.get();
     chess->mnuPlaySounds->setChecked(false);
@@ -179,7 +179,7 @@ void tst_Repaint::clockTickRepaintsItsLabel()
 {
     PaintLog log({chess, tool}, chess->txtIn);
     const QString before = tool->lblTime->text();
-    chess->onesec_Timer();
+    chess->game().tick();
     QVERIFY(tool->lblTime->text() != before);
     QTRY_VERIFY(log.painted.contains(tool->lblTime));
     expectPainted(log, {}, {"lblTime", "picContain"});

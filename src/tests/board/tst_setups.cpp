@@ -99,8 +99,8 @@ void tst_Setups::setUps()
     h.board.setTurn(Side::Peer);
     for (Tavlo* a : {&h, &g}) {
         frmChess& c = *a->Chess.get();
-        c.onesec.stop();
-        c.ClockHour = 1, c.ClockMin = 2, c.ClockSec = 3;
+        c.game().onesec.stop();
+        c.game().ClockHour = 1, c.game().ClockMin = 2, c.game().ClockSec = 3;
     }
     const bool hostTurn = h.ToolWindow.get()->lblNick->font().bold();
     const bool guestTurn = g.ToolWindow.get()->lblNick->font().bold();
@@ -118,7 +118,7 @@ void tst_Setups::setUps()
         QCOMPARE(gc.colorOf(i), position[i].second);
     }
     if (!newGame)
-        for (int i = 0; i < 64; ++i) QCOMPARE(gc.PieceColorName(i), QString("black "));
+        for (int i = 0; i < 64; ++i) QCOMPARE(gc.game().PieceColorName(i), QString("black "));
     QCOMPARE(hostSounds.size(), 1);
     QCOMPARE(hostSounds.at(0).at(0).toInt(), 103);
     QTRY_COMPARE(guestSounds.size(), 1);
@@ -128,7 +128,7 @@ void tst_Setups::setUps()
         frmChess& c = *a->Chess.get();
         // New games start the history and the clock afresh; clearing keeps both.
         QCOMPARE(a->ToolWindow.get()->lstHist->count(), newGame ? 0 : 2);
-        c.onesec_Timer();
+        c.game().tick();
         QCOMPARE(a->ToolWindow.get()->lblTime->text(), QString(newGame ? "00:00:01" : "01:02:04"));
     }
     // The turn marker stays where it was.

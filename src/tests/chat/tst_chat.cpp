@@ -450,7 +450,7 @@ void tst_Chat::controlCharactersShowAsMarks()
     // The nickname as another program may send it: this one's own nickname
     // box keeps to one line.
     pair->g().session.sendNickname(nick);
-    QTRY_COMPARE(hc->OpNick, nick);
+    QTRY_COMPARE(hc->game().OpNick, nick);
     pair->g().session.sendChat(text);
     QTRY_COMPARE(hc->txtOut->Text(), "\r\n" + line);
     // One line behind the blank first one, shown as one block.

@@ -38,8 +38,8 @@ void tst_Addresses::guestJoins()
     Tavlo g(port);
     testkit::attach(g, guestRec);
     testkit::join(g, "Gus", address);
-    QTRY_VERIFY(h.Chess.loaded() && h.Chess.get()->OpNick == "Gus");
-    QTRY_VERIFY(g.Chess.loaded() && g.Chess.get()->OpNick == "Hank");
+    QTRY_VERIFY(h.Chess.loaded() && h.Chess.get()->game().OpNick == "Gus");
+    QTRY_VERIFY(g.Chess.loaded() && g.Chess.get()->game().OpNick == "Hank");
 }
 
 void tst_Addresses::usableAddresses()

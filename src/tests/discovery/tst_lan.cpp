@@ -224,7 +224,7 @@ void tst_Lan::hostIsOfferedAndAGameStarts()
     picker->list()->hide();
     QCOMPARE(w.txtHost->text(), HostV4);
     w.cmdGo_Click();
-    QTRY_VERIFY(guest->Chess.loaded() && guest->Chess.get()->OpNick == nick);
+    QTRY_VERIFY(guest->Chess.loaded() && guest->Chess.get()->game().OpNick == nick);
 }
 
 void tst_Lan::stoppedHostDisappears()
@@ -263,7 +263,7 @@ void tst_Lan::guestJoinsOverLinkLocal()
         2000);
     w.txtHost->setText(linkLocal);
     w.cmdGo_Click();
-    QTRY_VERIFY(guest->Chess.loaded() && guest->Chess.get()->OpNick == "Six");
+    QTRY_VERIFY(guest->Chess.loaded() && guest->Chess.get()->game().OpNick == "Six");
 }
 
 void tst_Lan::floodChangesNothing()
@@ -319,7 +319,7 @@ void tst_Lan::floodChangesNothing()
     for (const auto& h : picker->search().hosts()) QCOMPARE(h.nick, QStringLiteral("Calm"));
     w.txtHost->setText(HostV4);
     w.cmdGo_Click();
-    QTRY_VERIFY(guest->Chess.loaded() && guest->Chess.get()->OpNick == "Calm");
+    QTRY_VERIFY(guest->Chess.loaded() && guest->Chess.get()->game().OpNick == "Calm");
 }
 
 int main(int argc, char** argv)

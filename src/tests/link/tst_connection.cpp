@@ -246,8 +246,8 @@ void tst_Connection::firstContactOnHost()
     QVERIFY(guest.waitFor(5));
     QCOMPARE(guest.take(), QByteArray("2Hank"));
     frmChess& chess = *app.Chess.get();
-    QTRY_COMPARE(chess.OpNick, QStringLiteral("Gus"));
-    QCOMPARE(chess.MyNick, QStringLiteral("Hank"));
+    QTRY_COMPARE(chess.game().OpNick, QStringLiteral("Gus"));
+    QCOMPARE(chess.game().MyNick, QStringLiteral("Hank"));
     QVERIFY(!c.isEnabled());
     QVERIFY(!c.isVisible());
     QVERIFY(app.Control.loaded()); // it keeps the socket
@@ -391,7 +391,7 @@ void tst_Connection::twoCopiesMeet()
     QVERIFY(pair);
     for (auto [app, mine, theirs] : {std::tuple{&pair->h(), "Hank", "Gus"}, std::tuple{&pair->g(), "Gus", "Hank"}}) {
         frmToolWindow& t = *app->ToolWindow.get();
-        QCOMPARE(app->Chess.get()->MyNick, QString::fromLatin1(mine));
+        QCOMPARE(app->Chess.get()->game().MyNick, QString::fromLatin1(mine));
         QCOMPARE(t.lblNick->text(), QString::fromLatin1(mine));
         QCOMPARE(t.lblOpNick->text(), QString::fromLatin1(theirs));
         QVERIFY(!app->Control.get()->isVisible());
@@ -453,8 +453,8 @@ void tst_Connection::noGuestBeforeTheGuest()
     testkit::Recorder guestRec;
     testkit::attach(guest, guestRec);
     testkit::join(guest, QStringLiteral("Gus"));
-    QTRY_VERIFY(app.Chess.loaded() && app.Chess.get()->OpNick == QStringLiteral("Gus"));
-    QTRY_VERIFY(guest.Chess.loaded() && guest.Chess.get()->OpNick == QStringLiteral("Hank"));
+    QTRY_VERIFY(app.Chess.loaded() && app.Chess.get()->game().OpNick == QStringLiteral("Gus"));
+    QTRY_VERIFY(guest.Chess.loaded() && guest.Chess.get()->game().OpNick == QStringLiteral("Hank"));
     QVERIFY(rec.boxes.isEmpty() && guestRec.boxes.isEmpty());
     QVERIFY(!rec.ended && !guestRec.ended);
 }

@@ -256,12 +256,12 @@ void tst_Flood::longNicknameWithRemovals()
     startGame();
     const QByteArray nick(64 * 1024, 'N');
     peer->send("2" + nick);
-    QTRY_COMPARE(app->Chess->OpNick, QString::fromLatin1(nick.left(frmChess::LongestOpNick)));
+    QTRY_COMPARE(app->Chess->game().OpNick, QString::fromLatin1(nick.left(Game::LongestOpNick)));
     // All of it taken in: a slow copy may read the nickname in two parts,
     // and the first removal must not join the second.
     QVERIFY(msUntilTakenIn() >= 0);
     frmToolWindow& tool = *app->ToolWindow.get();
-    QCOMPARE(tool.lblOpNick->text(), app->Chess->OpNick);
+    QCOMPARE(tool.lblOpNick->text(), app->Chess->game().OpNick);
 
     QVERIFY(resetPeak());
     const qint64 rssBefore = statusKb("VmRSS:");
@@ -279,7 +279,7 @@ void tst_Flood::longNicknameWithRemovals()
     QCOMPARE(tool.lstHist->count(), removals);
     for (int i = 0; i < removals; ++i) {
         const QString line = tool.lstHist->line(i);
-        QVERIFY2(line.startsWith(app->Chess->OpNick + ": trashed "), qPrintable(line.left(100)));
+        QVERIFY2(line.startsWith(app->Chess->game().OpNick + ": trashed "), qPrintable(line.left(100)));
         QVERIFY2(line.size() < 100, qPrintable(QString::number(line.size())));
     }
     // The whole name would cost 128 kB a line, 50 MB in all.
@@ -288,7 +288,7 @@ void tst_Flood::longNicknameWithRemovals()
     // The cut name is all that shows anywhere, also in an announcement's box.
     peer->send("0iwin");
     QTRY_COMPARE(rec.boxes.size(), 1);
-    QCOMPARE(rec.boxes.first().prompt, app->Chess->OpNick + " wins!");
+    QCOMPARE(rec.boxes.first().prompt, app->Chess->game().OpNick + " wins!");
 }
 
 void tst_Flood::peerVanishesMidMessage_data()

@@ -160,8 +160,9 @@ struct Relayed {
         const bool up = QTest::qWaitFor(
             [&] {
                 // Names beyond Latin-1 may come as '?' (tested where they go).
-                return hostApp->Chess.loaded() && guestApp->Chess.loaded() && h().OpNick.size() == guestNick.size() &&
-                       g().OpNick == hostNick && modeOf(*hostApp) == mode && modeOf(*guestApp) == mode;
+                return hostApp->Chess.loaded() && guestApp->Chess.loaded() &&
+                       h().game().OpNick.size() == guestNick.size() && g().game().OpNick == hostNick &&
+                       modeOf(*hostApp) == mode && modeOf(*guestApp) == mode;
             },
             5000);
         if (!up) return false;
@@ -263,7 +264,7 @@ void tst_FramedSession::hostAnswersAndFrames()
     raw.peer.send("6:012345,5:15236,4:2Bob,");
     QTRY_COMPARE(chess.codeOf(36), 1);
     QVERIFY(chess.txtOut->Text().endsWith("<Raw>  12345"));
-    QTRY_COMPARE(chess.OpNick, QString("Bob"));
+    QTRY_COMPARE(chess.game().OpNick, QString("Bob"));
 
     // The host applied one board message and sent none; the guest claims the
     // same counts but another board.
@@ -473,14 +474,14 @@ void tst_FramedSession::textInUtf8OnlyWhenAgreed()
     const QString wide = QStringLiteral("G\u00FCs \u265E");
     QVERIFY(r.start(forwardUdp, QStringLiteral("Hank"), wide));
     const QString shown = forwardUdp ? wide : QString::fromLatin1("G\xFCs ?");
-    QTRY_COMPARE(r.h().OpNick, shown);
+    QTRY_COMPARE(r.h().game().OpNick, shown);
     for (Tavlo* app : {r.hostApp.get(), r.guestApp.get()}) {
         QCOMPARE(app->session.peerTakesUtf8(), forwardUdp);
         QCOMPARE(r.utf8Said(*app), forwardUdp ? QList<bool>{true} : QList<bool>{});
     }
     // The guest is told when its nickname could not go as typed.
     const QString told = QStringLiteral("Your nickname reaches the other player as");
-    QTRY_VERIFY(!r.g().OpNick.isEmpty());
+    QTRY_VERIFY(!r.g().game().OpNick.isEmpty());
     QCOMPARE(r.g().txtOut->Text().contains(told + " \"" + shown + "\""), !forwardUdp);
     QVERIFY(!r.h().txtOut->Text().contains(told));
     r.guestApp->session.sendChat(QStringLiteral("\u265E to f3"));
@@ -513,7 +514,7 @@ void tst_FramedSession::dropsOntoOneSquareHeal()
     QCOMPARE(g.colorOf(36), 0);
     QTRY_COMPARE(countOf(g.txtOut->Text(), framed::InStepLine), 1);
     QCOMPARE(countOf(h.txtOut->Text(), framed::InStepLine), 1);
-    QTRY_COMPARE(guestSounds.count({int(frmChess::HealSound)}), 1);
+    QTRY_COMPARE(guestSounds.count({int(Game::HealSound)}), 1);
     QVERIFY(!guestSounds.contains({103}));
 }
 

@@ -44,7 +44,7 @@ struct RawGuest {
         if (!peer.connectTo(testkit::listeningPort(*app))) return false;
         peer.send(hello);
         if (!peer.waitFor(5) || peer.take() != "2Hank") return false;
-        if (!QTest::qWaitFor([&] { return app->Chess.loaded() && app->Chess.get()->OpNick == hello.mid(1); }))
+        if (!QTest::qWaitFor([&] { return app->Chess.loaded() && app->Chess.get()->game().OpNick == hello.mid(1); }))
             return false;
         app->Chess.get()->mnuPlaySounds->setChecked(false);
         return true;
@@ -86,7 +86,7 @@ void tst_PlainPeer::guestOpensWithItsNicknameAlone()
     QCOMPARE(peer.take(), QByteArray("2Gus"));
     QTRY_VERIFY(guest.Chess.loaded() && guest.Chess.get()->isVisible());
     peer.send("2Hank");
-    QTRY_COMPARE(guest.Chess.get()->OpNick, QString("Hank"));
+    QTRY_COMPARE(guest.Chess.get()->game().OpNick, QString("Hank"));
     QCOMPARE(guest.session.sendMode(), framed::Mode::Plain);
     QVERIFY(!guest.session.peerTakesUtf8());
     // Beyond its nickname the guest has sent nothing (no offer, no mark).
@@ -122,7 +122,7 @@ void tst_PlainPeer::forgedAnswerCostsOneIgnoredRead()
     peer.send("2Hank");
     QVERIFY(peer.waitFor(1));
     QCOMPARE(peer.take(), QByteArray("2Gus"));
-    QTRY_COMPARE(guest.Chess.get()->OpNick, QString("Hank"));
+    QTRY_COMPARE(guest.Chess.get()->game().OpNick, QString("Hank"));
     QCOMPARE(guest.session.sendMode(), framed::Mode::Plain);
     QCOMPARE(guest.session.readMode(), framed::Mode::Plain);
     guest.Chess.get()->mnuPlaySounds->setChecked(false);
@@ -177,7 +177,7 @@ void tst_PlainPeer::textEndingLikeAToken()
     RawGuest raw;
     QVERIFY(raw.start("2Kat" + tail));
     frmChess& chess = raw.chess();
-    QCOMPARE(chess.OpNick, QString::fromLatin1("Kat" + tail));
+    QCOMPARE(chess.game().OpNick, QString::fromLatin1("Kat" + tail));
     raw.peer.send("0score " + tail);
     QTRY_VERIFY(chess.txtOut->Text().endsWith("<Kat" + tail + ">  score " + tail));
     raw.peer.send("15236");
@@ -260,8 +260,8 @@ void tst_PlainPeer::noGuestTakesNoHost()
     Tavlo guest(port);
     testkit::attach(guest, guestRec);
     testkit::join(guest, "Gus");
-    QTRY_VERIFY(host.Chess.loaded() && host.Chess.get()->OpNick == "Gus");
-    QTRY_VERIFY(guest.Chess.loaded() && guest.Chess.get()->OpNick == "Hank");
+    QTRY_VERIFY(host.Chess.loaded() && host.Chess.get()->game().OpNick == "Gus");
+    QTRY_VERIFY(guest.Chess.loaded() && guest.Chess.get()->game().OpNick == "Hank");
 }
 
 TAVLO_NETWORK_TEST_MAIN(tst_PlainPeer)

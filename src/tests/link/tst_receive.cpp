@@ -70,7 +70,8 @@ struct Session {
         testkit::host(*app, QStringLiteral("Hank"));
         if (!peer.connectTo(testkit::listeningPort(*app))) return false;
         peer.send("2" + nick);
-        if (!QTest::qWaitFor([&] { return app->Chess.loaded() && app->Chess.get()->OpNick == nick; })) return false;
+        if (!QTest::qWaitFor([&] { return app->Chess.loaded() && app->Chess.get()->game().OpNick == nick; }))
+            return false;
         if (!peer.waitFor(5) || peer.take() != "2Hank") return false;
         QObject::connect(&app->session.socket(), &Winsock::DataArrival, app.get(), [this] { ++arrivals; });
         QObject::connect(&app->player(), &WavePlayer::Requested, app.get(), [this](int id) { sounds << id; });
@@ -191,8 +192,8 @@ void tst_Receive::boardMessages()
     HistoryList* hist = s.tool().lstHist;
     hist->clear();
     hist->append(QStringLiteral("earlier line"));
-    c.ClockSec = 7, c.ClockMin = 3, c.ClockHour = 1;
-    c.OldPiece = 99;
+    c.game().ClockSec = 7, c.game().ClockMin = 3, c.game().ClockHour = 1;
+    c.game().OldPiece = 99;
     s.sounds.clear();
 
     QVERIFY(s.send(bytes));
@@ -202,21 +203,21 @@ void tst_Receive::boardMessages()
     QCOMPARE(s.sounds, sound ? QList<int>{sound} : QList<int>{});
     if (resets) {
         QCOMPARE(hist->count(), 0);
-        QCOMPARE(c.ClockSec + c.ClockMin + c.ClockHour, 0);
+        QCOMPARE(c.game().ClockSec + c.game().ClockMin + c.game().ClockHour, 0);
     } else {
         QCOMPARE(hist->line(0), QStringLiteral("earlier line"));
-        QCOMPARE(c.ClockSec, 7);
-        QCOMPARE(c.ClockMin, 3);
-        QCOMPARE(c.ClockHour, 1L);
+        QCOMPARE(c.game().ClockSec, 7);
+        QCOMPARE(c.game().ClockMin, 3);
+        QCOMPARE(c.game().ClockHour, 1L);
     }
-    if (oldPiece >= 0) QCOMPARE(c.OldPiece, oldPiece);
+    if (oldPiece >= 0) QCOMPARE(c.game().OldPiece, oldPiece);
     if (histLine.isEmpty())
         QCOMPARE(hist->count(), resets ? 0 : 1);
     else
         QCOMPARE(hist->line(hist->count() - 1), histLine);
     if (bytes == "1clear")
         for (int i = 0; i < 64; ++i) QCOMPARE(c.colorOf(i), 0);
-    if (bytes.startsWith("1") && turnToMe) QCOMPARE(c.Mover, QStringLiteral("Guy"));
+    if (bytes.startsWith("1") && turnToMe) QCOMPARE(c.game().Mover, QStringLiteral("Guy"));
     // Nothing is ever answered.
     QCOMPARE(s.sentBeforeMarker(), QByteArray());
 }
@@ -319,7 +320,7 @@ void tst_Receive::nicknames()
     QCOMPARE(t.lblOpNick->text(), QStringLiteral("Guy"));
     s.sounds.clear();
     QVERIFY(s.send(bytes));
-    QTRY_COMPARE(s.chess().OpNick, nick);
+    QTRY_COMPARE(s.chess().game().OpNick, nick);
     QCOMPARE(t.lblOpNick->text(), nick);
     for (QLabel* l : {t.lblNick, t.lbl3D[0], t.lbl3D[1]}) QCOMPARE(l->text(), QStringLiteral("Hank"));
     for (QLabel* l : {t.lblOpNick, t.lblNick, t.lbl3D[0], t.lbl3D[1]}) QCOMPARE(l->textFormat(), Qt::PlainText);

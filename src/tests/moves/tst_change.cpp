@@ -101,7 +101,7 @@ void tst_Change::preselection()
     QVERIFY(dlg.isVisible());
     QVERIFY(!chess.isEnabled());
     QCOMPARE(chess.Tag, QString::number(square));
-    QCOMPARE(chess.OldPiece, oldPiece);
+    QCOMPARE(chess.game().OldPiece, oldPiece);
     QCOMPARE(dlg.ChangeSquare, square);
     for (int k = 1; k <= 8; ++k) QCOMPARE(dlg.rdo[k]->isChecked(), k == offered);
     QVERIFY(dlg.clr[offeredColour]->isChecked());
@@ -244,8 +244,7 @@ void tst_Change::bothSidesOverLoopback()
     frmChange& dlg = *pair->h().Change.get();
 
     // The peer's messages still reach the board while the dialog is open.
-    g.DoMove(52, 36);
-    pair->g().session.sendMove(52, 36);
+    pair->g().game.drop(52, 36);
     QTRY_COMPARE(h.codeOf(36), 1);
     QVERIFY(!h.isEnabled());
 

@@ -241,7 +241,7 @@ void tst_DragDrop::captionFollowsPointer()
 {
     QFETCH(int, square);
     QFETCH(QString, name);
-    hc->MyNick = QStringLiteral("Ha[*]nk");
+    hc->game().MyNick = QStringLiteral("Ha[*]nk");
     hoverOver(hc->view->square(square));
     QCOMPARE(hc->windowHandle()->title(), "Tavlo - Ha[*]nk (" + name + ")");
     // Not while a piece is dragged.

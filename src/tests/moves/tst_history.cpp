@@ -128,18 +128,16 @@ void tst_History::lineFormats()
 {
     QFETCH(int, oldPiece);
     QFETCH(QString, trashed);
-    frmChess& c = *pair->h().Chess.get();
-    c.Mover = "x";
-    c.OldPiece = oldPiece;
-    c.TrashToHist(27);
+    Game& game = pair->h().game;
+    game.MyNick = "x";
+    game.OldPiece = oldPiece;
+    game.trash(27);
     QCOMPARE(lines(pair->h()).last(), trashed);
 }
 
 void tst_History::emptyMoveWritesNothing()
 {
-    frmChess& c = *pair->h().Chess.get();
-    c.Mover = c.MyNick;
-    c.DoMove(30, 31); // an empty square onto an empty square
+    QVERIFY(pair->h().game.drop(30, 31)); // an empty square onto an empty square
     QVERIFY(lines(pair->h()).isEmpty());
 }
 

@@ -306,7 +306,7 @@ void tst_KeyboardPlay::changeDialogFromTheKeyboard()
     QVERIFY(solo.app->Change.loaded());
     QVERIFY(solo.app->Change.get()->isVisible());
     QCOMPARE(c.Tag, QStringLiteral("59"));
-    QCOMPARE(c.OldPiece, 16); // the white queen
+    QCOMPARE(c.game().OldPiece, 16); // the white queen
 }
 
 QTEST_MAIN(tst_KeyboardPlay)

@@ -255,11 +255,11 @@ void tst_ToolWindow::clock()
     QFETCH(int, min);
     QFETCH(int, sec);
     QFETCH(QString, shown);
-    QVERIFY(chess->onesec.isActive());
-    QCOMPARE(chess->onesec.interval(), 1000);
-    chess->onesec.stop();
-    chess->ClockHour = hour, chess->ClockMin = min, chess->ClockSec = sec;
-    chess->onesec_Timer();
+    QVERIFY(chess->game().onesec.isActive());
+    QCOMPARE(chess->game().onesec.interval(), 1000);
+    chess->game().onesec.stop();
+    chess->game().ClockHour = hour, chess->game().ClockMin = min, chess->game().ClockSec = sec;
+    chess->game().tick();
     QCOMPARE(tool->lblTime->text(), shown);
 }
 

@@ -55,8 +55,8 @@ void tst_Wayland::splashGoesAndTheGameIsPlayable()
     testkit::attach(guest, guestRec);
     testkit::join(guest, QStringLiteral("Gus"));
     QTRY_VERIFY(host.Chess.loaded() && guest.Chess.loaded());
-    QTRY_COMPARE(host.Chess.get()->OpNick, QStringLiteral("Gus"));
-    QTRY_COMPARE(guest.Chess.get()->OpNick, QStringLiteral("Hank"));
+    QTRY_COMPARE(host.Chess.get()->game().OpNick, QStringLiteral("Gus"));
+    QTRY_COMPARE(guest.Chess.get()->game().OpNick, QStringLiteral("Hank"));
     for (Tavlo* t : {&host, &guest}) QVERIFY(QTest::qWaitForWindowExposed(t->Chess.get()));
 
     // A move of the host's reaches the guest's board.

@@ -1,0 +1,297 @@
+#include "game/game.h"
+
+#include "board/names.h"
+#include "game/peerlink.h"
+#include "link/framedmode.h"
+
+namespace {
+QString pieceName(int code) { return names::PieceNameOfTag(QString::number(code)); }
+} // namespace
+
+Game::Game(PeerLink& link, QObject* parent) : QObject(parent), link_(link)
+{
+    onesec.setInterval(1000);
+    connect(&onesec, &QTimer::timeout, this, &Game::tick);
+}
+
+int Game::oldPieceOf(int square) const
+{
+    const BoardModel::Square& s = board_.at(square);
+    return s.code == 0 ? 0 : 10 * (s.white ? 1 : 0) + s.code;
+}
+
+// ---- the clock ----------------------------------------------------------
+
+void Game::tick()
+{
+    ClockSec += 1;
+    if (ClockSec >= 60) {
+        ClockSec = 0;
+        ClockMin += 1;
+    }
+    if (ClockMin >= 60) {
+        ClockMin = 0;
+        ClockHour += 1;
+    }
+    emit clockChanged(clockText());
+}
+
+void Game::resetClock()
+{
+    ClockSec = 0;
+    ClockMin = 0;
+    ClockHour = 0;
+}
+
+QString Game::clockText() const
+{
+    auto two = [](long v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); };
+    return two(ClockHour) + ":" + two(ClockMin) + ":" + two(ClockSec);
+}
+
+// ---- history lines ----------------------------------------------------------
+
+void Game::addHistLine(const QString& line)
+{
+    lastHistoryLine_ = line;
+    emit historyLine(line);
+}
+
+void Game::moveOnBoard(int from, int to)
+{
+    const BoardModel::Square arrived = board_.move(from, to);
+    // An empty square dragged onto an empty square moved nothing. The line
+    // names what arrived, before any promotion.
+    if (arrived.code == 0) return;
+    addHistLine(Mover + ": " + names::SquareName(from) + " - " + names::SquareName(to) + " (" +
+                (arrived.white ? "white " : "black ") + pieceName(arrived.code) + ")");
+}
+
+QString Game::PieceColorName(int square) const { return names::PieceColorName(board_.at(square)); }
+
+QString Game::OldPieceColorName() const
+{
+    if (OldPiece == 0) return QStringLiteral("nothing");
+    return QString(OldPiece >= 9 ? "white " : "black ") + pieceName(OldPiece % 10);
+}
+
+void Game::changeToHist(int square)
+{
+    addHistLine(Mover + ": " + names::SquareName(square) + " (" + OldPieceColorName() + " to " +
+                PieceColorName(square) + ")");
+}
+
+void Game::trashToHist(int square)
+{
+    addHistLine(Mover + ": trashed " + names::SquareName(square) + " (" + OldPieceColorName() + ")");
+}
+
+// ---- the player's acts ----------------------------------------------------
+
+bool Game::drop(int from, int to)
+{
+    if (board_.codeOf(to) != 0) return false;
+    Mover = MyNick;
+    moveOnBoard(from, to);
+    link_.sendMove(from, to);
+    emit sound(Sound::Move);
+    board_.setTurn(Side::Peer);
+    return true;
+}
+
+void Game::changeSquare(int square, int piece, bool white)
+{
+    board_.place(square, piece, white);
+    link_.sendChange(square, piece, white ? 0xFFFFFF : 0);
+    Mover = MyNick;
+    changeToHist(square);
+}
+
+void Game::trash(int square)
+{
+    Mover = MyNick;
+    trashToHist(square);
+    board_.empty(square);
+    link_.sendRemoval(square);
+}
+
+// The sound first, then the board and the clock start afresh.
+void Game::newBoard(Kind kind)
+{
+    emit sound(Sound::NewGame);
+    emit historyCleared();
+    board_.emptyAll();
+    if (kind == Kind::Chess)
+        board_.setUpChess();
+    else
+        board_.setUpCheckers();
+    resetClock();
+}
+
+// Only once the board stands is the peer told.
+void Game::newGame(Kind kind)
+{
+    newBoard(kind);
+    if (kind == Kind::Chess)
+        link_.sendNewChess();
+    else
+        link_.sendNewCheckers();
+}
+
+// Clearing keeps the history and the clock, and tells the peer first.
+void Game::clearBoard()
+{
+    emit sound(Sound::NewGame);
+    link_.sendClear();
+    board_.clearAll();
+}
+
+void Game::openBoard(const QList<protocol::Square>& squares, const QByteArray& line)
+{
+    board_.replaceAll(squares);
+    link_.sendBoardLoad(line);
+}
+
+void Game::say(const QString& text)
+{
+    // "/clear" empties this copy's log only; the peer's stays as it is.
+    if (text.toLower() == QLatin1String("/clear")) {
+        emit logCleared();
+    } else {
+        emit logLine("<" + MyNick + ">  " + text);
+        link_.sendChat(text);
+    }
+    emit sound(Sound::Chat);
+}
+
+void Game::announce(protocol::Word word)
+{
+    link_.sendAnnouncement(word);
+    // The sender hears the check sound for a mate too; only the receiver
+    // hears the mate. The wake-up call is for the other player's ears only.
+    switch (word) {
+    case protocol::Word::Check:
+    case protocol::Word::Checkmate:
+        emit sound(Sound::Check);
+        break;
+    case protocol::Word::Stalemate:
+        emit sound(Sound::Mate);
+        break;
+    case protocol::Word::IWin:
+        emit sound(Sound::Win);
+        break;
+    case protocol::Word::WakeUp:
+        break;
+    }
+}
+
+void Game::toggleTurn()
+{
+    if (board_.turn() == Side::Local)
+        handTurn();
+    else
+        takeTurn();
+}
+
+void Game::takeTurn()
+{
+    board_.setTurn(Side::Local);
+    link_.sendTakeTurn();
+}
+
+void Game::handTurn()
+{
+    board_.setTurn(Side::Peer);
+    link_.sendHandTurn();
+}
+
+// ---- the peer's messages ----------------------------------------------------
+// Each repeats here what the peer's act did on its own board, headed by the
+// peer's nickname, and sends nothing back.
+
+void Game::peerChat(const QString& text)
+{
+    emit sound(Sound::Chat);
+    const QString line = "<" + OpNick + ">  " + text;
+    emit logLine(line);
+    emit notice(line);
+}
+
+void Game::peerAnnounced(protocol::Word word)
+{
+    static const struct {
+        protocol::Word word;
+        Sound sound;
+        const char* text; // nullptr: the peer's nickname and " wins!"
+    } table[] = {
+        {protocol::Word::WakeUp, Sound::WakeUp, "Wake up!"},
+        {protocol::Word::Check, Sound::Check, "Check!"},
+        {protocol::Word::Checkmate, Sound::Mate, "Checkmate!"},
+        {protocol::Word::Stalemate, Sound::Mate, "Stalemate!"},
+        {protocol::Word::IWin, Sound::Win, nullptr},
+    };
+    for (const auto& a : table) {
+        if (a.word != word) continue;
+        emit sound(a.sound);
+        emit announced(a.text ? QString::fromLatin1(a.text) : OpNick + " wins!");
+        return;
+    }
+}
+
+void Game::peerNamed(const QString& nick)
+{
+    OpNick = nick.left(LongestOpNick);
+    emit nicknamesChanged();
+}
+
+void Game::peerMoved(int from, int to, bool sounded)
+{
+    if (sounded) emit sound(Sound::Move);
+    Mover = OpNick;
+    moveOnBoard(from, to);
+    emit notice(OpNick + ": " + names::SquareName(from) + " - " + names::SquareName(to));
+    board_.setTurn(Side::Local);
+}
+
+// A change or a removal is told in the words of its history line.
+void Game::peerRemoved(int square)
+{
+    OldPiece = oldPieceOf(square);
+    board_.empty(square);
+    Mover = OpNick;
+    trashToHist(square);
+    emit notice(lastHistoryLine_);
+}
+
+void Game::peerChanged(int square, int piece, long colour)
+{
+    OldPiece = oldPieceOf(square);
+    board_.place(square, piece, colour == 0xFFFFFF);
+    Mover = OpNick;
+    changeToHist(square);
+    emit notice(lastHistoryLine_);
+}
+
+void Game::peerNewGame(Kind kind) { newBoard(kind); }
+
+void Game::peerCleared()
+{
+    emit sound(Sound::NewGame);
+    board_.clearAll();
+}
+
+void Game::peerLoadedBoard(const QList<protocol::Square>& squares)
+{
+    board_.replaceAll(squares);
+    emit sound(Sound::NewGame);
+}
+
+// A heal is no open of the player's: not its sound, but the short one of a
+// chat line, with the line that says why the board changed.
+void Game::healed(const QList<protocol::Square>& squares)
+{
+    board_.replaceAll(squares);
+    emit sound(HealSound);
+}
+
+void Game::boardsInStep() { emit logLine(QString::fromLatin1(framed::InStepLine)); }
