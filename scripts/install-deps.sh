@@ -10,7 +10,7 @@ packages=(
     xvfb xauth xdotool x11-utils imagemagick desktop-file-utils iproute2 python3
     openbox dbus dbus-daemon dunst
     weston qt6-wayland
-    clang-14 libclang-rt-14-dev clang-format-14
+    clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14
     dpkg-dev lintian appstream file
     at-spi2-core python3-pyatspi
 )

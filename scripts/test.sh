@@ -24,9 +24,27 @@ if ! (cd "$root" && clang-format-14 --dry-run --Werror "${sources[@]}"); then
     exit 1
 fi
 
-stage "test suite"
-cmake -S "$root" -B "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+stage "plain build"
+cmake -S "$root" -B "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON > /dev/null
 cmake --build "$root/build-test" -j"$jobs"
+
+stage "clang-tidy"
+# The checks of .clang-tidy over the program's own sources, from the plain
+# build's compile commands and with the moc files it generated. The tests and
+# the benchmarks are left out (the fuzzers are not in this build): they would
+# about triple the stage's time, for code that never reaches a player.
+own="^$(python3 -c 'import re, sys; print(re.escape(sys.argv[1]))' "$root")/src/(?!(tests|fuzz|bench)/)"
+tidy_log="$run/clang-tidy.log"
+if ! run-clang-tidy-14 -p "$root/build-test" -j"$jobs" -quiet "$own" > "$tidy_log" 2>&1; then
+    # Without the command line it prints for every file, its counts of
+    # warnings that were not ours (Qt's headers) and its colours.
+    sed -E 's/\x1b\[[0-9;]*m//g' "$tidy_log" | grep -vE '^clang-tidy-14 |^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$' || true
+    echo "clang-tidy found the faults above: fix them, or where one is a false positive," \
+        "mark that line // NOLINT(<check>): <why>"
+    exit 1
+fi
+
+stage "test suite"
 results="$run/results"
 mkdir "$results"
 # Whole outputs go into the records, passed tests' too: the summary reads the

@@ -20,7 +20,7 @@ QString addressFor(const QNetworkDatagram& query)
     bool fromV4 = false;
     query.senderAddress().toIPv4Address(&fromV4);
     const bool fromLinkLocal = query.senderAddress().isLinkLocal();
-    const QNetworkInterface in = QNetworkInterface::interfaceFromIndex(query.interfaceIndex());
+    const QNetworkInterface in = QNetworkInterface::interfaceFromIndex(int(query.interfaceIndex()));
     for (const QNetworkAddressEntry& e : in.addressEntries()) {
         const QHostAddress a = e.ip();
         if ((a.protocol() == QAbstractSocket::IPv4Protocol) != fromV4) continue;

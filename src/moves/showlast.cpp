@@ -25,8 +25,10 @@ void frmChess::Slide()
     // and half a disc lower, as the replay has always been placed.
     disc.SlideX0 = qRound(mainLeft + 840 * (LastFrom % 8) + 422 - w / 2);
     disc.SlideX1 = qRound(mainLeft + 840 * (LastTo % 8) + 422 - w / 2);
+    // NOLINTBEGIN(bugprone-integer-division): a square's row, its index / 8, is whole on purpose
     disc.SlideY0 = qRound(mainTop + 210 + 840 * (LastFrom / 8) + 422 + h / 2);
     disc.SlideY1 = qRound(mainTop + 210 + 840 * (LastTo / 8) + 422 + h / 2);
+    // NOLINTEND(bugprone-integer-division)
 
     setEnabled(false);
     disc.show();
