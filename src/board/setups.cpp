@@ -12,4 +12,4 @@ void frmChess::StartNewGame(Game::Kind kind)
 
 void frmChess::mnuNewChess_Click() { StartNewGame(Game::Kind::Chess); }
 void frmChess::mnuNewCheckers_Click() { StartNewGame(Game::Kind::Checkers); }
-void frmChess::mnuClear_Click() { app_.game.clearBoard(); }
+void frmChess::mnuClear_Click() { app_.game.clear(); }

@@ -139,7 +139,7 @@ void Game::newGame(Kind kind)
 }
 
 // Clearing keeps the history and the clock, and tells the peer first.
-void Game::clearBoard()
+void Game::clear()
 {
     emit sound(Sound::NewGame);
     link_.sendClear();
@@ -188,18 +188,18 @@ void Game::announce(protocol::Word word)
 void Game::toggleTurn()
 {
     if (board_.turn() == Side::Local)
-        handTurn();
+        passTurn();
     else
-        takeTurn();
+        claimTurn();
 }
 
-void Game::takeTurn()
+void Game::claimTurn()
 {
     board_.setTurn(Side::Local);
     link_.sendTakeTurn();
 }
 
-void Game::handTurn()
+void Game::passTurn()
 {
     board_.setTurn(Side::Peer);
     link_.sendHandTurn();
@@ -294,4 +294,4 @@ void Game::healed(const QList<protocol::Square>& squares)
     emit sound(HealSound);
 }
 
-void Game::boardsInStep() { emit logLine(QString::fromLatin1(framed::InStepLine)); }
+void Game::backInStep() { emit logLine(QString::fromLatin1(framed::InStepLine)); }

@@ -62,15 +62,15 @@ public:
     void changeSquare(int square, int piece, bool white);
     void trash(int square);
     void newGame(Kind kind);
-    void clearBoard();
+    void clear();
     // A saved game's board; the whole line goes to the peer, also what
     // stands beyond its 64th letter.
     void openBoard(const QList<protocol::Square>& squares, const QByteArray& line);
     void say(const QString& text);
     void announce(protocol::Word word);
     void toggleTurn();
-    void takeTurn();
-    void handTurn();
+    void claimTurn();
+    void passTurn();
 
     // ---- the peer's messages ------------------------------------------------
     void peerChat(const QString& text);
@@ -85,7 +85,7 @@ public:
     void peerLoadedBoard(const QList<protocol::Square>& squares);
     // The host's board, taken when the framed mode's check found the two apart.
     void healed(const QList<protocol::Square>& squares);
-    void boardsInStep();
+    void backInStep();
 
     // The sound of a board brought back in step: the short one of a chat line.
     static constexpr Sound HealSound = Sound::Chat;

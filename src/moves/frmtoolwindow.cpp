@@ -217,14 +217,12 @@ void frmToolWindow::highlight(Side who)
 
 void frmToolWindow::lblNick_Click()
 {
-    app_.board.setTurn(Side::Local);
-    app_.session.sendTakeTurn();
+    app_.game.claimTurn();
 }
 
 void frmToolWindow::lblOpNick_Click()
 {
-    app_.board.setTurn(Side::Peer);
-    app_.session.sendHandTurn();
+    app_.game.passTurn();
 }
 
 void frmToolWindow::popupAt(QWidget* on, QPoint twipsPos)

@@ -43,7 +43,7 @@ void Tavlo::hearPeer()
     connect(&s, &PeerSession::clearBoard, &g, &Game::peerCleared);
     connect(&s, &PeerSession::boardLoad, &g, &Game::peerLoadedBoard);
     connect(&s, &PeerSession::boardHealed, &g, &Game::healed);
-    connect(&s, &PeerSession::boardsInStep, &g, &Game::boardsInStep);
+    connect(&s, &PeerSession::boardsInStep, &g, &Game::backInStep);
     s.setBoardLetters([&g] { return g.board().letters(); });
 }
 
