@@ -4,6 +4,7 @@
 #include "link/framedmode.h"
 #include "link/frmcontrol.h"
 #include "link/frmwelcome.h"
+#include "moves/frmchange.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -199,6 +200,16 @@ void say(frmChess& chess, const QString& line)
     chess.txtIn->setFocus();
     chess.txtIn->setText(line);
     QTest::keyClick(chess.txtIn, Qt::Key_Return);
+}
+
+bool removePiece(Tavlo& app, int square)
+{
+    frmChess& chess = *app.Chess.get();
+    PictureBox* box = chess.view->square(square);
+    QTest::mousePress(box, Qt::RightButton, {}, QPoint(box->width() / 2, box->height() / 2));
+    if (!app.Change.loaded()) return false;
+    app.Change.get()->cmdTrash->click();
+    return true;
 }
 
 } // namespace testkit

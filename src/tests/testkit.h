@@ -114,6 +114,9 @@ QList<QPair<int, int>> boardOf(Tavlo& app);
 // square to another, and types a chat line and presses Enter.
 void drag(frmChess& chess, int from, int to);
 void say(frmChess& chess, const QString& line);
+// Takes the piece off a square as a player does: the right button on it,
+// then Trash in the change dialog. False when no dialog opened.
+bool removePiece(Tavlo& app, int square);
 
 } // namespace testkit
 

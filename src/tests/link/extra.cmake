@@ -14,3 +14,14 @@ set_tests_properties(link/tst_controlfit_scale2 PROPERTIES
 # own time, at both scales.
 tavlo_desktop_test(NAME link/tst_controlfit COMMAND $<TARGET_FILE:link_tst_controlfit>)
 tavlo_desktop_test(NAME link/tst_controlfit_scale2 COMMAND $<TARGET_FILE:link_tst_controlfit> ENVIRONMENT QT_SCALE_FACTOR=2)
+
+# The tests of what two copies do close together play their other copy in a
+# process of its own (peercopy, driven by lines on its standard input), so
+# that the two meet as two programs do, each with an event loop of its own.
+add_executable(link_peercopy ${CMAKE_CURRENT_LIST_DIR}/peercopy.cpp ${CMAKE_CURRENT_LIST_DIR}/peerprocess.h)
+target_link_libraries(link_peercopy PRIVATE tavlo_testkit)
+foreach(t link_tst_closetogether link_tst_framedsession)
+    target_sources(${t} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/peerprocess.cpp ${CMAKE_CURRENT_LIST_DIR}/peerprocess.h)
+    target_compile_definitions(${t} PRIVATE TAVLO_PEERCOPY="$<TARGET_FILE:link_peercopy>")
+    add_dependencies(${t} link_peercopy)
+endforeach()

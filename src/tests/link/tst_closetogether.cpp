@@ -1,27 +1,16 @@
 // Two copies over loopback, acting close together: what one side does right
 // after another message must reach the other side as it was done, so that
-// the two boards never drift apart.
+// the two boards never drift apart. The host runs in a child process and the
+// guest here, each with its own event loop, so the messages meet the guest's
+// reads as they would from another computer: together in one read, or apart.
 
 #include "board/frmchess.h"
-#include "moves/frmchange.h"
+#include "peerprocess.h"
 #include "testkit.h"
 
 #include <QTest>
 
 using testkit::drag;
-using testkit::say;
-
-namespace {
-QPoint middleOf(QWidget* w) { return QPoint(w->width() / 2, w->height() / 2); }
-
-void removeWithDialog(Tavlo& app, int square)
-{
-    frmChess& chess = *app.Chess.get();
-    QTest::mousePress(chess.view->square(square), Qt::RightButton, {}, middleOf(chess.view->square(square)));
-    QVERIFY(app.Change.loaded());
-    app.Change.get()->cmdTrash->click();
-}
-} // namespace
 
 class tst_CloseTogether : public QObject {
     Q_OBJECT
@@ -48,39 +37,53 @@ void tst_CloseTogether::removalThenChat()
 {
     QFETCH(int, square);
     QFETCH(QString, line);
-    auto pair = testkit::connectPair();
-    QVERIFY(pair);
-    frmChess& h = *pair->h().Chess.get();
-    frmChess& g = *pair->g().Chess.get();
-    QVERIFY(h.codeOf(square) != 0);
+    ProcessPair pair;
+    QVERIFY(pair.start(true));
+    frmChess& g = pair.mine();
+    QVERIFY(codeAt(pair.child.board(), square) > 0);
 
-    removeWithDialog(pair->h(), square);
-    say(h, line);
+    // Both in one go on the host, without its event loop between them.
+    const auto done = pair.child.together({"remove " + QByteArray::number(square), "say " + peerlines::escape(line)});
+    QCOMPARE(done.value_or(QList<QByteArray>{}), (QList<QByteArray>{"ok", "ok"}));
 
-    QTRY_VERIFY(g.txtOut->Text().endsWith("<Hank>  " + line));
+    QTRY_VERIFY_WITH_TIMEOUT(g.txtOut->Text().endsWith("<Hank>  " + line), PeerProcess::AnswerWaitMs);
     QCOMPARE(g.codeOf(square), 0);
-    QCOMPARE(testkit::boardOf(pair->g()), testkit::boardOf(pair->h()));
-    QCOMPARE(g.txtOut->Text(), h.txtOut->Text());
+    QCOMPARE(pair.myBoard(), pair.child.board());
+    QCOMPARE(g.txtOut->Text(), pair.child.log());
+    QVERIFY(pair.child.quit());
 }
 
 void tst_CloseTogether::newGameThenMove()
 {
-    auto pair = testkit::connectPair();
-    QVERIFY(pair);
-    frmChess& host = *pair->h().Chess.get();
-    frmChess& g = *pair->g().Chess.get();
+    ProcessPair pair;
+    QVERIFY(pair.start(true));
+    frmChess& g = pair.mine();
     // A position that a new game changes.
-    drag(host, 52, 36);
-    QTRY_COMPARE(g.codeOf(36), 1);
+    QVERIFY(pair.child.drag(52, 36));
+    QTRY_COMPARE_WITH_TIMEOUT(g.codeOf(36), 1, PeerProcess::AnswerWaitMs);
 
     // The host starts afresh; the guest moves the moment it sees the new
-    // game, well inside the half second a held message used to wait.
-    host.mnuNewChess->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(g.codeOf(36) == 0 && g.codeOf(52) == 1, 300);
+    // game, well inside the half second a held message used to wait. The
+    // two processes read one monotonic clock: from the host's menu command
+    // having returned to the guest's pieces being set afresh, as the test
+    // measured it in one process. That adds a wake-up of this process, which
+    // has taken a few milliseconds on one core shared with two busy loops, so
+    // the margin stays as wide as it was.
+    qint64 replacedAt = 0;
+    const QMetaObject::Connection replaced = connect(&g.model(), &BoardModel::piecesReplaced, this, [&] {
+        if (!replacedAt) replacedAt = peerlines::monotonicMs();
+    });
+    const qint64 startedAt = pair.child.newChess();
+    QVERIFY(startedAt > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(g.codeOf(36) == 0 && g.codeOf(52) == 1, PeerProcess::AnswerWaitMs);
+    disconnect(replaced);
+    qInfo("the new game reached the guest %lld ms after the host's command", replacedAt - startedAt);
+    QVERIFY(replacedAt && replacedAt - startedAt < 300);
     drag(g, 12, 28);
-    QTRY_COMPARE(host.codeOf(28), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(codeAt(pair.child.board(), 28), 1, PeerProcess::AnswerWaitMs);
     QCOMPARE(g.codeOf(28), 1);
-    QCOMPARE(testkit::boardOf(pair->g()), testkit::boardOf(pair->h()));
+    QCOMPARE(pair.myBoard(), pair.child.board());
+    QVERIFY(pair.child.quit());
 }
 
 QTEST_MAIN(tst_CloseTogether)

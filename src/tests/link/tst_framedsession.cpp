@@ -10,6 +10,7 @@
 #include "link/frmcontrol.h"
 #include "moves/frmchange.h"
 #include "moves/frmtoolwindow.h"
+#include "peerprocess.h"
 #include "testkit.h"
 
 #include <QApplication>
@@ -246,6 +247,7 @@ private slots:
     void tcpAloneGivesPlainPlay();
     void textInUtf8OnlyWhenAgreed_data();
     void textInUtf8OnlyWhenAgreed();
+    void dropsOntoOneSquareHeal_data();
     void dropsOntoOneSquareHeal();
 };
 
@@ -489,33 +491,58 @@ void tst_FramedSession::textInUtf8OnlyWhenAgreed()
                                               " to f3"));
 }
 
+void tst_FramedSession::dropsOntoOneSquareHeal_data()
+{
+    QTest::addColumn<bool>("childHosts");
+    QTest::newRow("host in a child process") << true;
+    QTest::newRow("guest in a child process") << false;
+}
+
 // Two drops onto one square at once leave a black pawn on one board and a
 // white one on the other; within a second the host's board is on both, with
 // one line in each log, and the guest heard the short heal sound once and
-// no open-game sound.
+// no open-game sound. One copy runs in a child process, the other here.
 void tst_FramedSession::dropsOntoOneSquareHeal()
 {
-    auto pair = testkit::connectPair();
-    QVERIFY(pair);
-    frmChess& h = *pair->h().Chess.get();
-    frmChess& g = *pair->g().Chess.get();
-    QTRY_VERIFY(Relayed::framing(pair->h()) && Relayed::framing(pair->g()));
-    // Neither copy runs its event loop between the two drops (a sound would).
-    h.mnuPlaySounds->setChecked(false);
-    g.mnuPlaySounds->setChecked(false);
-    drag(h, 52, 36);
-    drag(g, 12, 36);
-    QCOMPARE(h.colorOf(36), 1);
-    QCOMPARE(g.colorOf(36), 0);
-    g.mnuPlaySounds->setChecked(true);
-    QSignalSpy guestSounds(&pair->g().player(), &WavePlayer::Requested);
-    QTRY_VERIFY(h.colorOf(36) == 0 && g.colorOf(36) == 1); // each has the other's drop on top
-    QTRY_VERIFY_WITH_TIMEOUT(testkit::boardOf(pair->h()) == testkit::boardOf(pair->g()), 1000);
-    QCOMPARE(g.colorOf(36), 0);
-    QTRY_COMPARE(countOf(g.txtOut->Text(), framed::InStepLine), 1);
-    QCOMPARE(countOf(h.txtOut->Text(), framed::InStepLine), 1);
-    QTRY_COMPARE(guestSounds.count({int(Game::HealSound)}), 1);
-    QVERIFY(!guestSounds.contains({103}));
+    QFETCH(bool, childHosts);
+    ProcessPair pair;
+    QVERIFY(pair.start(childHosts));
+    frmChess& mine = pair.mine();
+    QTRY_VERIFY_WITH_TIMEOUT(Relayed::framing(*pair.app) && pair.child.mode() == "framed", PeerProcess::AnswerWaitMs);
+    // Neither copy runs its event loop around its drop (a sound would).
+    mine.mnuPlaySounds->setChecked(false);
+    QVERIFY(pair.child.sounds(false));
+    // The child drops first, and this copy right after: it stands still
+    // while the child's answers are awaited, so it has not read the child's
+    // move when it drops, and the child cannot have read its move before.
+    const int hostFrom = 52, guestFrom = 12;
+    QVERIFY(pair.child.drag(childHosts ? hostFrom : guestFrom, 36));
+    QCOMPARE(colourAt(pair.child.board(), 36), childHosts ? 1 : 0);
+    drag(mine, childHosts ? guestFrom : hostFrom, 36);
+    QCOMPARE(mine.colorOf(36), childHosts ? 0 : 1);
+    // The guest's sounds, counted from here.
+    std::optional<QSignalSpy> mySounds;
+    if (childHosts) {
+        mine.mnuPlaySounds->setChecked(true);
+        mySounds.emplace(&pair.app->player(), &WavePlayer::Requested);
+    } else {
+        QVERIFY(pair.child.sounds(true));
+    }
+    auto guestHeard = [&](int id) { return childHosts ? int(mySounds->count({id})) : pair.child.heard(id); };
+    // Each has the other's drop on top: the guest's white pawn lasts until
+    // the heal. This copy is read first and does not change while the child
+    // answers, so both are as of one moment.
+    QTRY_VERIFY_WITH_TIMEOUT(mine.colorOf(36) == (childHosts ? 1 : 0) &&
+                                 colourAt(pair.child.board(), 36) == (childHosts ? 0 : 1),
+                             PeerProcess::AnswerWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(pair.myBoard() == pair.child.board(), 1000);
+    QCOMPARE(mine.colorOf(36), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(countOf(childHosts ? mine.txtOut->Text() : pair.child.log(), framed::InStepLine), 1,
+                              PeerProcess::AnswerWaitMs);
+    QCOMPARE(countOf(childHosts ? pair.child.log() : mine.txtOut->Text(), framed::InStepLine), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(guestHeard(int(Game::HealSound)), 1, PeerProcess::AnswerWaitMs);
+    QCOMPARE(guestHeard(103), 0);
+    QVERIFY(pair.child.quit());
 }
 
 TAVLO_NETWORK_TEST_MAIN(tst_FramedSession)
