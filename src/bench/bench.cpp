@@ -26,11 +26,11 @@
 // target starts one of its own (src/tests/with_x.sh). Run with --help for the
 // options.
 
-#include "board/frmchess.h"
+#include "ui/board/frmchess.h"
 #include "floodkit.h"
-#include "link/frmcontrol.h"
-#include "link/hostbeacon.h"
-#include "moves/frmtoolwindow.h"
+#include "ui/connect/frmcontrol.h"
+#include "net/hostbeacon.h"
+#include "ui/moves/frmtoolwindow.h"
 #include "platform/winsock.h"
 #include "testkit.h"
 

@@ -16,7 +16,7 @@
 // Host, types a nickname and clicks Listen. It listens on its fixed port, so
 // the `bench` target runs this in a network namespace of its own.
 
-#include "link/protocol.h"
+#include "wire/protocol.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -10,7 +10,7 @@
 // sends them). Like Tavlo once a game begins, it then shows a clock that
 // ticks every second, in a small window of its own.
 
-#include "link/protocol.h"
+#include "wire/protocol.h"
 
 #include <QApplication>
 #include <QHostAddress>

@@ -2,7 +2,7 @@
 // accepts holds only what an answer may hold, and writing it again gives the
 // same bytes back.
 
-#include "link/discovery.h"
+#include "net/discovery.h"
 
 #include <cstddef>
 #include <cstdint>

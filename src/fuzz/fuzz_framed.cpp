@@ -11,7 +11,7 @@
 //     start comes out plain, byte for byte and in order, and the reader
 //     holds nothing once it has seen a byte that begins no token.
 
-#include "link/framedmode.h"
+#include "wire/framedmode.h"
 
 #include <cstddef>
 #include <cstdint>

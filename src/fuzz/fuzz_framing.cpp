@@ -1,7 +1,7 @@
 // Any sequence of reads gives back exactly the bytes that came in, in order,
 // cut into messages: nothing is lost, duplicated or invented.
 
-#include "link/framing.h"
+#include "wire/framing.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The instructions reader, given any file: the text it shows holds every
 // byte of the file but the line ends, each line ended by exactly CR LF.
 
-#include "startup/frminstructions.h"
+#include "ui/startup/frminstructions.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The saved-game reader, given any file content: it either refuses the file
 // or gives 64 squares that write back to the very letters it read.
 
-#include "files/gamefile.h"
+#include "wire/gamefile.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -10,7 +10,7 @@
 // copies must agree on it.
 
 #include "game/side.h"
-#include "link/protocol.h"
+#include "wire/protocol.h"
 
 #include <QList>
 #include <QObject>

@@ -1,8 +1,8 @@
 #include "game/game.h"
 
-#include "board/names.h"
+#include "game/names.h"
 #include "game/peerlink.h"
-#include "link/framedmode.h"
+#include "wire/framedmode.h"
 
 namespace {
 QString pieceName(int code) { return names::PieceNameOfTag(QString::number(code)); }

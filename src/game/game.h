@@ -11,7 +11,7 @@
 
 #include "game/boardmodel.h"
 #include "game/sound.h"
-#include "link/protocol.h"
+#include "wire/protocol.h"
 
 #include <QObject>
 #include <QString>

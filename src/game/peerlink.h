@@ -2,7 +2,7 @@
 // What a game says to the other copy: one call per message. The network
 // session speaks it over TCP; a test can join two games through it directly.
 
-#include "link/protocol.h"
+#include "wire/protocol.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "floodkit.h"
 
-#include "link/discovery.h"
+#include "net/discovery.h"
 #include "platform/winsock.h"
-#include "startup/tavlo.h"
+#include "app/tavlo.h"
 #include "testkit.h"
 
 #include <QTcpSocket>

@@ -3,9 +3,9 @@
 // the test, two copies joined over loopback, and a raw socket peer that sees
 // and sends exact bytes.
 
-#include "board/boardview.h"
+#include "ui/board/boardview.h"
 #include "platform/picturebox.h"
-#include "startup/tavlo.h"
+#include "app/tavlo.h"
 
 #include <QByteArray>
 #include <QList>

@@ -14,7 +14,7 @@ done
 
 if [ -z "${TAVLO_DESKTOP_STAGE:-}" ]; then
     export TAVLO_DESKTOP_STAGE=inside
-    exec dbus-run-session -- "$here/../moves/with_openbox.sh" "$0" "$@"
+    exec dbus-run-session -- "$here/../ui/moves/with_openbox.sh" "$0" "$@"
 fi
 
 . "$here/../shellkit.sh"

@@ -4,10 +4,10 @@
 // and dunst) it also reads every notification off the bus and the window's
 // attention state off the X server.
 
-#include "board/frmchess.h"
-#include "board/mdlchess.h"
-#include "board/names.h"
-#include "chat/waveplayer.h"
+#include "ui/board/frmchess.h"
+#include "ui/board/mdlchess.h"
+#include "game/names.h"
+#include "ui/chat/waveplayer.h"
 #include "platform/notifier.h"
 #include "testkit.h"
 

@@ -1,0 +1,92 @@
+#include "ui/board/boardspeaker.h"
+
+#include "ui/board/boardview.h"
+#include "ui/board/frmchess.h"
+#include "ui/board/mdlchess.h"
+#include "game/names.h"
+#include "game/boardmodel.h"
+#include "ui/moves/frmtoolwindow.h"
+#include "app/tavlo.h"
+
+#include <QEvent>
+#include <QLabel>
+
+BoardSpeaker::BoardSpeaker(Tavlo& app, frmChess& board) : QObject(&board), app_(app), board_(board)
+{
+    for (int i = 0; i < 64; ++i) {
+        squares_[i] = board_.view->square(i);
+        board_.view->square(i)->installEventFilter(this);
+        nameSquare(i);
+    }
+    // Out of sight (no room of its own on the board) but not hidden: a
+    // hidden widget is left out of what the reader sees.
+    status_ = new QLabel(board_.client());
+    status_->setObjectName(QStringLiteral("lastReceived"));
+    status_->setGeometry(0, 0, 0, 0);
+    status_->setAccessibleDescription(QStringLiteral("Last move received"));
+    // The tool window is loaded with the board; it is reached once the
+    // board shows.
+    boardWindow_ = &board_;
+    board_.installEventFilter(this);
+}
+
+QString BoardSpeaker::squareText(const frmChess& board, int index)
+{
+    const QString place = names::SquareName(index);
+    if (board.codeOf(index) == 0) return place + QStringLiteral(", empty");
+    return place + QStringLiteral(", ") + names::PieceColorName(board.model().at(index));
+}
+
+void BoardSpeaker::nameSquare(int index)
+{
+    const QString text = squareText(board_, index);
+    QWidget* square = board_.view->square(index);
+    if (square->accessibleName() != text) square->setAccessibleName(text);
+}
+
+void BoardSpeaker::attachToolWindow()
+{
+    if (tool_ || !app_.ToolWindow.loaded()) return;
+    tool_ = app_.ToolWindow.get();
+    tool_->lblNick->installEventFilter(this);
+    tool_->lblOpNick->installEventFilter(this);
+    connect(tool_->lstHist->model(), &QAbstractItemModel::rowsInserted, this, &BoardSpeaker::historyRowsInserted);
+    nameTurnLabels();
+}
+
+void BoardSpeaker::nameTurnLabels()
+{
+    if (!tool_) return;
+    // The turn shows as a bold nickname; the reader hears it in words.
+    for (QLabel* l : {tool_->lblNick, tool_->lblOpNick}) {
+        const QString text = l->font().bold() ? l->text() + QStringLiteral(" to move") : l->text();
+        if (l->accessibleName() != text) l->setAccessibleName(text);
+    }
+}
+
+void BoardSpeaker::historyRowsInserted()
+{
+    // Our own moves the player has just made; only the peer's are news.
+    if (app_.game.Mover == app_.game.MyNick) return;
+    const QAbstractItemModel* m = tool_->lstHist->model();
+    const QString line = m->index(m->rowCount() - 1, 0).data().toString();
+    status_->setText(line);
+    status_->setAccessibleName(line);
+}
+
+bool BoardSpeaker::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type t = event->type();
+    if (t == QEvent::Show && watched == boardWindow_.data()) {
+        attachToolWindow();
+    } else if (t == QEvent::Paint || t == QEvent::FontChange) {
+        if (tool_ && (watched == tool_->lblNick || watched == tool_->lblOpNick)) {
+            nameTurnLabels();
+            return false;
+        }
+        if (t != QEvent::Paint) return false;
+        for (int i = 0; i < 64; ++i)
+            if (watched == squares_[i]) nameSquare(i);
+    }
+    return false;
+}

@@ -1,0 +1,76 @@
+#include "ui/board/boardview.h"
+
+#include "ui/board/glyphs.h"
+#include "ui/board/squarecolors.h"
+#include "game/boardmodel.h"
+#include "platform/colors.h"
+#include "platform/picturebox.h"
+
+BoardView::BoardView(const BoardModel& model, QWidget* client) : QObject(client), model_(model)
+{
+    for (int i = 0; i < 64; ++i) {
+        auto* sq = new PictureBox(client, PictureBox::Border::Sunken);
+        sq->moveTwips(840 * (i % 8), 840 * (i / 8), 845, 845);
+        sq->setBackColor(squarecolors::of(i));
+        connect(sq, &PictureBox::MouseDown, this,
+                [this, i](Qt::MouseButton b, Qt::KeyboardModifiers s, QPoint p) { emit mouseDown(i, b, s, p); });
+        connect(sq, &PictureBox::MouseMove, this,
+                [this, i](Qt::MouseButtons b, Qt::KeyboardModifiers s, QPoint p) { emit mouseMove(i, b, s, p); });
+        squ_[size_t(i)] = sq;
+        redraw(i);
+    }
+    connect(&model, &BoardModel::squareChanged, this, &BoardView::redraw);
+}
+
+int BoardView::indexOf(const QObject* w) const
+{
+    for (int i = 0; i < 64; ++i)
+        if (squ_[size_t(i)] == w) return i;
+    return -1;
+}
+
+void BoardView::redraw(int i)
+{
+    PictureBox& sq = *squ_[size_t(i)];
+    const int code = model_.codeOf(i);
+    if (glyphs::Glyph g = glyphs::forCode(code))
+        g(sq, model_.whiteAt(i) ? 1 : 0);
+    else
+        sq.Cls();
+}
+
+void BoardView::drawLandingMark(int i, bool white)
+{
+    PictureBox& sq = *squ_[size_t(i)];
+    const long c = white ? colors::White : colors::Black;
+    sq.DrawWidth = 40;
+    sq.ForeColor = c;
+    sq.Line(390, 0, 390, 840);
+    sq.DrawWidth = 14;
+    sq.ForeColor = colors::fromQColor(sq.BackColor());
+    sq.Line(0, 0, 780, 780);
+    sq.Line(0, 780, 780, 0);
+    sq.Line(0, 0, 0, 780);
+    sq.Line(0, 0, 780, 0);
+    sq.Line(0, 780, 780, 780);
+    sq.Line(780, 0, 780, 780);
+    sq.ForeColor = c;
+    sq.DrawWidth = 4;
+    // An outline only: the dot's inside is the pen's own width.
+    const long fill = sq.FillColor;
+    sq.FillColor = c;
+    sq.Circle(390, 390, 30);
+    sq.FillColor = fill;
+    sq.DrawWidth = 1;
+    sq.ForeColor = colors::Black;
+}
+
+void BoardView::recolour()
+{
+    for (int i = 0; i < 64; ++i) {
+        const QColor c = squarecolors::of(i);
+        if (squ_[size_t(i)]->BackColor() == c) continue;
+        squ_[size_t(i)]->setBackColor(c);
+        redraw(i);
+    }
+}

@@ -1,0 +1,42 @@
+// frmChess: what the game tells the main window. The game has already
+// applied the peer's message (or the player's act); the window plays its
+// sound, writes the chat log and tells a player who looks elsewhere.
+
+#include "ui/board/frmchess.h"
+
+#include "ui/board/mdlchess.h"
+#include "ui/chat/chatentry.h"
+#include "platform/notifier.h"
+#include "app/tavlo.h"
+
+#include <QAction>
+
+void frmChess::ListenToGame()
+{
+    Game& game = app_.game;
+    connect(&game, &Game::sound, this, [this](Sound s) { app_.mdl.PlayResSound(s); });
+    // A history line brings the keyboard back to the chat entry. While a
+    // dialog of ours has the window disabled, the focus stays with it; and
+    // only what is not so already: raising a window for every line of a
+    // quick run of moves costs more than the moves.
+    connect(&game, &Game::historyLine, this, [this] {
+        if (!isEnabled()) return;
+        if (!isActiveWindow()) activateWindow();
+        if (!txtIn->hasFocus()) txtIn->setFocus();
+    });
+    connect(&game, &Game::logLine, this, &frmChess::out);
+    connect(&game, &Game::logCleared, this, [this] { txtOut->setText(QString()); });
+    connect(&game, &Game::notice, this, [this](const QString& text) { app_.notifier().Tell(this, text); });
+    connect(&game, &Game::announced, this, &frmChess::peerAnnounced);
+    chatEntry->setPeerTakesUtf8(app_.session.peerTakesUtf8());
+    connect(&app_.session, &PeerSession::peerTakesUtf8Changed, chatEntry, &ChatEntry::setPeerTakesUtf8);
+}
+
+// Shown only if the player accepts announcements, without stopping the
+// messages that arrive while it is up.
+void frmChess::peerAnnounced(const QString& text)
+{
+    if (!mnuAcceptMessages->isChecked()) return;
+    app_.notifier().Tell(this, text);
+    app_.ui.MsgBox(this, text, msgbox::OKOnly, QStringLiteral("Message"), msgbox::Mode::Open);
+}

@@ -1,0 +1,13 @@
+#include "ui/board/mdlchess.h"
+
+#include "ui/board/frmchess.h"
+#include "ui/chat/waveplayer.h"
+#include "app/tavlo.h"
+
+#include <QAction>
+
+void mdlChess::PlayResSound(Sound sound)
+{
+    frmChess* chess = app_.Chess.get();
+    if (chess && chess->mnuPlaySounds->isChecked()) app_.player().PlayResource(int(sound));
+}

@@ -1,0 +1,40 @@
+#include "ui/moves/frmcoords.h"
+
+#include "ui/board/frmchess.h"
+#include "platform/twips.h"
+#include "app/tavlo.h"
+
+frmCoords::frmCoords(Tavlo& app) : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), app_(app)
+{
+    // Showing it must display nothing: the window only carries the timer.
+    setAttribute(Qt::WA_DontShowOnScreen);
+    setGeometry(twips::rect(-10000, 10050, 1350, 1170));
+    Timer1.setInterval(TickMs);
+    connect(&Timer1, &QTimer::timeout, this, &frmCoords::Timer1_Timer);
+}
+
+void frmCoords::Form_Load()
+{
+    CoordStep = app_.ShowCoords ? 0 : Steps;
+    Timer1.start();
+}
+
+void frmCoords::Timer1_Timer()
+{
+    CoordStep += app_.ShowCoords ? 1 : -1;
+    if (app_.Chess.loaded()) {
+        frmChess& chess = *app_.Chess.get();
+        for (int k = 0; k < 8; ++k) {
+            QPushButton* letter = chess.Coord[k];
+            QPushButton* digit = chess.Coord[8 + k];
+            const double letterWay = letter->property("Tag").toString().toDouble();
+            const double digitWay = digit->property("Tag").toString().toDouble();
+            letter->move(twips::px(45 + letterWay * CoordStep / Steps), letter->y());
+            digit->move(digit->x(), twips::px(45 + digitWay * CoordStep / Steps));
+        }
+    }
+    if (CoordStep <= 0 || CoordStep >= Steps) {
+        Timer1.stop();
+        app_.Coords.unload();
+    }
+}

@@ -1,0 +1,291 @@
+#include "ui/moves/historylist.h"
+
+#include "ui/moves/historyaccessible.h"
+#include "ui/moves/steadyscrollbar.h"
+
+#include <QAccessible>
+#include <QEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTimer>
+
+int HistoryList::Lines::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(lines.size()); }
+
+QVariant HistoryList::Lines::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= lines.size()) return {};
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return lines.at(index.row());
+    return {};
+}
+
+void HistoryList::Lines::append(const QString& line)
+{
+    beginInsertRows(QModelIndex(), int(lines.size()), int(lines.size()));
+    lines.append(line);
+    endInsertRows();
+}
+
+void HistoryList::Lines::clear()
+{
+    beginResetModel();
+    lines.clear();
+    endResetModel();
+}
+
+HistoryList::HistoryList(QWidget* parent) : QAbstractItemView(parent)
+{
+    static const bool readable = (QAccessible::installFactory(historyaccessible::factory), true);
+    Q_UNUSED(readable);
+    setModel(&model_);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTextElideMode(Qt::ElideNone);
+    // Replacing the bar also drops the view's own watch on its value, which
+    // asks the X server where the pointer is at every scroll: once a move.
+    setVerticalScrollBar(new SteadyScrollBar(Qt::Vertical));
+}
+
+void HistoryList::append(const QString& text)
+{
+    model_.append(text);
+    // Told of a new current line, the view would scroll to it at once; in a
+    // peer's flood that is once per line. Select quietly now, show the line
+    // once per turn of the event loop.
+    {
+        const QSignalBlocker quiet(selectionModel());
+        selectionModel()->setCurrentIndex(model_.index(count() - 1), QItemSelectionModel::ClearAndSelect);
+    }
+    if (showPending_) return;
+    showPending_ = true;
+    QTimer::singleShot(0, this, &HistoryList::showNewest);
+}
+
+void HistoryList::showNewest()
+{
+    showPending_ = false;
+    updateGeometries();
+    const int newest = count() - 1;
+    if (newest < 0) return;
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    // Scrolling moved the rows already on screen; what is left to paint is
+    // the selection mark leaving the line that had it.
+    if (shownCurrent_ >= 0 && shownCurrent_ < newest) viewport()->update(rowsRect(shownCurrent_, shownCurrent_));
+    viewport()->update(rowsRect(newest, newest));
+    shownCurrent_ = newest;
+}
+
+void HistoryList::clear()
+{
+    model_.clear();
+    shownCurrent_ = -1;
+}
+
+int HistoryList::rowHeight() const
+{
+    if (rowHeight_ > 0) return rowHeight_;
+    if (count() == 0) return qMax(1, fontMetrics().height());
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    rowHeight_ = qMax(1, itemDelegate()->sizeHint(option, model_.index(0)).height());
+    return rowHeight_;
+}
+
+QRect HistoryList::rowsRect(int first, int last) const
+{
+    const int h = rowHeight();
+    const int width = qMax(widest_, viewport()->width());
+    return QRect(-horizontalOffset(), first * h - verticalOffset(), width, (last - first + 1) * h);
+}
+
+QRect HistoryList::visualRect(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.model() != &model_) return {};
+    return rowsRect(index.row(), index.row());
+}
+
+// The vertical scroll bar counts whole rows, as a list box does: the top
+// line is never cut.
+int HistoryList::wholeRowsShown() const { return qMax(1, viewport()->height() / rowHeight()); }
+
+void HistoryList::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    if (!index.isValid()) return;
+    const int row = index.row();
+    const int shown = wholeRowsShown();
+    QScrollBar* bar = verticalScrollBar();
+    if (hint == PositionAtTop)
+        bar->setValue(row);
+    else if (hint == PositionAtBottom)
+        bar->setValue(row - shown + 1);
+    else if (hint == PositionAtCenter)
+        bar->setValue(row - shown / 2);
+    else if (row < bar->value())
+        bar->setValue(row);
+    else if (row >= bar->value() + shown)
+        bar->setValue(row - shown + 1);
+}
+
+QModelIndex HistoryList::indexAt(const QPoint& point) const
+{
+    const int y = point.y() + verticalOffset();
+    if (y < 0) return {};
+    return model_.index(y / rowHeight());
+}
+
+QModelIndex HistoryList::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers)
+{
+    if (count() == 0) return {};
+    const int page = wholeRowsShown();
+    int row = currentIndex().isValid() ? currentIndex().row() : 0;
+    switch (cursorAction) {
+    case MoveUp:
+    case MovePrevious:
+        row -= 1;
+        break;
+    case MoveDown:
+    case MoveNext:
+        row += 1;
+        break;
+    case MovePageUp:
+        row -= page;
+        break;
+    case MovePageDown:
+        row += page;
+        break;
+    case MoveHome:
+        row = 0;
+        break;
+    case MoveEnd:
+        row = count() - 1;
+        break;
+    default:
+        break;
+    }
+    return model_.index(qBound(0, row, count() - 1));
+}
+
+int HistoryList::horizontalOffset() const { return horizontalScrollBar()->value(); }
+int HistoryList::verticalOffset() const { return verticalScrollBar()->value() * rowHeight(); }
+bool HistoryList::isIndexHidden(const QModelIndex&) const { return false; }
+
+void HistoryList::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command)
+{
+    const QRect r = rect.normalized();
+    const int h = rowHeight();
+    const int first = qMax(0, (r.top() + verticalOffset()) / h);
+    const int last = qMin(count() - 1, (r.bottom() + verticalOffset()) / h);
+    if (first > last) {
+        selectionModel()->select(QItemSelection(), command);
+        return;
+    }
+    selectionModel()->select(QItemSelection(model_.index(first), model_.index(last)), command);
+}
+
+QRegion HistoryList::visualRegionForSelection(const QItemSelection& selection) const
+{
+    QRegion region;
+    for (const QItemSelectionRange& range : selection)
+        if (range.isValid()) region += rowsRect(range.top(), range.bottom()) & viewport()->rect();
+    return region;
+}
+
+void HistoryList::updateGeometries()
+{
+    const int h = rowHeight();
+    QScrollBar* v = verticalScrollBar();
+    v->setSingleStep(1);
+    v->setPageStep(wholeRowsShown());
+    v->setRange(0, qMax(0, count() - wholeRowsShown()));
+    QScrollBar* hb = horizontalScrollBar();
+    hb->setSingleStep(h);
+    hb->setPageStep(viewport()->width());
+    hb->setRange(0, qMax(0, widest_ - viewport()->width()));
+    QAbstractItemView::updateGeometries();
+}
+
+void HistoryList::scrollContentsBy(int dx, int dy) { viewport()->scroll(dx, dy * rowHeight()); }
+
+void HistoryList::rowsInserted(const QModelIndex& parent, int start, int end)
+{
+    QAbstractItemView::rowsInserted(parent, start, end);
+    // The sideways scroll bar follows the longest line. Measuring a line
+    // costs as much as drawing it, so only a line with more characters than
+    // any before it is measured; the rest of a game's lines are alike.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    for (int row = start; row <= end; ++row) {
+        if (model_.lines.at(row).size() <= longest_) continue;
+        longest_ = model_.lines.at(row).size();
+        widest_ = qMax(widest_, itemDelegate()->sizeHint(option, model_.index(row)).width());
+    }
+    const QRect shown = rowsRect(start, end) & viewport()->rect();
+    if (!shown.isEmpty()) viewport()->update(shown);
+    if (!showPending_) {
+        showPending_ = true;
+        QTimer::singleShot(0, this, &HistoryList::showNewest);
+    }
+}
+
+void HistoryList::reset()
+{
+    QAbstractItemView::reset();
+    widest_ = 0;
+    longest_ = 0;
+    shownCurrent_ = -1;
+    updateGeometries();
+    viewport()->update();
+}
+
+void HistoryList::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) {
+        rowHeight_ = 0;
+        widest_ = 0;
+        longest_ = 0;
+    }
+    QAbstractItemView::changeEvent(e);
+}
+
+void HistoryList::paintEvent(QPaintEvent* e)
+{
+    QPainter painter(viewport());
+    const int h = rowHeight();
+    const QRect area = e->rect();
+    const int first = qMax(0, (area.top() + verticalOffset()) / h);
+    const int last = qMin(count() - 1, (area.bottom() + verticalOffset()) / h);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QModelIndex current = currentIndex();
+    const bool focus = hasFocus();
+    for (int row = first; row <= last; ++row) {
+        const QModelIndex index = model_.index(row);
+        QStyleOptionViewItem o = option;
+        o.rect = rowsRect(row, row);
+        o.index = index;
+        if (selectionModel()->isSelected(index)) o.state |= QStyle::State_Selected;
+        if (focus && index == current) {
+            o.state |= QStyle::State_HasFocus;
+            itemDelegate()->paint(&painter, o, index);
+        } else {
+            paintLine(painter, o, model_.lines.at(row));
+        }
+    }
+}
+
+// What the item delegate draws for a line of text without focus, without
+// laying the line out twice to find where its text goes: every line is one
+// line of text, left-aligned, with nothing beside it.
+void HistoryList::paintLine(QPainter& painter, const QStyleOptionViewItem& o, const QString& text) const
+{
+    QStyle* s = style();
+    s->drawPrimitive(QStyle::PE_PanelItemViewItem, &o, &painter, this);
+    QPalette::ColorGroup group = o.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    if (group == QPalette::Normal && !(o.state & QStyle::State_Active)) group = QPalette::Inactive;
+    painter.setPen(
+        o.palette.color(group, o.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    const int margin = s->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    painter.drawText(o.rect.adjusted(margin, 0, -margin, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     text);
+}

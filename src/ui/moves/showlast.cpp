@@ -1,0 +1,35 @@
+// frmChess: replaying the last move.
+
+#include "ui/board/frmchess.h"
+#include "game/boardmodel.h"
+#include "ui/moves/frmshowmove.h"
+#include "platform/colors.h"
+#include "platform/twips.h"
+#include "app/tavlo.h"
+
+void frmChess::mnuShowLast_Click() { Slide(); }
+
+void frmChess::Slide()
+{
+    frmShowMove& disc = app_.ShowMove.load();
+    const BoardModel& board = app_.board;
+    const int LastFrom = board.lastFrom();
+    const int LastTo = board.lastTo();
+    disc.setBackColor(board.whiteAt(LastTo) ? colors::White : colors::Black);
+
+    const double w = twips::fromPx(disc.width());
+    const double h = twips::fromPx(disc.height());
+    const double mainLeft = twips::fromPx(frameGeometry().x());
+    const double mainTop = twips::fromPx(frameGeometry().y());
+    // Half a square is 422 twips; the vertical start and end sit 210 twips
+    // and half a disc lower, as the replay has always been placed.
+    disc.SlideX0 = qRound(mainLeft + 840 * (LastFrom % 8) + 422 - w / 2);
+    disc.SlideX1 = qRound(mainLeft + 840 * (LastTo % 8) + 422 - w / 2);
+    // NOLINTBEGIN(bugprone-integer-division): a square's row, its index / 8, is whole on purpose
+    disc.SlideY0 = qRound(mainTop + 210 + 840 * (LastFrom / 8) + 422 + h / 2);
+    disc.SlideY1 = qRound(mainTop + 210 + 840 * (LastTo / 8) + 422 + h / 2);
+    // NOLINTEND(bugprone-integer-division)
+
+    setEnabled(false);
+    disc.show();
+}

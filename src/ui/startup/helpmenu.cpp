@@ -1,0 +1,38 @@
+// frmChess: the Help menu, the instructions and the about window.
+
+#include "ui/board/frmchess.h"
+#include "ui/moves/frmtoolwindow.h"
+#include "ui/startup/frmaboutchess.h"
+#include "ui/startup/frminstructions.h"
+#include "app/tavlo.h"
+
+#include <QDir>
+
+void frmChess::mnuInstructions_Click()
+{
+    if (frmInstructions::FilePath().isEmpty()) {
+        QStringList places;
+        for (const QString& folder : frmInstructions::Folders()) places << QDir::toNativeSeparators(folder);
+        app_.ui.MsgBox(this,
+                       "The instructions (" + frmInstructions::FileName() + ") were not found. Tavlo looked in:\n" +
+                           places.join('\n'),
+                       msgbox::Exclamation, QStringLiteral("Instructions"));
+        return;
+    }
+    setEnabled(false);
+    frmToolWindow& tool = app_.ToolWindow.load();
+    tool.setEnabled(false);
+    // So that the tool window does not cover the instructions.
+    tool.frmext.setOntop(false);
+    frmInstructions& ins = app_.Instructions.load();
+    ins.show();
+    ins.activateWindow();
+}
+
+void frmChess::mnuAbout_Click()
+{
+    setEnabled(false);
+    frmAboutChess& about = app_.AboutChess.load();
+    about.show();
+    about.activateWindow();
+}
