@@ -1,28 +1,11 @@
 #include "app/tavlo.h"
 
-#include "ui/board/frmchess.h"
-#include "ui/chat/waveplayer.h"
-#include "ui/connect/frmcontrol.h"
-#include "ui/connect/frmwelcome.h"
-#include "ui/moves/frmchange.h"
-#include "ui/moves/frmcoords.h"
-#include "ui/moves/frmshowmove.h"
-#include "ui/moves/frmtoolwindow.h"
-#include "platform/caretblink.h"
-#include "platform/notifier.h"
-#include "ui/startup/artwork.h"
-#include "ui/startup/frmaboutchess.h"
-#include "ui/startup/frmauthor.h"
-#include "ui/startup/frminstructions.h"
-#include "ui/startup/frmsplash.h"
+Tavlo::Tavlo(quint16 listenPort, QObject* parent) : Desk(ui_, game_, session_, listenPort, parent) { hearPeer(); }
 
-Tavlo::Tavlo(quint16 listenPort, QObject* parent)
-    : QObject(parent), player_(std::make_unique<WavePlayer>(nullptr)), notifier_(std::make_unique<Notifier>(nullptr)),
-      port(listenPort)
+Tavlo::~Tavlo()
 {
-    artwork::SetDesktopIdentity();
-    CaretBlink::install();
-    hearPeer();
+    // The socket goes first, so that its close reaches no window being destroyed.
+    session.hangUp();
 }
 
 // What the peer sends goes to the game, which changes what the windows show.
@@ -45,31 +28,4 @@ void Tavlo::hearPeer()
     connect(&s, &PeerSession::boardHealed, &g, &Game::healed);
     connect(&s, &PeerSession::boardsInStep, &g, &Game::backInStep);
     s.setBoardLetters([&g] { return g.board().letters(); });
-}
-
-Tavlo::~Tavlo()
-{
-    // The socket goes first, so that its close reaches no window being destroyed.
-    session.hangUp();
-}
-
-void Tavlo::Start() { Splash->show(); }
-
-void Tavlo::End()
-{
-    if (ui.ended()) return;
-    // Stop everything first so that no further event of this copy runs.
-    session.hangUp();
-    Author.unload();
-    AboutChess.unload();
-    Instructions.unload();
-    Coords.unload();
-    ShowMove.unload();
-    Change.unload();
-    ToolWindow.unload();
-    Chess.unload();
-    Control.unload();
-    Welcome.unload();
-    Splash.unload();
-    ui.End();
 }

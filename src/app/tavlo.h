@@ -1,125 +1,28 @@
 #pragma once
-// One running copy of the program. It owns every window, the program-wide
-// switches and the three ways out to the person (boxes, file dialogs, the end
-// of the program). Windows reach each other through it, never through globals,
-// so two copies can live in one process and play each other over loopback.
+// One running copy of the program, where it is put together: the session,
+// the game that the session feeds, and the windows (the desk) that show the
+// game. Nothing but the program's start and the tests reaches for it; the
+// windows know only the desk.
 
-#include "ui/board/mdlchess.h"
 #include "game/game.h"
 #include "net/peersession.h"
 #include "platform/uihooks.h"
-#include "ui/startup/artwork.h"
+#include "ui/desk.h"
+#include "wire/protocol.h"
 
-#include <QObject>
-#include <QPointer>
-#include <QString>
-
-#include <memory>
-#include <type_traits>
-
-class frmSplash;
-class frmWelcome;
-class frmControl;
-class frmChess;
-class frmToolWindow;
-class frmChange;
-class frmShowMove;
-class frmCoords;
-class frmInstructions;
-class frmAboutChess;
-class frmAuthor;
-class Tavlo;
-class WavePlayer;
-class Notifier;
-
-// A window that is created on first use and runs its Form_Load then, the way
-// the windows refer to each other: asking for a window that is not loaded
-// loads it. Unloading hides and deletes it; a later use loads it afresh.
-// Every window but the splash shows the program icon (artwork.h).
-template <class F>
-class FormSlot {
-public:
-    explicit FormSlot(Tavlo& app) : app_(app) {}
-    ~FormSlot() { delete form_.data(); }
-    FormSlot(const FormSlot&) = delete;
-    FormSlot& operator=(const FormSlot&) = delete;
-
-    bool loaded() const { return !form_.isNull(); }
-    F* get() const { return form_.data(); }
-    F* operator->() { return &load(); }
-    F& load()
-    {
-        if (!form_) {
-            if constexpr (!std::is_same_v<F, frmSplash>) artwork::SetProgramIcon();
-            form_ = new F(app_);
-            form_->Form_Load();
-        }
-        return *form_;
-    }
-    void unload()
-    {
-        if (F* f = form_.data()) {
-            form_.clear();
-            f->hide();
-            f->deleteLater();
-        }
-    }
-
-private:
-    Tavlo& app_;
-    QPointer<F> form_;
+// The parts the desk is built on, made before it and gone after it.
+struct TavloParts {
+    UiHooks ui_;
+    // The game outlives the session, which feeds it the peer's messages;
+    // it only keeps the session as the link it sends through.
+    Game game_{session_};
+    PeerSession session_{ui_};
 };
 
-class Tavlo : public QObject {
-    Q_OBJECT
-    // Made before the windows and gone after them.
-    std::unique_ptr<WavePlayer> player_;
-    std::unique_ptr<Notifier> notifier_;
-
+class Tavlo : private TavloParts, public Desk {
 public:
-    // The port the host listens on and the guest connects to; only tests
-    // pass another one, so that they can run beside a real copy.
     explicit Tavlo(quint16 port = protocol::GamePort, QObject* parent = nullptr);
     ~Tavlo() override;
-
-    // Program start: the splash window, which leads into the welcome window.
-    void Start();
-
-    UiHooks ui;
-    // The game and the board both copies keep alike: what the windows show.
-    // It outlives the session, which feeds it the peer's messages.
-    Game game{session};
-    BoardModel& board = game.board();
-    // The connection to the peer; the windows come and go around it.
-    PeerSession session{ui};
-    mdlChess mdl{*this};
-
-    // The copy's sound player, and its notices to a player who is looking
-    // at another window.
-    WavePlayer& player() { return *player_; }
-    Notifier& notifier() { return *notifier_; }
-
-    const quint16 port;
-
-    // The application title, set by the splash.
-    QString AppTitle;
-    // True while the co-ordinate buttons are meant to be shown.
-    bool ShowCoords = false;
-
-    FormSlot<frmSplash> Splash{*this};
-    FormSlot<frmWelcome> Welcome{*this};
-    FormSlot<frmControl> Control{*this};
-    FormSlot<frmChess> Chess{*this};
-    FormSlot<frmToolWindow> ToolWindow{*this};
-    FormSlot<frmChange> Change{*this};
-    FormSlot<frmShowMove> ShowMove{*this};
-    FormSlot<frmCoords> Coords{*this};
-    FormSlot<frmInstructions> Instructions{*this};
-    FormSlot<frmAboutChess> AboutChess{*this};
-    FormSlot<frmAuthor> Author{*this};
-
-    // Ends this copy at once: every window goes and the socket is closed.
-    void End();
 
 private:
     void hearPeer();

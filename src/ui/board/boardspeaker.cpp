@@ -1,17 +1,17 @@
 #include "ui/board/boardspeaker.h"
 
+#include "game/boardmodel.h"
+#include "game/names.h"
 #include "ui/board/boardview.h"
 #include "ui/board/frmchess.h"
 #include "ui/board/mdlchess.h"
-#include "game/names.h"
-#include "game/boardmodel.h"
+#include "ui/desk.h"
 #include "ui/moves/frmtoolwindow.h"
-#include "app/tavlo.h"
 
 #include <QEvent>
 #include <QLabel>
 
-BoardSpeaker::BoardSpeaker(Tavlo& app, frmChess& board) : QObject(&board), app_(app), board_(board)
+BoardSpeaker::BoardSpeaker(Desk& app, frmChess& board) : QObject(&board), app_(app), board_(board)
 {
     for (int i = 0; i < 64; ++i) {
         squares_[i] = board_.view->square(i);

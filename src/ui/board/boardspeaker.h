@@ -24,12 +24,12 @@
 class frmChess;
 class frmToolWindow;
 class QLabel;
-class Tavlo;
+class Desk;
 
 class BoardSpeaker : public QObject {
     Q_OBJECT
 public:
-    BoardSpeaker(Tavlo& app, frmChess& board);
+    BoardSpeaker(Desk& app, frmChess& board);
 
     // "E7, white pawn", "E5, empty".
     static QString squareText(const frmChess& board, int index);
@@ -47,7 +47,7 @@ private:
     void nameTurnLabels();
     void historyRowsInserted();
 
-    Tavlo& app_;
+    Desk& app_;
     frmChess& board_;
     // The watched widgets kept apart from board_: their events still come
     // while the main window is being taken down, when its fields are gone.

@@ -1,18 +1,18 @@
 #include "ui/board/frmchess.h"
 
-#include "ui/board/boardspeaker.h"
-#include "ui/board/boardview.h"
-#include "ui/chat/chatentry.h"
-#include "ui/connect/frmcontrol.h"
-#include "ui/moves/frmcoords.h"
-#include "ui/moves/frmtoolwindow.h"
-#include "ui/moves/keyboardplay.h"
 #include "platform/checkmark.h"
 #include "platform/colors.h"
 #include "platform/placement.h"
 #include "platform/playerinput.h"
 #include "platform/twips.h"
-#include "app/tavlo.h"
+#include "ui/board/boardspeaker.h"
+#include "ui/board/boardview.h"
+#include "ui/chat/chatentry.h"
+#include "ui/connect/frmcontrol.h"
+#include "ui/desk.h"
+#include "ui/moves/frmcoords.h"
+#include "ui/moves/frmtoolwindow.h"
+#include "ui/moves/keyboardplay.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -27,7 +27,7 @@ constexpr int ClientWidth = 6720;
 constexpr int ClientHeight = 8085;
 } // namespace
 
-frmChess::frmChess(Tavlo& app)
+frmChess::frmChess(Desk& app)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       OpenSave(app.ui, this), cd(app.ui, this, QStringLiteral("Save Chat")), app_(app)

@@ -18,9 +18,9 @@
 //   startup/helpmenu.cpp   instructions and about
 
 #include "game/game.h"
-#include "wire/protocol.h"
 #include "platform/commondialog.h"
 #include "platform/textbox.h"
+#include "wire/protocol.h"
 
 #include <QLineEdit>
 #include <QMainWindow>
@@ -30,7 +30,7 @@
 #include <deque>
 #include <memory>
 
-class Tavlo;
+class Desk;
 class BoardModel;
 class BoardView;
 class ChatEntry;
@@ -42,7 +42,7 @@ class QKeyEvent;
 class frmChess : public QMainWindow {
     Q_OBJECT
 public:
-    explicit frmChess(Tavlo& app);
+    explicit frmChess(Desk& app);
     ~frmChess() override;
 
     // ---- controls -------------------------------------------------------
@@ -188,7 +188,7 @@ private:
     // taken care of here.
     bool txtInKey(QKeyEvent* key);
 
-    Tavlo& app_;
+    Desk& app_;
     QWidget* client_ = nullptr;
     int dragSource_ = -1;
     int dragOver_ = -1;

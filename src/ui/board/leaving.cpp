@@ -1,15 +1,15 @@
 // frmChess: the peer leaving, quitting, closing the window.
 
+#include "platform/notifier.h"
 #include "ui/board/frmchess.h"
-#include "ui/files/savedgame.h"
 #include "ui/connect/frmcontrol.h"
+#include "ui/desk.h"
+#include "ui/files/savedgame.h"
 #include "ui/moves/frmcoords.h"
 #include "ui/moves/frmtoolwindow.h"
-#include "platform/notifier.h"
-#include "app/tavlo.h"
 
 namespace {
-void closeLink(Tavlo& app) { app.session.hangUp(); }
+void closeLink(Desk& app) { app.session.hangUp(); }
 } // namespace
 
 void frmChess::Disconnect()
@@ -41,7 +41,7 @@ void frmChess::Disconnect()
 // nothing. Every other window of ours is hidden or keeps the main window
 // disabled while it is open, so the main window was the last one and the
 // program ends here.
-static void leaveGame(Tavlo& app)
+static void leaveGame(Desk& app)
 {
     closeLink(app);
     app.Control.unload();

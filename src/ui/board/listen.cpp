@@ -4,10 +4,10 @@
 
 #include "ui/board/frmchess.h"
 
+#include "platform/notifier.h"
 #include "ui/board/mdlchess.h"
 #include "ui/chat/chatentry.h"
-#include "platform/notifier.h"
-#include "app/tavlo.h"
+#include "ui/desk.h"
 
 #include <QAction>
 

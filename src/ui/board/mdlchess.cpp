@@ -2,7 +2,7 @@
 
 #include "ui/board/frmchess.h"
 #include "ui/chat/waveplayer.h"
-#include "app/tavlo.h"
+#include "ui/desk.h"
 
 #include <QAction>
 

@@ -3,11 +3,11 @@
 
 #include "game/sound.h"
 
-class Tavlo;
+class Desk;
 
 class mdlChess {
 public:
-    explicit mdlChess(Tavlo& app) : app_(app) {}
+    explicit mdlChess(Desk& app) : app_(app) {}
 
     // Starts a sound, when the player has sounds on, and returns at once:
     // nothing else runs meanwhile, so no caller has to look again at a
@@ -15,5 +15,5 @@ public:
     void PlayResSound(Sound sound);
 
 private:
-    Tavlo& app_;
+    Desk& app_;
 };

@@ -2,7 +2,7 @@
 
 #include "ui/board/frmchess.h"
 
-#include "app/tavlo.h"
+#include "ui/desk.h"
 
 int frmChess::codeOf(int i) const { return app_.board.codeOf(i); }
 

@@ -2,7 +2,7 @@
 
 #include "ui/board/frmchess.h"
 
-#include "app/tavlo.h"
+#include "ui/desk.h"
 
 void frmChess::StartNewGame(Game::Kind kind)
 {

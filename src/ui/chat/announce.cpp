@@ -4,12 +4,12 @@
 #include "ui/board/frmchess.h"
 
 #include "platform/checkmark.h"
-#include "app/tavlo.h"
+#include "ui/desk.h"
 
 #include <QAction>
 
 // The game sends the word and sounds; the keyboard goes back to the chat entry.
-static void announce(Tavlo& app, frmChess& chess, protocol::Word word)
+static void announce(Desk& app, frmChess& chess, protocol::Word word)
 {
     app.game.announce(word);
     chess.txtIn->setFocus();

@@ -2,11 +2,11 @@
 
 #include "ui/board/frmchess.h"
 
+#include "platform/checkmark.h"
 #include "ui/board/mdlchess.h"
 #include "ui/chat/chatentry.h"
 #include "ui/chat/controlmarks.h"
-#include "platform/checkmark.h"
-#include "app/tavlo.h"
+#include "ui/desk.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,13 +1,13 @@
 #include "ui/connect/frmcontrol.h"
 
-#include "ui/board/frmchess.h"
-#include "ui/connect/frmwelcome.h"
 #include "net/hostbeacon.h"
-#include "ui/moves/frmtoolwindow.h"
 #include "platform/placement.h"
 #include "platform/twips.h"
+#include "ui/board/frmchess.h"
+#include "ui/connect/frmwelcome.h"
+#include "ui/desk.h"
+#include "ui/moves/frmtoolwindow.h"
 #include "ui/startup/frmsplash.h"
-#include "app/tavlo.h"
 
 #include <QFontMetrics>
 #include <QRegularExpression>
@@ -26,7 +26,7 @@ constexpr int BottomMargin = ClientHeight - ButtonTop - ButtonHeight;
 constexpr int Gap = 90; // between the text and the buttons, between buttons
 } // namespace
 
-frmControl::frmControl(Tavlo& app)
+frmControl::frmControl(Desk& app)
     : QDialog(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint), app_(app)
 {
     setFixedSize(twips::size(ClientWidth, ClientHeight));

@@ -13,13 +13,13 @@
 
 #include <memory>
 
-class Tavlo;
+class Desk;
 class HostBeacon;
 
 class frmControl : public QDialog {
     Q_OBJECT
 public:
-    explicit frmControl(Tavlo& app);
+    explicit frmControl(Desk& app);
     ~frmControl() override;
 
     QLabel* PicIcon = nullptr;
@@ -71,7 +71,7 @@ private:
     // While the host waits, guests can find it on the network.
     void startBeacon();
 
-    Tavlo& app_;
+    Desk& app_;
     QTimer firstWordTimer_;
     std::unique_ptr<HostBeacon> beacon_;
     quint16 listenedOn_ = 0;

@@ -1,12 +1,12 @@
 #include "ui/connect/frmwelcome.h"
 
-#include "ui/connect/frmcontrol.h"
-#include "ui/connect/hostpicker.h"
 #include "platform/oneline.h"
 #include "platform/placement.h"
 #include "platform/twips.h"
+#include "ui/connect/frmcontrol.h"
+#include "ui/connect/hostpicker.h"
+#include "ui/desk.h"
 #include "ui/startup/frmsplash.h"
-#include "app/tavlo.h"
 
 #include <versioninfo.h>
 
@@ -20,7 +20,7 @@ constexpr int FrameOverhead = 375;
 constexpr int ClientWidth = 3915;
 } // namespace
 
-frmWelcome::frmWelcome(Tavlo& app) : QDialog(nullptr), app_(app)
+frmWelcome::frmWelcome(Desk& app) : QDialog(nullptr), app_(app)
 {
     setWindowTitle(QStringLiteral("Tavlo"));
     Frame1 = new QGroupBox(QStringLiteral("I am the:"), this);

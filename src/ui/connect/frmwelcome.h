@@ -8,12 +8,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-class Tavlo;
+class Desk;
 
 class frmWelcome : public QDialog {
     Q_OBJECT
 public:
-    explicit frmWelcome(Tavlo& app);
+    explicit frmWelcome(Desk& app);
 
     QGroupBox* Frame1 = nullptr;
     QRadioButton* rdoHost = nullptr;
@@ -48,6 +48,6 @@ protected:
 
 private:
     void setOuterHeight(int twipsHeight);
-    Tavlo& app_;
+    Desk& app_;
     bool painted_ = false;
 };

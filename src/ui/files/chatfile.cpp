@@ -1,9 +1,9 @@
 // frmChess: saving the chat.
 
 #include "ui/board/frmchess.h"
-#include "wire/gamefile.h"
+#include "ui/desk.h"
 #include "ui/files/savedgame.h"
-#include "app/tavlo.h"
+#include "wire/gamefile.h"
 
 #include <QCoreApplication>
 

@@ -2,11 +2,11 @@
 
 #include "ui/files/savedgame.h"
 
+#include "platform/colors.h"
 #include "ui/board/frmchess.h"
 #include "ui/board/mdlchess.h"
+#include "ui/desk.h"
 #include "wire/gamefile.h"
-#include "platform/colors.h"
-#include "app/tavlo.h"
 
 #include <QDir>
 
@@ -18,14 +18,14 @@ constexpr int OpenFlags = filedialog::LongNames | filedialog::HideReadOnly;
 
 namespace savedgame {
 
-void ReportFileFailure(Tavlo& app, frmChess& board, const QString& what, const QString& path, const QString& reason)
+void ReportFileFailure(Desk& app, frmChess& board, const QString& what, const QString& path, const QString& reason)
 {
     app.ui.MsgBox(&board,
                   what + QStringLiteral("\n") + QDir::toNativeSeparators(path) + QStringLiteral("\n\n") + reason,
                   msgbox::OKOnly | msgbox::Exclamation, QStringLiteral("Oops"));
 }
 
-Outcome SaveGameAs(Tavlo& app, frmChess& board)
+Outcome SaveGameAs(Desk& app, frmChess& board)
 {
     CommonDialog& dlg = board.OpenSave;
     dlg.DialogTitle = QStringLiteral("Save Game as");

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-class Tavlo;
+class Desk;
 class frmChess;
 
 namespace savedgame {
@@ -14,9 +14,9 @@ enum class Outcome { Saved, Cancelled, Failed };
 // Shows the save dialog and writes the board to the chosen file. A failure
 // has been told to the player (an "Oops" box naming the file and the reason)
 // when this returns Failed; Cancelled is silent.
-Outcome SaveGameAs(Tavlo& app, frmChess& board);
+Outcome SaveGameAs(Desk& app, frmChess& board);
 
 // The "Oops" box for a file command that failed.
-void ReportFileFailure(Tavlo& app, frmChess& board, const QString& what, const QString& path, const QString& reason);
+void ReportFileFailure(Desk& app, frmChess& board, const QString& what, const QString& path, const QString& reason);
 
 } // namespace savedgame

@@ -3,15 +3,15 @@
 
 #include "ui/board/frmchess.h"
 
-#include "ui/board/boardview.h"
-#include "ui/board/mdlchess.h"
-#include "game/names.h"
 #include "game/boardmodel.h"
-#include "ui/moves/dragicon.h"
-#include "ui/moves/frmtoolwindow.h"
+#include "game/names.h"
 #include "platform/caption.h"
 #include "platform/twips.h"
-#include "app/tavlo.h"
+#include "ui/board/boardview.h"
+#include "ui/board/mdlchess.h"
+#include "ui/desk.h"
+#include "ui/moves/dragicon.h"
+#include "ui/moves/frmtoolwindow.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>

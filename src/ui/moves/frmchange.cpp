@@ -1,11 +1,11 @@
 #include "ui/moves/frmchange.h"
 
-#include "ui/board/frmchess.h"
-#include "ui/board/mdlchess.h"
 #include "game/boardmodel.h"
 #include "platform/colors.h"
 #include "platform/twips.h"
-#include "app/tavlo.h"
+#include "ui/board/frmchess.h"
+#include "ui/board/mdlchess.h"
+#include "ui/desk.h"
 
 #include <QFont>
 
@@ -27,7 +27,7 @@ int roomInFrame(int left, int width)
 // No title bar and no task bar entry. The dialog has no parent window: the
 // main window is disabled while it is open, and a disabled parent would take
 // its children down with it.
-frmChange::frmChange(Tavlo& app) : QDialog(nullptr, Qt::Tool | Qt::FramelessWindowHint), app_(app)
+frmChange::frmChange(Desk& app) : QDialog(nullptr, Qt::Tool | Qt::FramelessWindowHint), app_(app)
 {
     setFixedSize(twips::size(DialogWidth, DialogHeight));
     // The layout was drawn for a small 8-point dialog font; the captions

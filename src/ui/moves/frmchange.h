@@ -11,12 +11,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-class Tavlo;
+class Desk;
 
 class frmChange : public QDialog {
     Q_OBJECT
 public:
-    explicit frmChange(Tavlo& app);
+    explicit frmChange(Desk& app);
 
     QGroupBox* Frame1 = nullptr;
     QGroupBox* Frame2 = nullptr;
@@ -45,5 +45,5 @@ private:
     // The one group of all eight piece buttons, across both frames.
     QButtonGroup pieces_;
     QButtonGroup colours_;
-    Tavlo& app_;
+    Desk& app_;
 };

@@ -1,10 +1,10 @@
 #include "ui/moves/frmcoords.h"
 
-#include "ui/board/frmchess.h"
 #include "platform/twips.h"
-#include "app/tavlo.h"
+#include "ui/board/frmchess.h"
+#include "ui/desk.h"
 
-frmCoords::frmCoords(Tavlo& app) : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), app_(app)
+frmCoords::frmCoords(Desk& app) : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), app_(app)
 {
     // Showing it must display nothing: the window only carries the timer.
     setAttribute(Qt::WA_DontShowOnScreen);

@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <QWidget>
 
-class Tavlo;
+class Desk;
 
 class frmCoords : public QWidget {
     Q_OBJECT
@@ -14,7 +14,7 @@ public:
     static constexpr int TickMs = 15;
     static constexpr int Steps = 40;
 
-    explicit frmCoords(Tavlo& app);
+    explicit frmCoords(Desk& app);
 
     QTimer Timer1;
     // 0 with the buttons in the corner, 40 with them at home.
@@ -24,5 +24,5 @@ public:
     void Timer1_Timer();
 
 private:
-    Tavlo& app_;
+    Desk& app_;
 };

@@ -1,14 +1,14 @@
 #include "ui/moves/frmshowmove.h"
 
-#include "ui/board/frmchess.h"
 #include "platform/colors.h"
 #include "platform/twips.h"
-#include "app/tavlo.h"
+#include "ui/board/frmchess.h"
+#include "ui/desk.h"
 
 #include <QPainter>
 #include <QRegion>
 
-frmShowMove::frmShowMove(Tavlo& app)
+frmShowMove::frmShowMove(Desk& app)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus), app_(app)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);

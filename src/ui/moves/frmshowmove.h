@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 
-class Tavlo;
+class Desk;
 
 class frmShowMove : public QWidget {
     Q_OBJECT
@@ -17,7 +17,7 @@ public:
     // Size at design, in twips.
     static constexpr int DesignSize = 330;
 
-    explicit frmShowMove(Tavlo& app);
+    explicit frmShowMove(Desk& app);
 
     QTimer hundredth;
     int SlideStep = 0;
@@ -32,6 +32,6 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    Tavlo& app_;
+    Desk& app_;
     long back_ = 0;
 };

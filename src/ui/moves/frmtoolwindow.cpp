@@ -1,15 +1,15 @@
 #include "ui/moves/frmtoolwindow.h"
 
-#include "ui/board/frmchess.h"
 #include "game/boardmodel.h"
-#include "ui/connect/frmcontrol.h"
 #include "platform/caption.h"
 #include "platform/checkmark.h"
 #include "platform/colors.h"
 #include "platform/playerinput.h"
 #include "platform/syscolors.h"
 #include "platform/twips.h"
-#include "app/tavlo.h"
+#include "ui/board/frmchess.h"
+#include "ui/connect/frmcontrol.h"
+#include "ui/desk.h"
 #include "ui/startup/tintwell.h"
 
 #include <QAction>
@@ -57,7 +57,7 @@ void frmToolWindow::setBold(QLabel* label, bool bold)
     label->setFont(f);
 }
 
-frmToolWindow::frmToolWindow(Tavlo& app)
+frmToolWindow::frmToolWindow(Desk& app)
     // A tool window: no task-bar entry, and no close button, so that the
     // player cannot lose it during the game.
     : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app)
@@ -215,15 +215,9 @@ void frmToolWindow::highlight(Side who)
     }
 }
 
-void frmToolWindow::lblNick_Click()
-{
-    app_.game.claimTurn();
-}
+void frmToolWindow::lblNick_Click() { app_.game.claimTurn(); }
 
-void frmToolWindow::lblOpNick_Click()
-{
-    app_.game.passTurn();
-}
+void frmToolWindow::lblOpNick_Click() { app_.game.passTurn(); }
 
 void frmToolWindow::popupAt(QWidget* on, QPoint twipsPos)
 {

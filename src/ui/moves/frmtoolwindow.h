@@ -3,22 +3,22 @@
 // turn marker, the game clock and the history list.
 
 #include "game/side.h"
-#include "ui/moves/historylist.h"
 #include "platform/formextender.h"
 #include "platform/picturebox.h"
 #include "platform/shape.h"
+#include "ui/moves/historylist.h"
 
 #include <QLabel>
 #include <QWidget>
 
-class Tavlo;
+class Desk;
 class QAction;
 class QMenu;
 
 class frmToolWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit frmToolWindow(Tavlo& app);
+    explicit frmToolWindow(Desk& app);
 
     PictureBox* picContain = nullptr;
     QLabel* lblTime = nullptr;
@@ -85,6 +85,6 @@ private:
     static void setTextColor(QLabel* label, const QColor& c);
     static void setBold(QLabel* label, bool bold);
 
-    Tavlo& app_;
+    Desk& app_;
     bool handBack_ = false; // just brought back: its activation goes to the main window
 };

@@ -1,11 +1,11 @@
 // frmChess: replaying the last move.
 
-#include "ui/board/frmchess.h"
 #include "game/boardmodel.h"
-#include "ui/moves/frmshowmove.h"
 #include "platform/colors.h"
 #include "platform/twips.h"
-#include "app/tavlo.h"
+#include "ui/board/frmchess.h"
+#include "ui/desk.h"
+#include "ui/moves/frmshowmove.h"
 
 void frmChess::mnuShowLast_Click() { Slide(); }
 

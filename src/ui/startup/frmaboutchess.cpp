@@ -1,14 +1,14 @@
 #include "ui/startup/frmaboutchess.h"
 
-#include "ui/board/frmchess.h"
-#include "ui/moves/frmtoolwindow.h"
 #include "platform/picturebox.h"
 #include "platform/placement.h"
 #include "platform/syscolors.h"
 #include "platform/twips.h"
+#include "ui/board/frmchess.h"
+#include "ui/desk.h"
+#include "ui/moves/frmtoolwindow.h"
 #include "ui/startup/artwork.h"
 #include "ui/startup/frmauthor.h"
-#include "app/tavlo.h"
 #include "ui/startup/tintwell.h"
 
 #include <versioninfo.h>
@@ -59,7 +59,7 @@ QWidget* frmAboutChess::ruleLine(QWidget* parent, int x1, int y, int x2, int wid
 // window is disabled while it is open, and a disabled parent would take its
 // children down with it. It stays out of the task bar as the main window's
 // transient dialog.
-frmAboutChess::frmAboutChess(Tavlo& app)
+frmAboutChess::frmAboutChess(Desk& app)
     : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint),
       app_(app)

@@ -8,13 +8,13 @@
 #include <QLabel>
 #include <QPushButton>
 
-class Tavlo;
+class Desk;
 class PictureBox;
 
 class frmAboutChess : public QDialog {
     Q_OBJECT
 public:
-    explicit frmAboutChess(Tavlo& app);
+    explicit frmAboutChess(Desk& app);
 
     PictureBox* picLeft = nullptr;
     QLabel* Image1 = nullptr;
@@ -49,5 +49,5 @@ protected:
     void reject() override { close(); }
 
 private:
-    Tavlo& app_;
+    Desk& app_;
 };

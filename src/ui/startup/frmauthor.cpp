@@ -1,12 +1,12 @@
 #include "ui/startup/frmauthor.h"
 
-#include "ui/moves/frmtoolwindow.h"
 #include "platform/closekey.h"
 #include "platform/picturebox.h"
 #include "platform/syscolors.h"
 #include "platform/twips.h"
+#include "ui/desk.h"
+#include "ui/moves/frmtoolwindow.h"
 #include "ui/startup/frmaboutchess.h"
-#include "app/tavlo.h"
 #include "ui/startup/tintwell.h"
 
 #include <QCloseEvent>
@@ -43,7 +43,7 @@ QLabel* centredLabel(QWidget* parent, const QString& text, const QRect& twipsRec
 
 // No caption bar, no close box, no icon, no task-bar entry: a plain dialog
 // frame around the client area, which is laid out in twips as designed.
-frmAuthor::frmAuthor(Tavlo& app) : QWidget(nullptr, Qt::Dialog | Qt::FramelessWindowHint), app_(app)
+frmAuthor::frmAuthor(Desk& app) : QWidget(nullptr, Qt::Dialog | Qt::FramelessWindowHint), app_(app)
 {
     setFixedSize(twips::size(ClientWidth, ClientHeight) + QSize(2 * FramePx, 2 * FramePx));
     move(twips::point(-10000, 0));

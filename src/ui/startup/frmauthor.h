@@ -6,13 +6,13 @@
 #include <QLabel>
 #include <QWidget>
 
-class Tavlo;
+class Desk;
 class PictureBox;
 
 class frmAuthor : public QWidget {
     Q_OBJECT
 public:
-    explicit frmAuthor(Tavlo& app);
+    explicit frmAuthor(Desk& app);
 
     PictureBox* photo = nullptr;
     QLabel* lblPhoto = nullptr;
@@ -37,6 +37,6 @@ private:
     // Puts the window where its picture covers the about window's.
     void placeOverAboutPhoto();
 
-    Tavlo& app_;
+    Desk& app_;
     QWidget* client_ = nullptr;
 };

@@ -1,13 +1,13 @@
 #include "ui/startup/frminstructions.h"
 
-#include "ui/board/frmchess.h"
-#include "ui/moves/frmtoolwindow.h"
 #include "platform/closekey.h"
 #include "platform/placement.h"
 #include "platform/regularfile.h"
 #include "platform/textbox.h"
 #include "platform/twips.h"
-#include "app/tavlo.h"
+#include "ui/board/frmchess.h"
+#include "ui/desk.h"
+#include "ui/moves/frmtoolwindow.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -22,7 +22,7 @@ constexpr int ClientHeight = 6255;
 
 // Sizable, with a maximize button but no minimize button; a window of its
 // own in the task bar.
-frmInstructions::frmInstructions(Tavlo& app)
+frmInstructions::frmInstructions(Desk& app)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                            Qt::WindowCloseButtonHint),
       app_(app)

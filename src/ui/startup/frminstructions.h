@@ -8,13 +8,13 @@
 #include <QStringList>
 #include <QWidget>
 
-class Tavlo;
+class Desk;
 class TextBox;
 
 class frmInstructions : public QWidget {
     Q_OBJECT
 public:
-    explicit frmInstructions(Tavlo& app);
+    explicit frmInstructions(Desk& app);
 
     // The instructions file's name, looked up in each of Folders() in turn.
     static QString FileName() { return QStringLiteral("tavlo.txt"); }
@@ -42,5 +42,5 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    Tavlo& app_;
+    Desk& app_;
 };

@@ -1,11 +1,11 @@
 #include "ui/startup/frmsplash.h"
 
-#include "ui/connect/frmcontrol.h"
-#include "ui/connect/frmwelcome.h"
 #include "platform/placement.h"
 #include "platform/twips.h"
+#include "ui/connect/frmcontrol.h"
+#include "ui/connect/frmwelcome.h"
+#include "ui/desk.h"
 #include "ui/startup/artwork.h"
-#include "app/tavlo.h"
 #include "ui/startup/titlepicture.h"
 
 #include <versioninfo.h>
@@ -15,7 +15,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 
-frmSplash::frmSplash(Tavlo& app) : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), app_(app)
+frmSplash::frmSplash(Desk& app) : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), app_(app)
 {
     setFixedSize(twips::size(4500, 3000));
     tmrTrigger.setInterval(5000);

@@ -6,12 +6,12 @@
 #include <QTimer>
 #include <QWidget>
 
-class Tavlo;
+class Desk;
 
 class frmSplash : public QWidget {
     Q_OBJECT
 public:
-    explicit frmSplash(Tavlo& app);
+    explicit frmSplash(Desk& app);
 
     QTimer tmrTrigger;
 
@@ -30,6 +30,6 @@ protected:
 private:
     void openWelcome();
 
-    Tavlo& app_;
+    Desk& app_;
     QImage picture_;
 };

@@ -1,10 +1,10 @@
 // frmChess: the Help menu, the instructions and the about window.
 
 #include "ui/board/frmchess.h"
+#include "ui/desk.h"
 #include "ui/moves/frmtoolwindow.h"
 #include "ui/startup/frmaboutchess.h"
 #include "ui/startup/frminstructions.h"
-#include "app/tavlo.h"
 
 #include <QDir>
 
