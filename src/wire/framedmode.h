@@ -28,7 +28,7 @@
 //
 // Only Qt Core: this goes into the protocol library without any window.
 
-#include "game/role.h"
+#include "wire/role.h"
 
 #include <QByteArray>
 #include <QList>

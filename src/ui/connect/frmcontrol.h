@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "game/role.h"
 #include "platform/winsock.h"
+#include "wire/role.h"
 
 #include <memory>
 
