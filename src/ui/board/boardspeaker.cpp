@@ -13,11 +13,8 @@
 
 BoardSpeaker::BoardSpeaker(Desk& app, frmChess& board) : QObject(&board), app_(app), board_(board)
 {
-    for (int i = 0; i < 64; ++i) {
-        squares_[i] = board_.view->square(i);
-        board_.view->square(i)->installEventFilter(this);
-        nameSquare(i);
-    }
+    squares_ = board_.view->watch(this);
+    for (int i = 0; i < 64; ++i) nameSquare(i);
     // Out of sight (no room of its own on the board) but not hidden: a
     // hidden widget is left out of what the reader sees.
     status_ = new QLabel(board_.client());
@@ -37,12 +34,7 @@ QString BoardSpeaker::squareText(const frmChess& board, int index)
     return place + QStringLiteral(", ") + names::PieceColorName(board.model().at(index));
 }
 
-void BoardSpeaker::nameSquare(int index)
-{
-    const QString text = squareText(board_, index);
-    QWidget* square = board_.view->square(index);
-    if (square->accessibleName() != text) square->setAccessibleName(text);
-}
+void BoardSpeaker::nameSquare(int index) { board_.view->nameSquare(index, squareText(board_, index)); }
 
 void BoardSpeaker::attachToolWindow()
 {

@@ -1,10 +1,11 @@
 #include "ui/board/boardview.h"
 
-#include "ui/board/glyphs.h"
-#include "ui/board/squarecolors.h"
 #include "game/boardmodel.h"
 #include "platform/colors.h"
 #include "platform/picturebox.h"
+#include "platform/twips.h"
+#include "ui/board/glyphs.h"
+#include "ui/board/squarecolors.h"
 
 BoardView::BoardView(const BoardModel& model, QWidget* client) : QObject(client), model_(model)
 {
@@ -27,6 +28,39 @@ int BoardView::indexOf(const QObject* w) const
     for (int i = 0; i < 64; ++i)
         if (squ_[size_t(i)] == w) return i;
     return -1;
+}
+
+std::array<QObject*, 64> BoardView::watch(QObject* filter) const
+{
+    std::array<QObject*, 64> watched{};
+    for (int i = 0; i < 64; ++i) {
+        squ_[size_t(i)]->installEventFilter(filter);
+        watched[size_t(i)] = squ_[size_t(i)];
+    }
+    return watched;
+}
+
+QRect BoardView::frameOf(int i) const { return squ_[size_t(i)]->geometry(); }
+
+void BoardView::nameSquare(int i, const QString& text) const
+{
+    // Setting the same name again would tell the reader of a change.
+    if (squ_[size_t(i)]->accessibleName() != text) squ_[size_t(i)]->setAccessibleName(text);
+}
+
+void BoardView::holdPointer(int i) const { squ_[size_t(i)]->grabMouse(); }
+
+void BoardView::letPointerGo(int i) const { squ_[size_t(i)]->releaseMouse(); }
+
+void BoardView::followPointer() const
+{
+    for (PictureBox* sq : squ_) sq->setMouseTracking(true);
+}
+
+QPoint BoardView::twipsAt(int i, QPoint global) const
+{
+    const QPoint p = squ_[size_t(i)]->mapFromGlobal(global);
+    return QPoint(twips::fromPx(p.x()), twips::fromPx(p.y()));
 }
 
 void BoardView::redraw(int i)

@@ -11,6 +11,8 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QRect>
+#include <QString>
 
 #include <array>
 
@@ -23,9 +25,27 @@ class BoardView : public QObject {
 public:
     BoardView(const BoardModel& model, QWidget* client);
 
+    // A square itself, for the tests that click on it and read its pixels.
     PictureBox* square(int i) const { return squ_[size_t(i)]; }
     // The square a widget is, or -1.
     int indexOf(const QObject* w) const;
+
+    // What the helpers on the board need of the squares, so that none of
+    // them holds a square widget:
+    // every square's events go through `filter` first; returned are the
+    // watched objects, for a filter that outlives this view.
+    std::array<QObject*, 64> watch(QObject* filter) const;
+    // Where square i lies in the client area.
+    QRect frameOf(int i) const;
+    // What a screen reader names square i.
+    void nameSquare(int i, const QString& text) const;
+    // A drag: the pressed square keeps the pointer until the drop, and
+    // every square hears the pointer move without a button held.
+    void holdPointer(int i) const;
+    void letPointerGo(int i) const;
+    void followPointer() const;
+    // A point on the screen in square i's twips.
+    QPoint twipsAt(int i, QPoint global) const;
 
     // The mark on an empty square under a dragged piece, in the piece's colour.
     void drawLandingMark(int i, bool white);

@@ -54,7 +54,7 @@ void frmChess::buildControls()
     // Created bottom-most first, so that each control lies above the ones
     // created before it.
     view = new BoardView(app_.board, client_);
-    for (int i = 0; i < 64; ++i) view->square(i)->installEventFilter(this);
+    view->watch(this);
     connect(view, &BoardView::mouseDown, this, &frmChess::squ_MouseDown);
     connect(view, &BoardView::mouseMove, this, &frmChess::squ_MouseMove);
 

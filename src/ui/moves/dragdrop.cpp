@@ -47,7 +47,7 @@ QPoint twipsIn(const QWidget* w, QPoint global)
 bool frmChess::dragEvent(QEvent* event)
 {
     auto endDrag = [this] {
-        view->square(dragSource_)->releaseMouse();
+        view->letPointerGo(dragSource_);
         QGuiApplication::restoreOverrideCursor();
         dragSource_ = -1;
         dragOver_ = Nowhere;
@@ -56,7 +56,7 @@ bool frmChess::dragEvent(QEvent* event)
     case QEvent::Show:
         // The caption follows the pointer over the squares without a button
         // held, which needs move events without one.
-        for (int i = 0; i < 64; ++i) view->square(i)->setMouseTracking(true);
+        view->followPointer();
         return false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: { // the second press of a double click drags too
@@ -68,7 +68,7 @@ bool frmChess::dragEvent(QEvent* event)
         // Any square can be dragged, empty or not; nothing else runs on the press.
         dragSource_ = place;
         dragOver_ = Nowhere;
-        view->square(place)->grabMouse();
+        view->holdPointer(place);
         QGuiApplication::setOverrideCursor(dragicon::cursor());
         return true;
     }
@@ -85,13 +85,13 @@ bool frmChess::dragEvent(QEvent* event)
         }
         const int place = placeUnder(*this, global);
         if (place != dragOver_) {
-            if (isSquare(dragOver_)) squ_DragOver(dragOver_, source, twipsIn(view->square(dragOver_), global), 1);
+            if (isSquare(dragOver_)) squ_DragOver(dragOver_, source, view->twipsAt(dragOver_, global), 1);
             if (dragOver_ == OverBackground) Form_DragOver(source, twipsIn(client_, global), 1);
             dragOver_ = place;
-            if (isSquare(place)) squ_DragOver(place, source, twipsIn(view->square(place), global), 0);
+            if (isSquare(place)) squ_DragOver(place, source, view->twipsAt(place, global), 0);
             if (place == OverBackground) Form_DragOver(source, twipsIn(client_, global), 0);
         } else {
-            if (isSquare(place)) squ_DragOver(place, source, twipsIn(view->square(place), global), 2);
+            if (isSquare(place)) squ_DragOver(place, source, view->twipsAt(place, global), 2);
             if (place == OverBackground) Form_DragOver(source, twipsIn(client_, global), 2);
         }
         return true;
@@ -104,7 +104,7 @@ bool frmChess::dragEvent(QEvent* event)
         const QPoint global = me->globalPosition().toPoint();
         endDrag();
         const int place = placeUnder(*this, global);
-        if (isSquare(place)) squ_DragDrop(place, source, twipsIn(view->square(place), global));
+        if (isSquare(place)) squ_DragDrop(place, source, view->twipsAt(place, global));
         return true;
     }
     default:

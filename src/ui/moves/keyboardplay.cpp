@@ -1,10 +1,9 @@
 #include "ui/moves/keyboardplay.h"
 
+#include "game/boardmodel.h"
 #include "ui/board/boardspeaker.h"
 #include "ui/board/boardview.h"
 #include "ui/board/frmchess.h"
-#include "game/boardmodel.h"
-#include "platform/picturebox.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -29,10 +28,10 @@ KeyboardPlay::KeyboardPlay(frmChess& board) : QWidget(board.client()), board_(bo
     setAttribute(Qt::WA_TransparentForMouseEvents);
     // Reached with F6 only; clicks go through to the squares below.
     setFocusPolicy(Qt::ClickFocus);
-    const QRect first = board_.view->square(0)->geometry();
-    const QRect last = board_.view->square(63)->geometry();
+    const QRect first = board_.view->frameOf(0);
+    const QRect last = board_.view->frameOf(63);
     setGeometry(first.united(last));
-    for (int i = 0; i < 64; ++i) frames_[i] = board_.view->square(i)->geometry().translated(-pos());
+    for (int i = 0; i < 64; ++i) frames_[i] = board_.view->frameOf(i).translated(-pos());
     chat_ = board_.txtIn;
     chat_->installEventFilter(this);
     raise();
