@@ -26,13 +26,13 @@
 // target starts one of its own (src/tests/with_x.sh). Run with --help for the
 // options.
 
-#include "ui/board/frmchess.h"
 #include "floodkit.h"
-#include "ui/connect/frmcontrol.h"
 #include "net/hostbeacon.h"
-#include "ui/moves/frmtoolwindow.h"
 #include "platform/winsock.h"
 #include "testkit.h"
+#include "ui/board/frmchess.h"
+#include "ui/connect/frmcontrol.h"
+#include "ui/moves/frmtoolwindow.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,10 +6,10 @@
 // so that the rest is applied even when it does not open as a guest does. Whatever arrives, the board holds only piece
 // codes 0 to 8 in black or white.
 
+#include "app/tavlo.h"
 #include "ui/board/frmchess.h"
 #include "ui/connect/frmwelcome.h"
 #include "ui/moves/frmtoolwindow.h"
-#include "app/tavlo.h"
 
 #include <QAction>
 #include <QApplication>

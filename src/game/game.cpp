@@ -272,8 +272,6 @@ void Game::peerChanged(int square, int piece, long colour)
     emit notice(lastHistoryLine_);
 }
 
-void Game::peerNewGame(Kind kind) { newBoard(kind); }
-
 void Game::peerCleared()
 {
     emit sound(Sound::NewGame);

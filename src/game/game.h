@@ -73,6 +73,8 @@ public:
     void passTurn();
 
     // ---- the peer's messages ------------------------------------------------
+    void peerTakesTurn() { board_.setTurn(Side::Peer); }
+    void peerGivesTurn() { board_.setTurn(Side::Local); }
     void peerChat(const QString& text);
     void peerAnnounced(protocol::Word word);
     void peerNamed(const QString& nick);
@@ -80,7 +82,8 @@ public:
     void peerMoved(int from, int to, bool sounded);
     void peerRemoved(int square);
     void peerChanged(int square, int piece, long colour);
-    void peerNewGame(Kind kind);
+    void peerNewChess() { newBoard(Kind::Chess); }
+    void peerNewCheckers() { newBoard(Kind::Checkers); }
     void peerCleared();
     void peerLoadedBoard(const QList<protocol::Square>& squares);
     // The host's board, taken when the framed mode's check found the two apart.

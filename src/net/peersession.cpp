@@ -1,8 +1,8 @@
 #include "net/peersession.h"
 
-#include "wire/gamefile.h"
 #include "net/hostprobe.h"
 #include "platform/uihooks.h"
+#include "wire/gamefile.h"
 
 #include <QElapsedTimer>
 
@@ -296,13 +296,6 @@ void PeerSession::sendNewCheckers() { transmit(protocol::newCheckers()); }
 void PeerSession::sendClear() { transmit(protocol::clearBoard()); }
 void PeerSession::sendBoardLoad(const QByteArray& line) { transmit(protocol::boardLoad(line)); }
 
-bool PeerSession::firstMoveOfSlice()
-{
-    const bool first = !moveSounded_;
-    moveSounded_ = true;
-    return first;
-}
-
 void PeerSession::readArrived()
 {
     if (ui_.ended()) return;
@@ -459,7 +452,7 @@ void PeerSession::ApplyMessage(const QByteArray& message, protocol::Text text)
         emit nickname(m.text);
         break;
     case M::Move:
-        emit move(m.from, m.to);
+        emit move(m.from, m.to, !std::exchange(moveSounded_, true));
         break;
     case M::Removal:
         emit removal(m.square);

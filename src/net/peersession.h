@@ -24,10 +24,10 @@
 // be applied (the socket then holds the rest, and TCP slows the peer down).
 
 #include "game/peerlink.h"
+#include "platform/winsock.h"
 #include "wire/framedmode.h"
 #include "wire/framing.h"
 #include "wire/protocol.h"
-#include "platform/winsock.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -106,10 +106,6 @@ public:
     // applied first, then peerLeft() follows.
     void PeerClosed();
 
-    // True for the first move of the slice being applied, and false for the
-    // rest: in a flood one move sound stands for the moves applied with it.
-    bool firstMoveOfSlice();
-
 signals:
     // Bytes have arrived, before any of them is read.
     void heard();
@@ -127,7 +123,9 @@ signals:
     void chatLine(const QString& text);
     void announcement(protocol::Word word);
     void nickname(const QString& nick);
-    void move(int from, int to);
+    // `sounded` for the first move of the slice being applied, and not for
+    // the rest: in a flood one move sound stands for the moves applied with it.
+    void move(int from, int to, bool sounded);
     void removal(int square);
     void change(int square, int piece, long colour);
     void newChess();
@@ -218,5 +216,6 @@ private:
     qint64 queuedBytes_ = 0;
     bool dispatching_ = false;
     bool resumePending_ = false;
+    // A move of the slice being applied has had its sound.
     bool moveSounded_ = false;
 };

@@ -1,8 +1,8 @@
 #include "floodkit.h"
 
+#include "app/tavlo.h"
 #include "net/discovery.h"
 #include "platform/winsock.h"
-#include "app/tavlo.h"
 #include "testkit.h"
 
 #include <QTcpSocket>

@@ -4,9 +4,9 @@
 // plain protocol only: it answers no UDP question, so the copy never offers
 // the framed mode and plays plain from its first byte.
 
+#include "testkit.h"
 #include "ui/board/frmchess.h"
 #include "wire/framedmode.h"
-#include "testkit.h"
 
 #include <QTest>
 

@@ -1,10 +1,10 @@
 #include "testkit.h"
 
 #include "ui/board/frmchess.h"
-#include "wire/framedmode.h"
 #include "ui/connect/frmcontrol.h"
 #include "ui/connect/frmwelcome.h"
 #include "ui/moves/frmchange.h"
+#include "wire/framedmode.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -3,9 +3,9 @@
 // the test, two copies joined over loopback, and a raw socket peer that sees
 // and sends exact bytes.
 
-#include "ui/board/boardview.h"
-#include "platform/picturebox.h"
 #include "app/tavlo.h"
+#include "platform/picturebox.h"
+#include "ui/board/boardview.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,8 +1,8 @@
 // Naming squares and pieces for history lines and the caption.
 
-#include "ui/board/frmchess.h"
 #include "game/names.h"
 #include "testkit.h"
+#include "ui/board/frmchess.h"
 
 #include <QTest>
 

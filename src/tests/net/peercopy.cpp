@@ -30,11 +30,11 @@
 //   quit                          quit ok, then the copy ends
 // A command that cannot be done answers "<word> no: <why>".
 
+#include "peerprocess.h"
+#include "testkit.h"
 #include "ui/board/frmchess.h"
 #include "ui/chat/waveplayer.h"
 #include "wire/protocol.h"
-#include "peerprocess.h"
-#include "testkit.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,9 +4,9 @@
 // guest here, each with its own event loop, so the messages meet the guest's
 // reads as they would from another computer: together in one read, or apart.
 
-#include "ui/board/frmchess.h"
 #include "peerprocess.h"
 #include "testkit.h"
+#include "ui/board/frmchess.h"
 
 #include <QTest>
 

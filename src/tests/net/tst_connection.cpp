@@ -1,12 +1,12 @@
 // Bringing the link up: the welcome window's checks and states, the host
 // taking one guest only, the guest's failed connection, and first contact.
 
+#include "platform/twips.h"
+#include "testkit.h"
 #include "ui/board/frmchess.h"
 #include "ui/connect/frmcontrol.h"
 #include "ui/connect/frmwelcome.h"
 #include "ui/moves/frmtoolwindow.h"
-#include "platform/twips.h"
-#include "testkit.h"
 
 #include <QtTest>
 

@@ -3,13 +3,13 @@
 // applying what a correct peer sends, keep its memory in proportion, and end
 // a game whose peer vanished with the save offer, not a hang.
 
-#include "ui/board/frmchess.h"
 #include "floodkit.h"
-#include "wire/framedmode.h"
-#include "ui/connect/frmcontrol.h"
-#include "ui/moves/frmtoolwindow.h"
 #include "platform/winsock.h"
 #include "testkit.h"
+#include "ui/board/frmchess.h"
+#include "ui/connect/frmcontrol.h"
+#include "ui/moves/frmtoolwindow.h"
+#include "wire/framedmode.h"
 
 #include "ui/moves/historylist.h"
 #include <QAction>

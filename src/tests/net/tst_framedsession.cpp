@@ -3,15 +3,15 @@
 // forwards UDP like a router, or does not), a stream that breaks the frames,
 // and boards that disagree and are brought back in step.
 
+#include "peerprocess.h"
+#include "testkit.h"
 #include "ui/board/frmchess.h"
 #include "ui/chat/waveplayer.h"
-#include "wire/gamefile.h"
-#include "wire/framedmode.h"
 #include "ui/connect/frmcontrol.h"
 #include "ui/moves/frmchange.h"
 #include "ui/moves/frmtoolwindow.h"
-#include "peerprocess.h"
-#include "testkit.h"
+#include "wire/framedmode.h"
+#include "wire/gamefile.h"
 
 #include <QApplication>
 

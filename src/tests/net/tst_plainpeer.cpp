@@ -4,12 +4,12 @@
 // sees each message in a read of its own, as it is made, and every byte it
 // sends is read as it stands.
 
-#include "ui/board/frmchess.h"
 #include "net/discovery.h"
-#include "wire/framedmode.h"
-#include "ui/connect/frmcontrol.h"
 #include "rawlinked.h"
 #include "testkit.h"
+#include "ui/board/frmchess.h"
+#include "ui/connect/frmcontrol.h"
+#include "wire/framedmode.h"
 
 #include <QApplication>
 #include <QNetworkDatagram>

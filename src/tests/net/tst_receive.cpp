@@ -2,11 +2,11 @@
 // the turn, the history, the clock, the chat and the announcement boxes, and
 // that messages no correct peer sends change nothing at all.
 
+#include "testkit.h"
 #include "ui/board/frmchess.h"
 #include "ui/chat/waveplayer.h"
 #include "ui/connect/frmcontrol.h"
 #include "ui/moves/frmtoolwindow.h"
-#include "testkit.h"
 
 #include <QAction>
 #include <QtTest>

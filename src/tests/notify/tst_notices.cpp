@@ -4,12 +4,12 @@
 // and dunst) it also reads every notification off the bus and the window's
 // attention state off the X server.
 
-#include "ui/board/frmchess.h"
-#include "ui/board/mdlchess.h"
 #include "game/names.h"
-#include "ui/chat/waveplayer.h"
 #include "platform/notifier.h"
 #include "testkit.h"
+#include "ui/board/frmchess.h"
+#include "ui/board/mdlchess.h"
+#include "ui/chat/waveplayer.h"
 
 #include <QAction>
 #include <QDBusConnection>

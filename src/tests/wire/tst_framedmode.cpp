@@ -2,9 +2,9 @@
 // board check, driven without sockets by two simulated sides whose bytes a
 // relay cuts and joins.
 
-#include "wire/gamefile.h"
 #include "wire/framedmode.h"
 #include "wire/framing.h"
+#include "wire/gamefile.h"
 
 #include <QRandomGenerator>
 #include <QTest>

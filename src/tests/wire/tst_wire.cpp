@@ -1,11 +1,11 @@
 // The bytes on the wire: what each send puts there, and how one received
 // message is read.
 
+#include "testkit.h"
 #include "ui/board/frmchess.h"
 #include "ui/connect/frmcontrol.h"
-#include "wire/protocol.h"
 #include "ui/moves/frmtoolwindow.h"
-#include "testkit.h"
+#include "wire/protocol.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
 // The host takes guests over IPv4 and IPv6, and tells its player addresses a
 // guest can use.
 
+#include "testkit.h"
 #include "ui/board/frmchess.h"
 #include "ui/connect/frmcontrol.h"
-#include "testkit.h"
 
 #include <QNetworkInterface>
 #include <QTest>

@@ -3,16 +3,16 @@
 // copy in the other, with real broadcasts and real multicast between them.
 // Needs root (ip netns); skipped otherwise.
 
-#include "ui/board/frmchess.h"
 #include "floodkit.h"
 #include "net/discovery.h"
+#include "net/hostbeacon.h"
+#include "net/hostsearch.h"
+#include "testkit.h"
+#include "ui/board/frmchess.h"
 #include "ui/connect/frmcontrol.h"
 #include "ui/connect/frmwelcome.h"
-#include "net/hostbeacon.h"
 #include "ui/connect/hostpicker.h"
-#include "net/hostsearch.h"
 #include "wire/protocol.h"
-#include "testkit.h"
 
 #include <QAction>
 #include <QApplication>

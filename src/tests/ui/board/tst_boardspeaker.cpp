@@ -6,12 +6,12 @@
 // (tests/ui/board/atspi_check.py), which reads the real program as a screen
 // reader does.
 
+#include "rawlinked.h"
+#include "testkit.h"
 #include "ui/board/boardspeaker.h"
 #include "ui/board/frmchess.h"
 #include "ui/moves/frmtoolwindow.h"
 #include "ui/moves/keyboardplay.h"
-#include "rawlinked.h"
-#include "testkit.h"
 
 #include <QAccessible>
 #include <QLabel>

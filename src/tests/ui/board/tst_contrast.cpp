@@ -2,9 +2,9 @@
 // styles players use, light and dark: measured on the board as drawn, from
 // the pixels of the piece and of the square around it.
 
+#include "testkit.h"
 #include "ui/board/frmchess.h"
 #include "ui/board/glyphs.h"
-#include "testkit.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,11 +1,11 @@
 // The piece glyphs on light and dark squares, checked pixel by pixel.
 
-#include "ui/board/frmchess.h"
-#include "ui/board/glyphs.h"
 #include "platform/colors.h"
 #include "platform/syscolors.h"
 #include "platform/twips.h"
 #include "testkit.h"
+#include "ui/board/frmchess.h"
+#include "ui/board/glyphs.h"
 
 #include <QTest>
 

@@ -1,12 +1,12 @@
 // Leaving a game: the player who goes is asked nothing, the one who stays is
 // offered the save, and a failed save does not lose the game.
 
-#include "ui/board/frmchess.h"
-#include "wire/gamefile.h"
-#include "ui/moves/frmchange.h"
-#include "ui/moves/frmtoolwindow.h"
 #include "rawlinked.h"
 #include "testkit.h"
+#include "ui/board/frmchess.h"
+#include "ui/moves/frmchange.h"
+#include "ui/moves/frmtoolwindow.h"
+#include "wire/gamefile.h"
 
 #include "ui/moves/historylist.h"
 #include <QAction>

@@ -1,9 +1,9 @@
 // The main window: where every control stands, the menu tree, and the keys.
 
-#include "ui/board/frmchess.h"
-#include "ui/moves/frmtoolwindow.h"
 #include "platform/twips.h"
 #include "testkit.h"
+#include "ui/board/frmchess.h"
+#include "ui/moves/frmtoolwindow.h"
 
 #include <QAction>
 #include <QMenu>

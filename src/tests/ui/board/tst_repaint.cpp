@@ -1,9 +1,9 @@
 // What a received move, a board load and a clock tick repaint: only what
 // changed. Everything else on screen stays as it was painted.
 
+#include "testkit.h"
 #include "ui/board/frmchess.h"
 #include "ui/moves/frmtoolwindow.h"
-#include "testkit.h"
 
 #include <QAction>
 #include <QPaintEvent>

@@ -1,10 +1,10 @@
 // New chess game, new checkers game and Clear Board, on both boards at once:
 // the positions, the history, the clock and the turn marker.
 
+#include "testkit.h"
 #include "ui/board/frmchess.h"
 #include "ui/chat/waveplayer.h"
 #include "ui/moves/frmtoolwindow.h"
-#include "testkit.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,9 +1,9 @@
 // Announcements: what each copy hears, the receiver's box and the switch
 // that hides it, and where the keyboard focus ends.
 
+#include "testkit.h"
 #include "ui/board/frmchess.h"
 #include "ui/chat/waveplayer.h"
-#include "testkit.h"
 
 #include <QLabel>
 #include <QMessageBox>

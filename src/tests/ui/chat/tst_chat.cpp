@@ -1,14 +1,14 @@
 // The chat over loopback: lines on both sides, "/clear", the announcement
 // words typed as chat, and the peer's text shown exactly as it was typed.
 
+#include "rawlinked.h"
+#include "testkit.h"
 #include "ui/board/frmchess.h"
 #include "ui/chat/chatentry.h"
 #include "ui/chat/waveplayer.h"
-#include "wire/framedmode.h"
 #include "ui/connect/frmcontrol.h"
 #include "ui/moves/frmtoolwindow.h"
-#include "rawlinked.h"
-#include "testkit.h"
+#include "wire/framedmode.h"
 
 #include <QDir>
 #include <QInputMethodEvent>

@@ -3,9 +3,9 @@
 // the sink's monitor. It needs the pulseaudio and parecord programs (and
 // pactl to look at the copy's stream).
 
+#include "testkit.h"
 #include "ui/board/frmchess.h"
 #include "ui/chat/waveplayer.h"
-#include "testkit.h"
 
 #include <QFileInfo>
 #include <QProcess>

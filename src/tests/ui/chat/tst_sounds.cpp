@@ -2,10 +2,10 @@
 // sound can be played: silent, unharmed, and events run only when sounds
 // are on.
 
+#include "testkit.h"
 #include "ui/board/frmchess.h"
 #include "ui/chat/soundstream.h"
 #include "ui/chat/waveplayer.h"
-#include "testkit.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -6,11 +6,11 @@
 // Offscreen there is no sound server and only the order is at stake; on the
 // desktop ground the clicks go to a real PulseAudio server.
 
+#include "testkit.h"
 #include "ui/board/frmchess.h"
 #include "ui/chat/waveplayer.h"
 #include "ui/connect/frmcontrol.h"
 #include "ui/moves/frmtoolwindow.h"
-#include "testkit.h"
 
 #include "ui/moves/historylist.h"
 #include <QAction>

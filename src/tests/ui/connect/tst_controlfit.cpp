@@ -3,8 +3,8 @@
 // window and clear of the buttons. Measured on the painted text, so that it
 // holds whatever the font; the suite runs it at scale 1 and 2.
 
-#include "ui/connect/frmcontrol.h"
 #include "testkit.h"
+#include "ui/connect/frmcontrol.h"
 
 #include <QPushButton>
 #include <QTcpServer>

@@ -1,8 +1,8 @@
 // Saving the chat: the dialog's settings on every use and the bytes written.
 
-#include "ui/board/frmchess.h"
 #include "sizelimit.h"
 #include "testkit.h"
+#include "ui/board/frmchess.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
 // The file dialog layer: how the callers' settings reach Qt's dialog, a
 // cancel told apart from a chosen file, and the folder a dialog opens in.
 
-#include "ui/board/frmchess.h"
 #include "platform/commondialog.h"
 #include "platform/filedialog.h"
 #include "testkit.h"
+#include "ui/board/frmchess.h"
 
 #include <QApplication>
 #include <QFileDialog>

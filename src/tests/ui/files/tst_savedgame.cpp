@@ -2,12 +2,12 @@
 // the files and folders that must not leave a half-written file or a
 // half-loaded board.
 
-#include "ui/board/frmchess.h"
-#include "wire/gamefile.h"
 #include "platform/colors.h"
 #include "rawlinked.h"
 #include "sizelimit.h"
 #include "testkit.h"
+#include "ui/board/frmchess.h"
+#include "wire/gamefile.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,13 +1,13 @@
 // The change dialog: what it offers when it opens, where it opens, what OK,
 // Trash Piece and Cancel do to the board, the wire and the history.
 
-#include "ui/board/frmchess.h"
-#include "ui/moves/frmchange.h"
-#include "ui/moves/frmtoolwindow.h"
 #include "platform/colors.h"
 #include "platform/twips.h"
 #include "rawlinked.h"
 #include "testkit.h"
+#include "ui/board/frmchess.h"
+#include "ui/moves/frmchange.h"
+#include "ui/moves/frmtoolwindow.h"
 
 #include <QTest>
 

@@ -4,12 +4,12 @@
 // sends is still applied. The copy is a guest of a raw host, which sees
 // every byte the copy sends.
 
+#include "rawlinked.h"
+#include "testkit.h"
 #include "ui/board/frmchess.h"
 #include "ui/moves/frmshowmove.h"
 #include "ui/moves/frmtoolwindow.h"
-#include "rawlinked.h"
 #include "ui/startup/frminstructions.h"
-#include "testkit.h"
 
 #include <QtTest>
 

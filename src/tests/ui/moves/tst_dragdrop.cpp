@@ -2,13 +2,13 @@
 // with its landing mark and pointer, the drop on both boards, promotion, the
 // refused drop, the turn toggle and the caption.
 
+#include "platform/colors.h"
+#include "testkit.h"
 #include "ui/board/frmchess.h"
 #include "ui/chat/waveplayer.h"
 #include "ui/connect/frmcontrol.h"
 #include "ui/moves/dragicon.h"
 #include "ui/moves/frmtoolwindow.h"
-#include "platform/colors.h"
-#include "testkit.h"
 
 #include <QtTest>
 

@@ -1,10 +1,10 @@
 // History lines on both copies: moves, a promotion, changes and removals, and
 // the focus rule for lines that arrive while the main window is disabled.
 
+#include "testkit.h"
 #include "ui/board/frmchess.h"
 #include "ui/moves/frmchange.h"
 #include "ui/moves/frmtoolwindow.h"
-#include "testkit.h"
 
 #include <QLineEdit>
 #include <QTest>

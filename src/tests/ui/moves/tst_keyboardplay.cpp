@@ -3,13 +3,13 @@
 // Esc, the change dialog from the menu key; a whole opening between two
 // copies over loopback, and the bytes a keyboard move sends against a drag's.
 
+#include "rawlinked.h"
+#include "testkit.h"
 #include "ui/board/frmchess.h"
-#include "wire/protocol.h"
 #include "ui/moves/frmchange.h"
 #include "ui/moves/frmtoolwindow.h"
 #include "ui/moves/keyboardplay.h"
-#include "rawlinked.h"
-#include "testkit.h"
+#include "wire/protocol.h"
 
 #include <QtTest>
 

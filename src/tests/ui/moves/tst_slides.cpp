@@ -1,13 +1,13 @@
 // The two slides: the replay of the last move and the co-ordinate buttons.
 // Both take 40 ticks, whatever the distance.
 
-#include "ui/board/frmchess.h"
-#include "ui/moves/frmcoords.h"
-#include "ui/moves/frmshowmove.h"
 #include "platform/colors.h"
 #include "platform/twips.h"
 #include "rawlinked.h"
 #include "testkit.h"
+#include "ui/board/frmchess.h"
+#include "ui/moves/frmcoords.h"
+#include "ui/moves/frmshowmove.h"
 
 #include <QElapsedTimer>
 #include <QTest>

@@ -2,14 +2,14 @@
 // link, the pop-up menu, keep-on-top, resizing, the game clock, and under a
 // window manager its close key and its coming back once minimized.
 
-#include "ui/board/frmchess.h"
-#include "ui/connect/frmcontrol.h"
-#include "ui/moves/frmtoolwindow.h"
 #include "platform/colors.h"
 #include "platform/syscolors.h"
 #include "platform/twips.h"
 #include "rawlinked.h"
 #include "testkit.h"
+#include "ui/board/frmchess.h"
+#include "ui/connect/frmcontrol.h"
+#include "ui/moves/frmtoolwindow.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -2,15 +2,15 @@
 // Esc and the close box, the enabled states through open - author - close, the
 // two pictures coinciding on the screen, and the gradient strips.
 
-#include "ui/board/frmchess.h"
-#include "ui/moves/frmtoolwindow.h"
 #include "platform/picturebox.h"
 #include "platform/syscolors.h"
 #include "platform/twips.h"
+#include "testkit.h"
+#include "ui/board/frmchess.h"
+#include "ui/moves/frmtoolwindow.h"
 #include "ui/startup/frmaboutchess.h"
 #include "ui/startup/frmauthor.h"
 #include "ui/startup/tintwell.h"
-#include "testkit.h"
 
 #include <versioninfo.h>
 

@@ -2,13 +2,13 @@
 // parts where they belong, and every titled window showing it (the splash
 // not waiting for it).
 
+#include "testkit.h"
 #include "ui/board/frmchess.h"
 #include "ui/connect/frmwelcome.h"
 #include "ui/startup/artwork.h"
 #include "ui/startup/frmaboutchess.h"
 #include "ui/startup/frminstructions.h"
 #include "ui/startup/frmsplash.h"
-#include "testkit.h"
 
 #include <QAction>
 #include <QGuiApplication>

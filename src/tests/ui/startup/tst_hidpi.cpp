@@ -13,14 +13,14 @@
 //   band       the mean run of equal colour along a gradient, in device
 //              pixels: enlarged, the bands are twice as wide.
 
+#include "platform/picturebox.h"
+#include "testkit.h"
 #include "ui/board/frmchess.h"
 #include "ui/moves/dragicon.h"
-#include "platform/picturebox.h"
 #include "ui/startup/artwork.h"
 #include "ui/startup/frmaboutchess.h"
 #include "ui/startup/frmsplash.h"
 #include "ui/startup/tintwell.h"
-#include "testkit.h"
 
 #include <QLabel>
 #include <QtTest>

@@ -4,12 +4,12 @@
 // the tool window's keep-on-top restored afterwards, Esc, and the
 // instructions that ship with Tavlo.
 
-#include "ui/board/frmchess.h"
-#include "ui/moves/frmtoolwindow.h"
 #include "platform/textbox.h"
 #include "platform/twips.h"
-#include "ui/startup/frminstructions.h"
 #include "testkit.h"
+#include "ui/board/frmchess.h"
+#include "ui/moves/frmtoolwindow.h"
+#include "ui/startup/frminstructions.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,10 +1,10 @@
 // The splash window: its look, the application title with the build number,
 // and how it hands over to the welcome window.
 
+#include "testkit.h"
 #include "ui/connect/frmwelcome.h"
 #include "ui/startup/frmsplash.h"
 #include "ui/startup/titlepicture.h"
-#include "testkit.h"
 
 #include <versioninfo.h>
 

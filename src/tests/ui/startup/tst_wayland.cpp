@@ -2,10 +2,10 @@
 // splash goes as on X11, whether or not the compositor makes the welcome
 // window active, and two copies play.
 
+#include "testkit.h"
 #include "ui/board/frmchess.h"
 #include "ui/connect/frmwelcome.h"
 #include "ui/startup/frmsplash.h"
-#include "testkit.h"
 
 #include <QtTest>
 
