@@ -1,0 +1,203 @@
+// Two games joined by their messages, with no window and no socket: what one
+// player does reaches the other game as the protocol writes it, and both
+// games end up alike. Needs Qt Core alone.
+
+#include "game/game.h"
+#include "game/peerlink.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// Writes each message as the wire does, and hands the other game what a
+// copy reading those bytes would.
+class WireLink : public PeerLink {
+public:
+    Game* other = nullptr;
+    QList<QByteArray> sent;
+
+    void sendTakeTurn() override { deliver(protocol::takeTurn()); }
+    void sendHandTurn() override { deliver(protocol::handTurn()); }
+    void sendChat(const QString& line) override { deliver(protocol::chatLine(line)); }
+    void sendAnnouncement(protocol::Word word) override { deliver(protocol::announcement(word)); }
+    void sendMove(int from, int to) override { deliver(protocol::move(from, to)); }
+    void sendRemoval(int square) override { deliver(protocol::removal(square)); }
+    void sendChange(int square, int piece, long colour) override { deliver(protocol::change(square, piece, colour)); }
+    void sendNewChess() override { deliver(protocol::newChess()); }
+    void sendNewCheckers() override { deliver(protocol::newCheckers()); }
+    void sendClear() override { deliver(protocol::clearBoard()); }
+    void sendBoardLoad(const QByteArray& line) override { deliver(protocol::boardLoad(line)); }
+
+private:
+    void deliver(const QByteArray& bytes)
+    {
+        sent << bytes;
+        const protocol::Message m = protocol::decode(bytes);
+        using M = protocol::Message;
+        switch (m.kind) {
+        case M::PeerTakesTurn:
+            other->peerTakesTurn();
+            break;
+        case M::PeerGivesTurn:
+            other->peerGivesTurn();
+            break;
+        case M::Chat:
+            other->peerChat(m.text);
+            break;
+        case M::Announcement:
+            other->peerAnnounced(m.word);
+            break;
+        case M::Nickname:
+            other->peerNamed(m.text);
+            break;
+        case M::Move:
+            other->peerMoved(m.from, m.to, true);
+            break;
+        case M::Removal:
+            other->peerRemoved(m.square);
+            break;
+        case M::Change:
+            other->peerChanged(m.square, m.piece, m.colour);
+            break;
+        case M::NewChess:
+            other->peerNewChess();
+            break;
+        case M::NewCheckers:
+            other->peerNewCheckers();
+            break;
+        case M::Clear:
+            other->peerCleared();
+            break;
+        case M::BoardLoad:
+            other->peerLoadedBoard(m.board);
+            break;
+        case M::Unused:
+        case M::Malformed:
+            QFAIL("a game wrote what no peer reads");
+        }
+    }
+};
+
+// A game with a record of what it told its windows.
+struct Side_ {
+    WireLink link;
+    Game game{link};
+    QStringList history, log, notices, announced;
+    QList<Sound> sounds;
+    Side_(const QString& mine, const QString& theirs)
+    {
+        game.MyNick = mine;
+        game.OpNick = theirs;
+        game.board().setUpChess();
+        QObject::connect(&game, &Game::historyLine, [this](const QString& l) { history << l; });
+        QObject::connect(&game, &Game::historyCleared, [this] { history.clear(); });
+        QObject::connect(&game, &Game::logLine, [this](const QString& l) { log << l; });
+        QObject::connect(&game, &Game::notice, [this](const QString& l) { notices << l; });
+        QObject::connect(&game, &Game::announced, [this](const QString& l) { announced << l; });
+        QObject::connect(&game, &Game::sound, [this](Sound s) { sounds << s; });
+    }
+};
+
+struct Table {
+    Side_ host{QStringLiteral("Hank"), QStringLiteral("Gus")};
+    Side_ guest{QStringLiteral("Gus"), QStringLiteral("Hank")};
+    Table()
+    {
+        host.link.other = &guest.game;
+        guest.link.other = &host.game;
+        guest.game.board().setTurn(Side::Peer);
+    }
+    bool alike() const { return host.game.board().letters() == guest.game.board().letters(); }
+};
+
+} // namespace
+
+class tst_Game : public QObject {
+    Q_OBJECT
+private slots:
+    void aWholeGame();
+    void refusedDropSendsNothing();
+    void clock();
+};
+
+void tst_Game::aWholeGame()
+{
+    Table t;
+    Game& h = t.host.game;
+    Game& g = t.guest.game;
+
+    QVERIFY(h.drop(52, 36));
+    QVERIFY(t.alike());
+    QCOMPARE(g.board().codeOf(36), 1);
+    QCOMPARE(h.board().turn(), Side::Peer);
+    QCOMPARE(g.board().turn(), Side::Local);
+    QCOMPARE(t.guest.notices.last(), QStringLiteral("Hank: E7 - E5"));
+    QCOMPARE(t.guest.sounds.last(), Sound::Move);
+
+    QVERIFY(g.drop(11, 27));
+    // The white pawn takes by hand: the black one goes, then the move.
+    h.OldPiece = h.oldPieceOf(27);
+    h.trash(27);
+    QVERIFY(h.drop(36, 27));
+    QVERIFY(t.alike());
+    // A pawn crowned by hand on the peer's side.
+    g.OldPiece = g.oldPieceOf(8);
+    g.changeSquare(8, 6, false);
+    QVERIFY(t.alike());
+    QCOMPARE(t.host.history, t.guest.history);
+    QCOMPARE(t.host.history,
+             (QStringList{"Hank: E7 - E5 (white pawn)", "Gus: D2 - D4 (black pawn)", "Hank: trashed D4 (black pawn)",
+                          "Hank: E5 - D4 (white pawn)", "Gus: A2 (black pawn to black queen)"}));
+
+    h.say(QStringLiteral("0-0 next"));
+    QCOMPARE(t.host.log.last(), QStringLiteral("<Hank>  0-0 next"));
+    QCOMPARE(t.guest.log.last(), QStringLiteral("<Hank>  0-0 next"));
+    g.announce(protocol::Word::IWin);
+    QCOMPARE(t.host.announced.last(), QStringLiteral("Gus wins!"));
+    QCOMPARE(t.host.sounds.last(), Sound::Win);
+
+    g.passTurn();
+    QCOMPARE(h.board().turn(), Side::Local);
+    h.newGame(Game::Kind::Checkers);
+    QVERIFY(t.alike());
+    QVERIFY(t.host.history.isEmpty() && t.guest.history.isEmpty());
+    QCOMPARE(g.board().codeOf(1), 7);
+
+    // A saved position opened on one side stands on both.
+    BoardModel saved;
+    saved.place(20, 8, true);
+    h.openBoard(saved.squares(), saved.letters());
+    QVERIFY(t.alike());
+    QCOMPARE(g.board().codeOf(20), 8);
+    h.clear();
+    QVERIFY(t.alike());
+    for (int i = 0; i < 64; ++i) QVERIFY(!g.board().whiteAt(i));
+    QCOMPARE(t.guest.sounds.last(), Sound::NewGame);
+}
+
+void tst_Game::refusedDropSendsNothing()
+{
+    Table t;
+    QVERIFY(!t.host.game.drop(52, 60)); // the king stands there
+    QVERIFY(t.host.link.sent.isEmpty());
+    QVERIFY(t.host.history.isEmpty());
+    QCOMPARE(t.host.game.board().turn(), Side::Local);
+}
+
+void tst_Game::clock()
+{
+    Table t;
+    Game& h = t.host.game;
+    QSignalSpy shown(&h, &Game::clockChanged);
+    h.ClockSec = 59, h.ClockMin = 59, h.ClockHour = 9;
+    h.tick();
+    QCOMPARE(shown.takeFirst().at(0).toString(), QStringLiteral("10:00:00"));
+    // Each copy counts for itself: nothing is sent, and a new game starts it afresh.
+    QVERIFY(t.host.link.sent.isEmpty());
+    t.guest.game.newGame(Game::Kind::Chess);
+    QCOMPARE(h.clockText(), QStringLiteral("00:00:00"));
+}
+
+QTEST_GUILESS_MAIN(tst_Game)
+#include "tst_game.moc"
