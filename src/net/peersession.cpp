@@ -379,7 +379,8 @@ void PeerSession::dispatch(const QList<QByteArray>& messages)
         judgeFirstMessage();
         return;
     }
-    // A sound lets waiting events run, this one among them: what arrives then
+    // A box shown while a message is applied (the peer's leaving) runs an
+    // event loop of its own, this read among its events: what arrives then
     // waits behind the messages already being applied, so that order holds.
     if (dispatching_ || resumePending_) return;
     applyQueued();

@@ -27,9 +27,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include <deque>
-#include <memory>
-
 class Desk;
 class BoardModel;
 class BoardView;
@@ -192,9 +189,4 @@ private:
     QWidget* client_ = nullptr;
     int dragSource_ = -1;
     int dragOver_ = -1;
-    // Keys of the chat entry waiting for the key before them to take effect,
-    // the one on its way into the entry box, and whether one is being played.
-    std::deque<std::unique_ptr<QKeyEvent>> heldKeys_;
-    QKeyEvent* passingKey_ = nullptr;
-    bool keyInHand_ = false;
 };

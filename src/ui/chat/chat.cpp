@@ -9,9 +9,7 @@
 #include "ui/desk.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QKeyEvent>
-#include <QScopedValueRollback>
 
 void frmChess::out(const QString& line)
 {
@@ -37,28 +35,12 @@ void frmChess::txtIn_KeyPress(int KeyAscii)
 
 bool frmChess::txtInKey(QKeyEvent* key)
 {
-    // A held key on its way into the entry box.
-    if (key == passingKey_) return false;
-    // The click of a key lets waiting events run, the next keys among them;
-    // those wait here until the key before them has reached the entry box,
-    // so that the keys take effect in the order they were typed.
-    heldKeys_.push_back(std::unique_ptr<QKeyEvent>(key->clone()));
-    if (keyInHand_) return true;
-    const QScopedValueRollback inHand(keyInHand_, true);
-    while (!heldKeys_.empty()) {
-        const std::unique_ptr<QKeyEvent> next = std::move(heldKeys_.front());
-        heldKeys_.pop_front();
-        const QString text = next->text();
-        if (!text.isEmpty() && next->key() != Qt::Key_Return && next->key() != Qt::Key_Enter) {
-            txtIn_KeyPress(text.at(0).unicode());
-            // The sound let the program end meanwhile.
-            if (app_.ui.ended()) break;
-        }
-        const QScopedValueRollback passing(passingKey_, next.get());
-        QCoreApplication::sendEvent(txtIn, next.get());
-    }
-    heldKeys_.clear();
-    return true;
+    // Each typed character clicks, then goes on into the entry box; the
+    // click only starts a sound, so the keys keep the order they were typed in.
+    const QString text = key->text();
+    if (!text.isEmpty() && key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        txtIn_KeyPress(text.at(0).unicode());
+    return false;
 }
 
 void frmChess::cmdDefault_Click()
