@@ -189,7 +189,7 @@ void frmChess::Form_GotFocus()
     // the flag on and off, which would hide and re-show the window.
     frmToolWindow& tool = *app_.ToolWindow.get();
     tool.raise();
-    tool.frmext.setOntop(tool.mnuAlways->isChecked());
+    tool.keepOnTopAsChosen();
 }
 
 void frmChess::cmdShowCoord_MouseDown(Qt::MouseButton)

@@ -191,6 +191,20 @@ void frmToolWindow::ShowSides(bool guest)
 
 bool frmToolWindow::MyTurn() const { return app_.board.turn() == Side::Local; }
 
+void frmToolWindow::standAside()
+{
+    setEnabled(false);
+    frmext.setOntop(false);
+}
+
+void frmToolWindow::comeBack()
+{
+    setEnabled(true);
+    keepOnTopAsChosen();
+}
+
+void frmToolWindow::keepOnTopAsChosen() { frmext.setOntop(mnuAlways->isChecked()); }
+
 void frmToolWindow::ClearHistory() { lstHist->clear(); }
 
 QString frmToolWindow::LastHistoryLine() const

@@ -40,6 +40,13 @@ public:
     // follows. The local player has the turn exactly when lblNick is bold.
     void highlight(Side who);
     bool MyTurn() const;
+    // While a window of ours that is read for a while (the instructions,
+    // about) is open, the tool window takes no input and does not cover it;
+    // afterwards it is back as the player chose it, on top or not.
+    void standAside();
+    void comeBack();
+    // Keep-on-top as the player chose it in the window's menu.
+    void keepOnTopAsChosen();
     // The two nicknames, the local one in its three labels.
     void ShowNicknames(const QString& mine, const QString& theirs);
     // The side discs and the first turn: the guest's discs are swapped and

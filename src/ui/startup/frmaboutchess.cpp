@@ -131,10 +131,7 @@ void frmAboutChess::Form_Load()
     for (QLabel* t : title) t->setText(t->text() + QStringLiteral(" ") + VersionText());
     legal->setText(QString::fromLatin1(LegalNotice));
     setWindowTitle(QStringLiteral("About ") + title[1]->text());
-    if (frmToolWindow* tool = app_.ToolWindow.get()) {
-        tool->setEnabled(false);
-        tool->frmext.setOntop(false);
-    }
+    if (frmToolWindow* tool = app_.ToolWindow.get()) tool->standAside();
 
     if (frmChess* chess = app_.Chess.get()) {
         winId();
@@ -184,10 +181,7 @@ void frmAboutChess::Form_Unload()
     app_.Author.unload();
     frmChess* chess = app_.Chess.get();
     if (chess) chess->setEnabled(true);
-    if (frmToolWindow* tool = app_.ToolWindow.get()) {
-        tool->setEnabled(true);
-        tool->frmext.setOntop(tool->mnuAlways->isChecked());
-    }
+    if (frmToolWindow* tool = app_.ToolWindow.get()) tool->comeBack();
     // Last, because switching the tool window's keep-on-top shows it anew,
     // and a window shown takes the focus. The focus goes to the control that
     // had it in the main window, not to the window itself.

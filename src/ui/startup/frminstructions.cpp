@@ -96,10 +96,7 @@ void frmInstructions::Form_Unload()
 {
     // The main and tool windows may be gone already when the program ends.
     if (frmChess* chess = app_.Chess.get()) chess->setEnabled(true);
-    if (frmToolWindow* tool = app_.ToolWindow.get()) {
-        tool->setEnabled(true);
-        tool->frmext.setOntop(tool->mnuAlways->isChecked());
-    }
+    if (frmToolWindow* tool = app_.ToolWindow.get()) tool->comeBack();
 }
 
 void frmInstructions::closeEvent(QCloseEvent* e)

@@ -20,10 +20,7 @@ void frmChess::mnuInstructions_Click()
         return;
     }
     setEnabled(false);
-    frmToolWindow& tool = app_.ToolWindow.load();
-    tool.setEnabled(false);
-    // So that the tool window does not cover the instructions.
-    tool.frmext.setOntop(false);
+    app_.ToolWindow.load().standAside();
     frmInstructions& ins = app_.Instructions.load();
     ins.show();
     ins.activateWindow();
