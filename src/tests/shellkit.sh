@@ -87,7 +87,10 @@ in_own_network() {
 # every namespace, and a server in another one could take or remove ours.
 #   start_x [WIDTHxHEIGHTxDEPTH]
 start_x() {
-    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024x24}" -nolisten tcp -nolisten unix 3>"$work/display" \
+    # -noreset: by default the server starts afresh whenever its last client
+    # leaves, and refuses whoever connects meanwhile; a program started right
+    # after a check with xprop could then find no display.
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024x24}" -nolisten tcp -nolisten unix -noreset 3>"$work/display" \
         >>"$work/xvfb.log" 2>&1 &
     pids+=($!)
     if ! within 20 test -s "$work/display"; then
