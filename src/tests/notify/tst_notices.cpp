@@ -105,6 +105,8 @@ private:
     bool sendAndHear(const QByteArray& raw, int sound);
     QList<Notify> notifies();
     bool hostDemandsAttention();
+    // The window the window manager holds active, by _NET_ACTIVE_WINDOW.
+    WId managerActiveWindow();
 
     bool desktop = false;
     std::unique_ptr<testkit::Pair> pair;
@@ -171,6 +173,10 @@ void tst_Notices::lookAway()
     other->activateWindow();
     QTRY_VERIFY(other->isActiveWindow());
     QTRY_VERIFY(!pair->h().Chess.get()->isActiveWindow());
+    // And the window manager agrees: an activation of the host still on its
+    // way to it (a history line asks for one) would end the host's call for
+    // attention as soon as it is made.
+    if (desktop) QTRY_COMPARE_WITH_TIMEOUT(managerActiveWindow(), other->winId(), 15000);
 }
 
 bool tst_Notices::sendAndWaitTold(const QByteArray& raw)
@@ -217,6 +223,18 @@ QList<Notify> tst_Notices::notifies()
     calls.erase(std::remove_if(calls.begin(), calls.end(), [](const Notify& n) { return n.app != "Tavlo"; }),
                 calls.end());
     return calls;
+}
+
+WId tst_Notices::managerActiveWindow()
+{
+    QProcess xprop;
+    xprop.start("xprop", {"-root", "_NET_ACTIVE_WINDOW"});
+    xprop.waitForFinished();
+    // "_NET_ACTIVE_WINDOW(WINDOW): window id # 0x1c00007"
+    const QByteArray out = xprop.readAllStandardOutput().trimmed();
+    bool ok = false;
+    const WId id = out.mid(out.lastIndexOf(' ') + 1).toULongLong(&ok, 16);
+    return ok ? id : 0;
 }
 
 bool tst_Notices::hostDemandsAttention()
@@ -267,8 +285,8 @@ void tst_Notices::unfocusedWindowIsTold()
     // And it has it, unless the history line brought it forward already.
     if (historyLine)
         QTRY_VERIFY(hostDemandsAttention() || pair->h().Chess.get()->isActiveWindow());
-    else
-        QTRY_VERIFY(hostDemandsAttention());
+    else // the window manager's own time to mark it, on a busy core too
+        QTRY_VERIFY_WITH_TIMEOUT(hostDemandsAttention(), 15000);
 }
 
 void tst_Notices::focusedWindowIsNotTold()
