@@ -13,8 +13,8 @@ void Tavlo::hearPeer()
 {
     PeerSession& s = session;
     Game& g = game;
-    connect(&s, &PeerSession::peerTakesTurn, &g, &Game::peerTakesTurn);
-    connect(&s, &PeerSession::peerGivesTurn, &g, &Game::peerGivesTurn);
+    connect(&s, &PeerSession::peerTakesTurn, &g, &Game::peerTookTurn);
+    connect(&s, &PeerSession::peerGivesTurn, &g, &Game::peerGaveTurn);
     connect(&s, &PeerSession::chatLine, &g, &Game::peerChat);
     connect(&s, &PeerSession::announcement, &g, &Game::peerAnnounced);
     connect(&s, &PeerSession::nickname, &g, &Game::peerNamed);

@@ -73,8 +73,8 @@ public:
     void passTurn();
 
     // ---- the peer's messages ------------------------------------------------
-    void peerTakesTurn() { board_.setTurn(Side::Peer); }
-    void peerGivesTurn() { board_.setTurn(Side::Local); }
+    void peerTookTurn() { board_.setTurn(Side::Peer); }
+    void peerGaveTurn() { board_.setTurn(Side::Local); }
     void peerChat(const QString& text);
     void peerAnnounced(protocol::Word word);
     void peerNamed(const QString& nick);

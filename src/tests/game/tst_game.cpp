@@ -37,10 +37,10 @@ private:
         using M = protocol::Message;
         switch (m.kind) {
         case M::PeerTakesTurn:
-            other->peerTakesTurn();
+            other->peerTookTurn();
             break;
         case M::PeerGivesTurn:
-            other->peerGivesTurn();
+            other->peerGaveTurn();
             break;
         case M::Chat:
             other->peerChat(m.text);

@@ -11,7 +11,7 @@ namespace {
 long pieceColor(int c) { return c * colors::White; }
 long background(const PictureBox& sq) { return colors::fromQColor(sq.BackColor()); }
 
-void start(PictureBox& sq, int code, int c)
+void start(PictureBox& sq, int c)
 {
     sq.Cls();
     sq.DrawWidth = 1;
@@ -146,7 +146,7 @@ void draw(PictureBox& sq, int code, int c, void (*strokes)(PictureBox&, int))
         if (sq.image().cacheKey() != found->cacheKey()) sq.setImage(*found);
         return;
     }
-    start(sq, code, c);
+    start(sq, c);
     {
         const PictureBox::Batch batch(sq);
         strokes(sq, c);
