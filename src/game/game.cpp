@@ -64,7 +64,7 @@ void Game::moveOnBoard(int from, int to)
     // names what arrived, before any promotion.
     if (arrived.code == 0) return;
     addHistLine(Mover + ": " + names::SquareName(from) + " - " + names::SquareName(to) + " (" +
-                (arrived.white ? "white " : "black ") + pieceName(arrived.code) + ")");
+                names::PieceColorName(arrived) + ")");
 }
 
 QString Game::PieceColorName(int square) const { return names::PieceColorName(board_.at(square)); }

@@ -1,6 +1,6 @@
 #pragma once
 // A guest's question to the one host it has just connected to: is a copy of
-// Tavlo waiting there? It is the discovery query (link/discovery.h), sent by
+// Tavlo waiting there? It is the discovery query (net/discovery.h), sent by
 // unicast to that address on the UDP port of the same number as the game's
 // TCP port, a few times within WaitMs in case one is lost. Only an answer
 // from that address and port counts. A router that forwards TCP alone lets

@@ -7,7 +7,7 @@
 // through messagesIn() on its way to the framer.
 //
 // Between two copies of Tavlo the session agrees on the framed mode
-// (link/framedmode.h) before the game's first byte: the guest asks its host
+// (wire/framedmode.h) before the game's first byte: the guest asks its host
 // over UDP whether it is a copy of Tavlo and, if it answers, opens with the
 // offer; from then on messages travel behind their lengths and the boards
 // are compared whenever they settle. Any other peer sees the plain protocol,

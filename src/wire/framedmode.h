@@ -12,7 +12,7 @@
 // is therefore agreed before the game's first byte, and only with a host
 // that has said it is a copy of Tavlo:
 //   1. The guest, once connected, asks that very address with the discovery
-//      query (link/hostprobe.h). Without an answer within ProbeWaitMs it
+//      query (net/hostprobe.h). Without an answer within ProbeWaitMs it
 //      plays plain from the first byte.
 //   2. With an answer, its very first bytes are the offer "5tavlo-framed?2\n"
 //      (code 5, so a plain host ignores it), and it waits for the mark.

@@ -3,7 +3,7 @@
 // apart from the windows so that they can be tested and fuzzed on their own.
 // Needs Qt Core alone.
 //
-// A saved game is one line of 64 board letters (link/protocol.h), one per
+// A saved game is one line of 64 board letters (wire/protocol.h), one per
 // square from the top-left square to the bottom-right one, ended by CR LF.
 
 #include "wire/protocol.h"

@@ -3,19 +3,19 @@
 // log and entry, the menus, and the fields the other windows read and write.
 //
 // Its handlers are grouped by what they serve, each group in its own file:
-//   board/frmchess.cpp     layout, menus, load, activation, co-ordinate buttons
-//   board/pieces.cpp       naming what stands on a square
-//   board/setups.cpp       new chess game, new checkers game, clear board
-//   link/receive.cpp       what the game tells the window
-//   link/leaving.cpp       the peer leaving, quitting, closing the window
-//   moves/dragdrop.cpp     mouse on the squares: drag and drop, turn toggle
-//   moves/frmchange.cpp    opening the change dialog
-//   moves/showlast.cpp     replaying the last move
-//   chat/chat.cpp          the chat entry and log
-//   chat/announce.cpp      announcements and the sound switch
-//   files/savedgame.cpp    saving and opening games
-//   files/chatfile.cpp     saving the chat
-//   startup/helpmenu.cpp   instructions and about
+//   ui/board/frmchess.cpp     layout, menus, load, activation, co-ordinate buttons
+//   ui/board/pieces.cpp       reading the board and the game the window shows
+//   ui/board/setups.cpp       new chess game, new checkers game, clear board
+//   ui/board/listen.cpp       what the game tells the window
+//   ui/board/leaving.cpp      the peer leaving, quitting, closing the window
+//   ui/moves/dragdrop.cpp     mouse on the squares: drag and drop, turn toggle
+//   ui/moves/frmchange.cpp    opening the change dialog
+//   ui/moves/showlast.cpp     replaying the last move
+//   ui/chat/chat.cpp          the chat entry and log
+//   ui/chat/announce.cpp      announcements and the sound switch
+//   ui/files/savedgame.cpp    saving and opening games
+//   ui/files/chatfile.cpp     saving the chat
+//   ui/startup/helpmenu.cpp   instructions and about
 
 #include "game/game.h"
 #include "platform/commondialog.h"
@@ -42,7 +42,7 @@ public:
     explicit frmChess(Desk& app);
     ~frmChess() override;
 
-    // ---- controls -------------------------------------------------------
+    // ---- controls ---------------------------------------------------------
     // The 64 squares, drawing the copy's board model.
     BoardView* view = nullptr;
     QPushButton* Coord[16] = {};
@@ -59,7 +59,7 @@ public:
     static constexpr qsizetype LongestLog = 2 << 20;
     CommonDialog OpenSave;
     CommonDialog cd;
-    // The board played from the keyboard (moves/keyboardplay.h).
+    // The board played from the keyboard (ui/moves/keyboardplay.h).
     KeyboardPlay* keyboard = nullptr;
 
     QMenu* mnuGame = nullptr;
@@ -86,11 +86,11 @@ public:
     QAction* mnuInstructions = nullptr;
     QAction* mnuAbout = nullptr;
 
-    // ---- fields ---------------------------------------------------------
+    // ---- fields -----------------------------------------------------------
     bool Activated = false;
     QString Tag; // the square whose change dialog is open
 
-    // ---- board/frmchess.cpp ---------------------------------------------
+    // ---- ui/board/frmchess.cpp --------------------------------------------
     void Form_Load();
     void Form_Activate();
     void Form_GotFocus();
@@ -100,7 +100,7 @@ public:
     // windows that position themselves against this one.
     QWidget* client() const { return client_; }
 
-    // ---- board/pieces.cpp -------------------------------------------------
+    // ---- ui/board/pieces.cpp ----------------------------------------------
     // Reading a square of the board: its piece code and colour digit.
     int codeOf(int i) const;
     int colorOf(int i) const;
@@ -108,24 +108,24 @@ public:
     // The game this window shows.
     Game& game() const;
 
-    // ---- board/setups.cpp -------------------------------------------------
+    // ---- ui/board/setups.cpp ----------------------------------------------
     void mnuNewChess_Click();
     void mnuNewCheckers_Click();
     void mnuClear_Click();
     // The player's new game, which hands the keyboard to the chat entry.
     void StartNewGame(Game::Kind kind);
 
-    // ---- link/receive.cpp -------------------------------------------------
+    // ---- ui/board/listen.cpp ----------------------------------------------
     // Plays, writes and shows what the game tells.
     void ListenToGame();
     void peerAnnounced(const QString& text);
 
-    // ---- link/leaving.cpp -------------------------------------------------
+    // ---- ui/board/leaving.cpp ---------------------------------------------
     void Disconnect();
     void mnuQuit_Click();
     void Form_Unload();
 
-    // ---- moves/dragdrop.cpp -----------------------------------------------
+    // ---- ui/moves/dragdrop.cpp --------------------------------------------
     void squ_MouseDown(int index, Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos);
     void squ_MouseMove(int index, Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, QPoint pos);
     // State: 0 enter, 1 leave, 2 over.
@@ -135,22 +135,22 @@ public:
     void Form_DragOver(int source, QPoint pos, int state);
     void TurnToggle();
 
-    // ---- moves/frmchange.cpp ----------------------------------------------
+    // ---- ui/moves/frmchange.cpp -------------------------------------------
     // The right button on square index, pos inside the square in twips.
     void OpenChangeDialog(int index, QPoint pos);
 
-    // ---- moves/showlast.cpp -----------------------------------------------
+    // ---- ui/moves/showlast.cpp --------------------------------------------
     void mnuShowLast_Click();
     void Slide();
 
-    // ---- chat/chat.cpp ----------------------------------------------------
+    // ---- ui/chat/chat.cpp -------------------------------------------------
     void out(const QString& line);
     void txtIn_KeyPress(int KeyAscii);
     void cmdDefault_Click();
     void txtOut_GotFocus();
     void mnuAcceptMessages_Click();
 
-    // ---- chat/announce.cpp ------------------------------------------------
+    // ---- ui/chat/announce.cpp ---------------------------------------------
     void mnuCheck_Click();
     void mnuCheckMate_Click();
     void mnuStaleMate_Click();
@@ -158,14 +158,14 @@ public:
     void mnuIWin_Click();
     void mnuPlaySounds_Click();
 
-    // ---- files/savedgame.cpp ----------------------------------------------
+    // ---- ui/files/savedgame.cpp -------------------------------------------
     void mnuSaveGame_Click();
     void mnuOpenGame_Click();
 
-    // ---- files/chatfile.cpp -----------------------------------------------
+    // ---- ui/files/chatfile.cpp --------------------------------------------
     void mnuSaveChat_Click();
 
-    // ---- startup/helpmenu.cpp ---------------------------------------------
+    // ---- ui/startup/helpmenu.cpp ------------------------------------------
     void mnuInstructions_Click();
     void mnuAbout_Click();
 
@@ -179,9 +179,9 @@ protected:
 private:
     void buildControls();
     void buildMenus();
-    // The mouse while a square is dragged (moves/dragdrop.cpp).
+    // The mouse while a square is dragged (ui/moves/dragdrop.cpp).
     bool dragEvent(QEvent* event);
-    // A key pressed in the chat entry (chat/chat.cpp); true when it has been
+    // A key pressed in the chat entry (ui/chat/chat.cpp); true when it has been
     // taken care of here.
     bool txtInKey(QKeyEvent* key);
 

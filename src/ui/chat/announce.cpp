@@ -1,5 +1,5 @@
 // frmChess: announcements and the sound switch. The receiving side plays its
-// own sound and shows the box (link/receive.cpp).
+// own sound and shows the box (game/game.cpp, ui/board/listen.cpp).
 
 #include "ui/board/frmchess.h"
 

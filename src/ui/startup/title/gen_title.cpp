@@ -2,7 +2,7 @@
 // own, and writes it as a PNG file:
 //   gen_title <file>
 // The program carries the file inside itself, so that its first window
-// needs no fonts; the drawing is the program's own (startup/titlepicture.cpp).
+// needs no fonts; the drawing is the program's own (ui/startup/titlepicture.cpp).
 
 #include "ui/startup/titlepicture.h"
 
