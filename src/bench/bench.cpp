@@ -110,7 +110,7 @@ void report(const char* what, double value, const char* unit, const char* op, do
     std::fflush(stdout);
 }
 
-void soundsOff(Tavlo& app) { app.Chess->mnuPlaySounds->setChecked(false); }
+void soundsOff(Tavlo& app) { app.Chess->menu.mnuPlaySounds->setChecked(false); }
 
 // ---- move latency -----------------------------------------------------
 
@@ -138,7 +138,7 @@ void moveLatency(int rounds)
         // The e-pawn back and forth; a new game now and then keeps the
         // history as short as in a real game.
         if (i % 100 == 0 && i) {
-            mine.mnuNewChess_Click();
+            mine.menu.mnuNewChess->trigger();
             spinUntil([&] { return theirs.codeOf(36) == 0 && theirs.codeOf(52) == 1; });
         }
         const int from = i % 2 ? 36 : 52;

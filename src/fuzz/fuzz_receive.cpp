@@ -8,6 +8,7 @@
 
 #include "app/tavlo.h"
 #include "ui/board/frmchess.h"
+#include "ui/chat/chatpane.h"
 #include "ui/connect/frmwelcome.h"
 #include "ui/moves/frmtoolwindow.h"
 
@@ -36,7 +37,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     w.rdoHost->setChecked(true);
     w.cmdGo_Click();
     frmChess& chess = app->Chess.load();
-    chess.mnuPlaySounds->setChecked(false);
+    chess.menu.mnuPlaySounds->setChecked(false);
     chess.game().OpNick = "Peer";
     return 0;
 }
@@ -52,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int i = 0; i < 64; ++i)
         if (chess.codeOf(i) < 0 || chess.codeOf(i) > 8) std::abort();
     // Keep the logs from growing over millions of inputs.
-    chess.txtOut->setText(QString());
+    chess.chat->txtOut->setText(QString());
     app->ToolWindow->lstHist->clear();
     return 0;
 }

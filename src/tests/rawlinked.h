@@ -58,7 +58,7 @@ struct RawLinked {
     bool startQuiet()
     {
         if (!start() || !knowsPeer()) return false;
-        chess->mnuPlaySounds->setChecked(false);
+        chess->menu.mnuPlaySounds->setChecked(false);
         return true;
     }
 

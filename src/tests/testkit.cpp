@@ -1,6 +1,7 @@
 #include "testkit.h"
 
 #include "ui/board/frmchess.h"
+#include "ui/chat/chatpane.h"
 #include "ui/connect/frmcontrol.h"
 #include "ui/connect/frmwelcome.h"
 #include "ui/moves/frmchange.h"
@@ -197,9 +198,9 @@ void drag(frmChess& chess, int from, int to)
 
 void say(frmChess& chess, const QString& line)
 {
-    chess.txtIn->setFocus();
-    chess.txtIn->setText(line);
-    QTest::keyClick(chess.txtIn, Qt::Key_Return);
+    chess.chat->txtIn->setFocus();
+    chess.chat->txtIn->setText(line);
+    QTest::keyClick(chess.chat->txtIn, Qt::Key_Return);
 }
 
 bool removePiece(Tavlo& app, int square)

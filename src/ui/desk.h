@@ -105,6 +105,8 @@ public:
     QString AppTitle;
     // True while the co-ordinate buttons are meant to be shown.
     bool ShowCoords = false;
+    // The Game menu's Play Sounds, which every sound of the copy obeys.
+    bool PlaySounds = true;
 
     FormSlot<frmSplash> Splash{*this};
     FormSlot<frmWelcome> Welcome{*this};

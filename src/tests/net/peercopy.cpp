@@ -33,6 +33,7 @@
 #include "peerprocess.h"
 #include "testkit.h"
 #include "ui/board/frmchess.h"
+#include "ui/chat/chatpane.h"
 #include "ui/chat/waveplayer.h"
 #include "wire/protocol.h"
 
@@ -155,7 +156,7 @@ private:
             return;
         }
         if (word == "board") return reply("board " + (chess ? chess->model().letters() : QByteArray("-")));
-        if (word == "log") return reply("log " + peerlines::escape(chess ? chess->txtOut->Text() : QString()));
+        if (word == "log") return reply("log " + peerlines::escape(chess ? chess->chat->txtOut->Text() : QString()));
         if (word == "opnick") return reply("opnick " + peerlines::escape(chess ? chess->game().OpNick : QString()));
         if (word == "mode") {
             if (!app_) return no("no copy");
@@ -177,11 +178,11 @@ private:
             return reply("say ok");
         }
         if (word == "newchess") {
-            chess->mnuNewChess->trigger();
+            chess->menu.mnuNewChess->trigger();
             return reply("newchess " + QByteArray::number(peerlines::monotonicMs()));
         }
         if (word == "sounds" && (rest == "on" || rest == "off")) {
-            chess->mnuPlaySounds->setChecked(rest == "on");
+            chess->menu.mnuPlaySounds->setChecked(rest == "on");
             heard_.clear();
             return reply("sounds ok");
         }

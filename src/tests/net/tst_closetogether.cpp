@@ -7,6 +7,7 @@
 #include "peerprocess.h"
 #include "testkit.h"
 #include "ui/board/frmchess.h"
+#include "ui/chat/chatpane.h"
 
 #include <QTest>
 
@@ -46,10 +47,10 @@ void tst_CloseTogether::removalThenChat()
     const auto done = pair.child.together({"remove " + QByteArray::number(square), "say " + peerlines::escape(line)});
     QCOMPARE(done.value_or(QList<QByteArray>{}), (QList<QByteArray>{"ok", "ok"}));
 
-    QTRY_VERIFY_WITH_TIMEOUT(g.txtOut->Text().endsWith("<Hank>  " + line), PeerProcess::AnswerWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(g.chat->txtOut->Text().endsWith("<Hank>  " + line), PeerProcess::AnswerWaitMs);
     QCOMPARE(g.codeOf(square), 0);
     QCOMPARE(pair.myBoard(), pair.child.board());
-    QCOMPARE(g.txtOut->Text(), pair.child.log());
+    QCOMPARE(g.chat->txtOut->Text(), pair.child.log());
     QVERIFY(pair.child.quit());
 }
 

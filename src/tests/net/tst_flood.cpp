@@ -7,6 +7,7 @@
 #include "platform/winsock.h"
 #include "testkit.h"
 #include "ui/board/frmchess.h"
+#include "ui/chat/chatpane.h"
 #include "ui/connect/frmcontrol.h"
 #include "ui/moves/frmtoolwindow.h"
 #include "wire/framedmode.h"
@@ -100,7 +101,7 @@ void tst_Flood::cleanup()
 void tst_Flood::startGame()
 {
     QVERIFY(testkit::hostRawGuest(*app, *peer));
-    app->Chess->mnuPlaySounds->setChecked(false);
+    app->Chess->menu.mnuPlaySounds->setChecked(false);
 }
 
 qint64 tst_Flood::msUntilTakenIn() { return testkit::msUntilTakenIn(*app, *peer, 120000 * Slowdown); }
@@ -191,7 +192,7 @@ void tst_Flood::hugeChatLine()
     const qint64 followMs = msUntilFollowingMoveStands();
     const qint64 worstStall = stalls.worstMs();
     const qint64 growthKb = statusKb("VmRSS:") - rssBefore;
-    const qsizetype logChars = app->Chess->txtOut->Text().size();
+    const qsizetype logChars = app->Chess->chat->txtOut->Text().size();
     qInfo("10 MB chat line: read after %lld ms, longest stall %lld ms, following move stood after %lld ms, "
           "RSS +%lld kB, log %lld characters",
           readMs, worstStall, followMs, growthKb, qlonglong(logChars));
@@ -203,9 +204,9 @@ void tst_Flood::hugeChatLine()
     // The line came in however many pieces the reads cut it. Its last
     // pieces stand whole in the log, behind the line that says the older
     // ones were dropped; nothing else is in it.
-    const QString log = app->Chess->txtOut->Text();
+    const QString log = app->Chess->chat->txtOut->Text();
     QVERIFY(log.startsWith(QStringLiteral("\r\n(Older lines have been dropped.)\r\n<Raw>  x")));
-    QVERIFY(logChars >= frmChess::LongestLog / 2 && logChars <= frmChess::LongestLog + Winsock::ReadBufferLimit);
+    QVERIFY(logChars >= ChatPane::LongestLog / 2 && logChars <= ChatPane::LongestLog + Winsock::ReadBufferLimit);
     const qsizetype pieces = log.count(QStringLiteral("<Raw>  "));
     QCOMPARE(log.count(QLatin1Char('x')) + pieces * 9 + 34, logChars);
     // The socket never holds more than its limit, nor the log.
@@ -218,7 +219,7 @@ void tst_Flood::chatFloodKeepsTheNewestLines()
     // Twelve times what the log keeps, in lines of 100 kB: a line costs the
     // log some time of its own, whatever its length.
     const QByteArray text(99999, 'y');
-    const int lines = int(12 * frmChess::LongestLog / 100000);
+    const int lines = int(12 * ChatPane::LongestLog / 100000);
     QVERIFY(resetPeak());
     const qint64 rssBefore = statusKb("VmRSS:");
 
@@ -227,7 +228,7 @@ void tst_Flood::chatFloodKeepsTheNewestLines()
     const qint64 readMs = msUntilTakenIn();
     const qint64 followMs = msUntilFollowingMoveStands();
     const qint64 peakKb = statusKb("VmHWM:") - rssBefore;
-    const QString log = app->Chess->txtOut->Text();
+    const QString log = app->Chess->chat->txtOut->Text();
     qInfo("%d chat lines of 100 kB: read after %lld ms, longest stall %lld ms, peak RSS +%lld kB, log %lld characters",
           lines, readMs, stalls.worstMs(), peakKb, qlonglong(log.size()));
     QVERIFY2(readMs >= 0, "the copy did not read the flood within two minutes");
@@ -238,9 +239,9 @@ void tst_Flood::chatFloodKeepsTheNewestLines()
     QVERIFY(log.startsWith(QStringLiteral("\r\n(Older lines have been dropped.)\r\n<Raw>  ")));
     QCOMPARE(log.count(QStringLiteral("dropped")), 1);
     QVERIFY(log.endsWith(QString::fromLatin1(text)));
-    QVERIFY2(log.size() <= frmChess::LongestLog + Winsock::ReadBufferLimit, qPrintable(QString::number(log.size())));
+    QVERIFY2(log.size() <= ChatPane::LongestLog + Winsock::ReadBufferLimit, qPrintable(QString::number(log.size())));
     // What is shown is what the text holds, line for line.
-    const QString shown = app->Chess->txtOut->document()->toPlainText();
+    const QString shown = app->Chess->chat->txtOut->document()->toPlainText();
     QVERIFY(shown.startsWith(QStringLiteral("\n(Older lines have been dropped.)\n<Raw>  y")));
     QCOMPARE(shown.count(QLatin1Char('y')), log.count(QLatin1Char('y')));
     QCOMPARE(shown.count(QStringLiteral("<Raw>  ")), log.count(QStringLiteral("<Raw>  ")));
@@ -352,7 +353,7 @@ void tst_Flood::framedFloodOfChecksAndHeals()
 {
     rec = {};
     QVERIFY(testkit::hostRawGuest(*app, *peer, true));
-    app->Chess->mnuPlaySounds->setChecked(false);
+    app->Chess->menu.mnuPlaySounds->setChecked(false);
     const QByteArray letters(64, 'd');
     QByteArray flood;
     for (int i = 0; i < 100000; ++i) {
@@ -382,7 +383,7 @@ void tst_Flood::framedFloodOfChecksAndHeals()
     const qint64 tookMs = t.elapsed();
     qInstallMessageHandler(before);
     const qint64 growthKb = statusKb("VmRSS:") - rssBefore;
-    const int inStep = int(app->Chess->txtOut->Text().count(framed::InStepLine));
+    const int inStep = int(app->Chess->chat->txtOut->Text().count(framed::InStepLine));
     qInfo("framed flood of %lld kB: read after %lld ms, %lld log lines, %d heals, RSS +%lld kB",
           qint64(flood.size() / 1024), readMs, qint64(seen.size()), inStep, growthKb);
     QVERIFY(readMs >= 0);

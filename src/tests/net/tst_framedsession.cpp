@@ -6,6 +6,7 @@
 #include "peerprocess.h"
 #include "testkit.h"
 #include "ui/board/frmchess.h"
+#include "ui/chat/chatpane.h"
 #include "ui/chat/waveplayer.h"
 #include "ui/connect/frmcontrol.h"
 #include "ui/moves/frmchange.h"
@@ -167,7 +168,7 @@ struct Relayed {
             },
             5000);
         if (!up) return false;
-        for (frmChess* c : {&h(), &g()}) c->mnuPlaySounds->setChecked(false);
+        for (frmChess* c : {&h(), &g()}) c->menu.mnuPlaySounds->setChecked(false);
         return true;
     }
     // How the copy sends and reads, when both are the same.
@@ -182,7 +183,8 @@ struct Relayed {
     QHash<Tavlo*, QList<bool>> utf8Said_;
     bool inStep()
     {
-        return testkit::boardOf(*hostApp) == testkit::boardOf(*guestApp) && h().txtOut->Text() == g().txtOut->Text();
+        return testkit::boardOf(*hostApp) == testkit::boardOf(*guestApp) &&
+               h().chat->txtOut->Text() == g().chat->txtOut->Text();
     }
 };
 
@@ -195,7 +197,7 @@ struct FramedRawGuest {
     {
         testkit::attach(*app, rec);
         if (!testkit::hostRawGuest(*app, peer, true)) return false;
-        app->Chess.get()->mnuPlaySounds->setChecked(false);
+        app->Chess.get()->menu.mnuPlaySounds->setChecked(false);
         return true;
     }
 };
@@ -265,7 +267,7 @@ void tst_FramedSession::hostAnswersAndFrames()
     // A chat line that looks like a move and a nickname, joined to a move.
     raw.peer.send("6:012345,5:15236,4:2Bob,");
     QTRY_COMPARE(chess.codeOf(36), 1);
-    QVERIFY(chess.txtOut->Text().endsWith("<Raw>  12345"));
+    QVERIFY(chess.chat->txtOut->Text().endsWith("<Raw>  12345"));
     QTRY_COMPARE(chess.game().OpNick, QString("Bob"));
 
     // The host applied one board message and sent none; the guest claims the
@@ -279,7 +281,7 @@ void tst_FramedSession::hostAnswersAndFrames()
     // The host's own check goes just before its heal, which the guest takes
     // only as the board that check stands for.
     QVERIFY(got.contains(framed::encode("61:0:" + framed::boardDigest(letters)) + heal));
-    QVERIFY(chess.txtOut->Text().endsWith(framed::InStepLine));
+    QVERIFY(chess.chat->txtOut->Text().endsWith(framed::InStepLine));
 
     // A chat line longer than a frame holds goes whole, as lines of the
     // longest a frame takes.
@@ -318,7 +320,7 @@ void tst_FramedSession::brokenFrameEndsTheGame()
     QString logWhenAsked;
     pair->h().ui.answerBox = [&](const MsgBoxRequest& rq) {
         pair->hostRec.boxes.append(rq);
-        logWhenAsked = h.txtOut->Text();
+        logWhenAsked = h.chat->txtOut->Text();
         return int(msgbox::Yes);
     };
     QTemporaryDir dir;
@@ -372,7 +374,7 @@ void tst_FramedSession::everyCutOfAShortSequence()
             QCOMPARE(to.codeOf(target), 1);
         }
     }
-    QVERIFY(!r.h().txtOut->Text().contains(framed::InStepLine));
+    QVERIFY(!r.h().chat->txtOut->Text().contains(framed::InStepLine));
 }
 
 // A game of every kind of message, each read cut at random and many joined.
@@ -403,11 +405,11 @@ void tst_FramedSession::gameThroughRandomCuts()
         change(app, 9 + round, 1 + round % 8, round % 2);
         change(app, 40 + round, 1 + round % 8, 1 - round % 2);
         change(app, 9 + round, 0, 0);
-        chess.mnuCheck_Click();
-        chess.mnuWakeUp_Click();
-        if (round == 3) chess.mnuNewCheckers->trigger();
-        if (round == 4) chess.mnuNewChess->trigger();
-        if (round == 5) chess.mnuClear->trigger();
+        chess.menu.mnuCheck->trigger();
+        chess.menu.mnuWakeUp->trigger();
+        if (round == 3) chess.menu.mnuNewCheckers->trigger();
+        if (round == 4) chess.menu.mnuNewChess->trigger();
+        if (round == 5) chess.menu.mnuClear->trigger();
         if (round == 6) {
             // The host's board comes back reversed, as a saved game.
             QByteArray line = gamefile::boardLine(r.h().model().squares());
@@ -415,7 +417,7 @@ void tst_FramedSession::gameThroughRandomCuts()
             QString why;
             QVERIFY(gamefile::writeWhole(saved, line + "\r\n", &why));
             recs[me]->file = saved;
-            chess.mnuOpenGame_Click();
+            chess.menu.mnuOpenGame->trigger();
         }
         QTRY_VERIFY(r.inStep());
         QTRY_COMPARE(int(recs[1 - me]->boxes.size()), boxesBefore + 2);
@@ -425,18 +427,18 @@ void tst_FramedSession::gameThroughRandomCuts()
         return qsizetype(1 + random.bounded(int(qMin<qsizetype>(waiting.size(), 5000))));
     };
     const QString huge = lineOf(100000);
-    testkit::paste(r.g().txtIn, huge);
-    QTest::keyClick(r.g().txtIn, Qt::Key_Return);
-    QTRY_VERIFY(r.h().txtOut->Text().endsWith("<Gus>  " + huge));
+    testkit::paste(r.g().chat->txtIn, huge);
+    QTest::keyClick(r.g().chat->txtIn, Qt::Key_Return);
+    QTRY_VERIFY(r.h().chat->txtOut->Text().endsWith("<Gus>  " + huge));
     QVERIFY(r.inStep());
     // Text beyond Latin-1 goes whole both ways, cut inside its characters.
     QVERIFY(r.hostApp->session.peerTakesUtf8() && r.guestApp->session.peerTakesUtf8());
     const QString wide = QStringLiteral("Gr\u00FC\u00DFe \u265E \U0001F600 ") + lineOf(3000);
     r.guestApp->session.sendChat(wide);
     r.hostApp->session.sendChat(wide);
-    QTRY_VERIFY(r.h().txtOut->Text().endsWith("<Gus>  " + wide));
-    QTRY_VERIFY(r.g().txtOut->Text().endsWith("<Hank>  " + wide));
-    QVERIFY(!r.h().txtOut->Text().contains(framed::InStepLine));
+    QTRY_VERIFY(r.h().chat->txtOut->Text().endsWith("<Gus>  " + wide));
+    QTRY_VERIFY(r.g().chat->txtOut->Text().endsWith("<Hank>  " + wide));
+    QVERIFY(!r.h().chat->txtOut->Text().contains(framed::InStepLine));
     QCOMPARE(r.hostApp->ToolWindow->lstHist->count(), r.guestApp->ToolWindow->lstHist->count());
 }
 
@@ -451,7 +453,7 @@ void tst_FramedSession::tcpAloneGivesPlainPlay()
     drag(r.g(), 12, 28);
     QTRY_COMPARE(r.h().codeOf(28), 1);
     say(r.h(), QString::fromLatin1("sch\xF6n 5tavlo-framed"));
-    QTRY_VERIFY(r.g().txtOut->Text().endsWith(QString::fromLatin1("<H\xE4nk>  sch\xF6n 5tavlo-framed")));
+    QTRY_VERIFY(r.g().chat->txtOut->Text().endsWith(QString::fromLatin1("<H\xE4nk>  sch\xF6n 5tavlo-framed")));
     drag(r.h(), 52, 36);
     QTRY_COMPARE(r.g().codeOf(36), 1);
     QVERIFY(r.inStep());
@@ -484,11 +486,11 @@ void tst_FramedSession::textInUtf8OnlyWhenAgreed()
     // The guest is told when its nickname could not go as typed.
     const QString told = QStringLiteral("Your nickname reaches the other player as");
     QTRY_VERIFY(!r.g().game().OpNick.isEmpty());
-    QCOMPARE(r.g().txtOut->Text().contains(told + " \"" + shown + "\""), !forwardUdp);
-    QVERIFY(!r.h().txtOut->Text().contains(told));
+    QCOMPARE(r.g().chat->txtOut->Text().contains(told + " \"" + shown + "\""), !forwardUdp);
+    QVERIFY(!r.h().chat->txtOut->Text().contains(told));
     r.guestApp->session.sendChat(QStringLiteral("\u265E to f3"));
-    QTRY_VERIFY(r.h().txtOut->Text().endsWith(">  " + (forwardUdp ? QStringLiteral("\u265E") : QStringLiteral("?")) +
-                                              " to f3"));
+    QTRY_VERIFY(r.h().chat->txtOut->Text().endsWith(
+        ">  " + (forwardUdp ? QStringLiteral("\u265E") : QStringLiteral("?")) + " to f3"));
 }
 
 void tst_FramedSession::dropsOntoOneSquareHeal_data()
@@ -510,7 +512,7 @@ void tst_FramedSession::dropsOntoOneSquareHeal()
     frmChess& mine = pair.mine();
     QTRY_VERIFY_WITH_TIMEOUT(Relayed::framing(*pair.app) && pair.child.mode() == "framed", PeerProcess::AnswerWaitMs);
     // Neither copy runs its event loop around its drop (a sound would).
-    mine.mnuPlaySounds->setChecked(false);
+    mine.menu.mnuPlaySounds->setChecked(false);
     QVERIFY(pair.child.sounds(false));
     // The child drops first, and this copy right after: it stands still
     // while the child's answers are awaited, so it has not read the child's
@@ -523,7 +525,7 @@ void tst_FramedSession::dropsOntoOneSquareHeal()
     // The guest's sounds, counted from here.
     std::optional<QSignalSpy> mySounds;
     if (childHosts) {
-        mine.mnuPlaySounds->setChecked(true);
+        mine.menu.mnuPlaySounds->setChecked(true);
         mySounds.emplace(&pair.app->player(), &WavePlayer::Requested);
     } else {
         QVERIFY(pair.child.sounds(true));
@@ -537,9 +539,9 @@ void tst_FramedSession::dropsOntoOneSquareHeal()
                              PeerProcess::AnswerWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(pair.myBoard() == pair.child.board(), 1000);
     QCOMPARE(mine.colorOf(36), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(countOf(childHosts ? mine.txtOut->Text() : pair.child.log(), framed::InStepLine), 1,
+    QTRY_COMPARE_WITH_TIMEOUT(countOf(childHosts ? mine.chat->txtOut->Text() : pair.child.log(), framed::InStepLine), 1,
                               PeerProcess::AnswerWaitMs);
-    QCOMPARE(countOf(childHosts ? pair.child.log() : mine.txtOut->Text(), framed::InStepLine), 1);
+    QCOMPARE(countOf(childHosts ? pair.child.log() : mine.chat->txtOut->Text(), framed::InStepLine), 1);
     QTRY_COMPARE_WITH_TIMEOUT(guestHeard(int(Game::HealSound)), 1, PeerProcess::AnswerWaitMs);
     QCOMPARE(guestHeard(103), 0);
     QVERIFY(pair.child.quit());

@@ -8,6 +8,7 @@
 #include "rawlinked.h"
 #include "testkit.h"
 #include "ui/board/frmchess.h"
+#include "ui/chat/chatpane.h"
 #include "ui/connect/frmcontrol.h"
 #include "wire/framedmode.h"
 
@@ -46,7 +47,7 @@ struct RawGuest {
         if (!peer.waitFor(5) || peer.take() != "2Hank") return false;
         if (!QTest::qWaitFor([&] { return app->Chess.loaded() && app->Chess.get()->game().OpNick == hello.mid(1); }))
             return false;
-        app->Chess.get()->mnuPlaySounds->setChecked(false);
+        app->Chess.get()->menu.mnuPlaySounds->setChecked(false);
         return true;
     }
     frmChess& chess() { return *app->Chess.get(); }
@@ -125,7 +126,7 @@ void tst_PlainPeer::forgedAnswerCostsOneIgnoredRead()
     QTRY_COMPARE(guest.Chess.get()->game().OpNick, QString("Hank"));
     QCOMPARE(guest.session.sendMode(), framed::Mode::Plain);
     QCOMPARE(guest.session.readMode(), framed::Mode::Plain);
-    guest.Chess.get()->mnuPlaySounds->setChecked(false);
+    guest.Chess.get()->menu.mnuPlaySounds->setChecked(false);
     drag(*guest.Chess.get(), 12, 28);
     QCOMPARE(nextRead(peer), QByteArray("11228"));
 }
@@ -138,12 +139,12 @@ void tst_PlainPeer::eachMessageInAReadOfItsOwn()
     RawLinked link;
     QVERIFY(link.start());
     QVERIFY(link.knowsPeer());
-    link.chess->mnuPlaySounds->setChecked(false);
+    link.chess->menu.mnuPlaySounds->setChecked(false);
     drag(*link.chess, 12, 28);
     QCOMPARE(nextRead(link.peer), QByteArray("11228"));
     say(*link.chess, QString::fromLatin1("h\xE9"));
     QCOMPARE(nextRead(link.peer), QByteArray("0h\xE9"));
-    link.chess->mnuWakeUp_Click();
+    link.chess->menu.mnuWakeUp->trigger();
     QCOMPARE(nextRead(link.peer), QByteArray("0yours"));
     // Nagle's wait is off on the guest's socket.
     QCOMPARE(link.app->session.socket().findChild<QTcpSocket*>()->socketOption(QAbstractSocket::LowDelayOption),
@@ -179,7 +180,7 @@ void tst_PlainPeer::textEndingLikeAToken()
     frmChess& chess = raw.chess();
     QCOMPARE(chess.game().OpNick, QString::fromLatin1("Kat" + tail));
     raw.peer.send("0score " + tail);
-    QTRY_VERIFY(chess.txtOut->Text().endsWith("<Kat" + tail + ">  score " + tail));
+    QTRY_VERIFY(chess.chat->txtOut->Text().endsWith("<Kat" + tail + ">  score " + tail));
     raw.peer.send("15236");
     QTRY_COMPARE(chess.codeOf(36), 1);
     QCOMPARE(chess.codeOf(52), 0);

@@ -4,6 +4,7 @@
 
 #include "testkit.h"
 #include "ui/board/frmchess.h"
+#include "ui/chat/chatpane.h"
 #include "ui/chat/waveplayer.h"
 #include "ui/connect/frmcontrol.h"
 #include "ui/moves/frmtoolwindow.h"
@@ -273,8 +274,8 @@ void tst_Receive::announcementsAndChat()
     Session s;
     QVERIFY(s.start(nick));
     frmChess& c = s.chess();
-    c.mnuAcceptMessages->setChecked(accept);
-    const QString logBefore = c.txtOut->Text();
+    c.menu.mnuAcceptMessages->setChecked(accept);
+    const QString logBefore = c.chat->txtOut->Text();
     const bool turnBefore = s.myTurn();
     s.sounds.clear();
 
@@ -292,9 +293,9 @@ void tst_Receive::announcementsAndChat()
         QCOMPARE(rq.parent, static_cast<QWidget*>(&c));
     }
     if (chat.isEmpty())
-        QCOMPARE(c.txtOut->Text(), logBefore);
+        QCOMPARE(c.chat->txtOut->Text(), logBefore);
     else
-        QVERIFY2(c.txtOut->Text().endsWith("\r\n" + chat), qPrintable(c.txtOut->Text()));
+        QVERIFY2(c.chat->txtOut->Text().endsWith("\r\n" + chat), qPrintable(c.chat->txtOut->Text()));
     QCOMPARE(s.myTurn(), turnBefore);
     QCOMPARE(boardText(*s.app), ChessStart);
 }

@@ -310,13 +310,13 @@ void tst_Notices::focusedWindowIsNotTold()
 void tst_Notices::announcementsNotToldWhileNotAccepted()
 {
     frmChess* host = pair->h().Chess.get();
-    host->mnuAcceptMessages->setChecked(false);
+    host->menu.mnuAcceptMessages->setChecked(false);
     focusHost();
     lookAway();
     const int before = told->size();
     QVERIFY(sendAndHear("0check", 104));
     QVERIFY(sendAndWaitTold("0after the check"));
-    host->mnuAcceptMessages->setChecked(true);
+    host->menu.mnuAcceptMessages->setChecked(true);
     QCOMPARE(told->size(), before + 1);
     QCOMPARE(told->last().first().toString(), QStringLiteral("<Gus>  after the check"));
 }
@@ -342,7 +342,7 @@ void tst_Notices::peerLeavingIsTold()
     lookAway();
     const int before = told->size();
     pair->hostRec.answer = msgbox::No;
-    pair->g().Chess->mnuQuit_Click();
+    pair->g().Chess->menu.mnuQuit->trigger();
     QTRY_COMPARE(told->size(), before + 1);
     QCOMPARE(told->last().first().toString(), QStringLiteral("Gus has left."));
     QVERIFY(pair->hostRec.ended);

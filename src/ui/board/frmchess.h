@@ -1,9 +1,13 @@
 #pragma once
-// The main window: the board of 64 squares, the co-ordinate buttons, the chat
-// log and entry, the menus, and the fields the other windows read and write.
+// The main window: the board of 64 squares with the co-ordinate buttons, the
+// chat under it and the menu bar. Its parts are classes of their own
+// (BoardView, CoordRim, ChatPane, KeyboardPlay, MainMenu); the window lays
+// them out and connects them to the game. The other windows ask it for a few
+// things only: what the board shows, a line in the log, to stand aside while
+// they are up and to come back afterwards.
 //
-// Its handlers are grouped by what they serve, each group in its own file:
-//   ui/board/frmchess.cpp     layout, menus, load, activation, co-ordinate buttons
+// What the menu items do is kept with what they serve, each in its own file:
+//   ui/board/frmchess.cpp     layout, menus, load, activation
 //   ui/board/pieces.cpp       reading the board and the game the window shows
 //   ui/board/setups.cpp       new chess game, new checkers game, clear board
 //   ui/board/listen.cpp       what the game tells the window
@@ -11,29 +15,24 @@
 //   ui/moves/dragdrop.cpp     mouse on the squares: drag and drop, turn toggle
 //   ui/moves/frmchange.cpp    opening the change dialog
 //   ui/moves/showlast.cpp     replaying the last move
-//   ui/chat/chat.cpp          the chat entry and log
-//   ui/chat/announce.cpp      announcements and the sound switch
+//   ui/chat/announce.cpp      announcements
 //   ui/files/savedgame.cpp    saving and opening games
 //   ui/files/chatfile.cpp     saving the chat
 //   ui/startup/helpmenu.cpp   instructions and about
 
 #include "game/game.h"
 #include "platform/commondialog.h"
-#include "platform/textbox.h"
+#include "ui/board/mainmenu.h"
 #include "wire/protocol.h"
 
-#include <QLineEdit>
 #include <QMainWindow>
-#include <QPushButton>
-#include <QTimer>
 
 class Desk;
 class BoardModel;
 class BoardView;
-class ChatEntry;
+class ChatPane;
+class CoordRim;
 class KeyboardPlay;
-class QAction;
-class QMenu;
 class QKeyEvent;
 
 class frmChess : public QMainWindow {
@@ -42,90 +41,47 @@ public:
     explicit frmChess(Desk& app);
     ~frmChess() override;
 
-    // ---- controls ---------------------------------------------------------
-    // The 64 squares, drawing the copy's board model.
-    BoardView* view = nullptr;
-    QPushButton* Coord[16] = {};
-    QPushButton* cmdShowCoord = nullptr;
-    QPushButton* cmdDefault = nullptr;
-    QLineEdit* txtIn = nullptr;
-    TextBox* txtOut = nullptr;
-    // What the entry lets go to the peer.
-    ChatEntry* chatEntry = nullptr;
-    // Characters the chat log keeps, its oldest lines dropped beyond them:
-    // a peer's flood would otherwise fill the memory. Some 30,000 lines of
-    // talk; each character costs about 15 bytes (the text, what is shown
-    // and its layout).
-    static constexpr qsizetype LongestLog = 2 << 20;
-    CommonDialog OpenSave;
-    CommonDialog cd;
-    // The board played from the keyboard (ui/moves/keyboardplay.h).
-    KeyboardPlay* keyboard = nullptr;
-
-    QMenu* mnuGame = nullptr;
-    QAction* mnuOpenGame = nullptr;
-    QAction* mnuSaveGame = nullptr;
-    QMenu* mnuNewGame = nullptr;
-    QAction* mnuNewChess = nullptr;
-    QAction* mnuNewCheckers = nullptr;
-    QAction* mnuClear = nullptr;
-    QAction* mnuSaveChat = nullptr;
-    QAction* mnuPlaySounds = nullptr;
-    QAction* mnuQuit = nullptr;
-    QMenu* mnuMessage = nullptr;
-    QAction* mnuAcceptMessages = nullptr;
-    QMenu* mnuSend = nullptr;
-    QAction* mnuCheck = nullptr;
-    QAction* mnuCheckMate = nullptr;
-    QAction* mnuStaleMate = nullptr;
-    QAction* mnuWakeUp = nullptr;
-    QAction* mnuIWin = nullptr;
-    QMenu* mnuMisc = nullptr;
-    QAction* mnuShowLast = nullptr;
-    QMenu* mnuHelp = nullptr;
-    QAction* mnuInstructions = nullptr;
-    QAction* mnuAbout = nullptr;
-
-    // ---- fields -----------------------------------------------------------
-    bool Activated = false;
-    QString Tag; // the square whose change dialog is open
-
-    // ---- ui/board/frmchess.cpp --------------------------------------------
     void Form_Load();
     void Form_Activate();
-    void Form_GotFocus();
-    void cmdShowCoord_MouseDown(Qt::MouseButton button);
-    void Coord_MouseDown(int index, Qt::MouseButton button);
-    // The client area and a control's place in it, for tests and for the
-    // windows that position themselves against this one.
+    // True from the window's first activation on.
+    bool Activated = false;
+
+    // ---- its parts ----------------------------------------------------------
+    // The 64 squares, drawing the copy's board model.
+    BoardView* view = nullptr;
+    CoordRim* coords = nullptr;
+    ChatPane* chat = nullptr;
+    // The board played from the keyboard (ui/moves/keyboardplay.h).
+    KeyboardPlay* keyboard = nullptr;
+    MainMenu menu;
+    // Its file dialogs: games, and the chat.
+    CommonDialog OpenSave;
+    CommonDialog cd;
+    // The client area, for tests and for the windows that position
+    // themselves against this one.
     QWidget* client() const { return client_; }
 
-    // ---- ui/board/pieces.cpp ----------------------------------------------
+    // ---- what the other windows ask of it (ui/board/pieces.cpp) -------------
     // Reading a square of the board: its piece code and colour digit.
     int codeOf(int i) const;
     int colorOf(int i) const;
     const BoardModel& model() const;
     // The game this window shows.
     Game& game() const;
-
-    // ---- ui/board/setups.cpp ----------------------------------------------
-    void mnuNewChess_Click();
-    void mnuNewCheckers_Click();
-    void mnuClear_Click();
-    // The player's new game, which hands the keyboard to the chat entry.
-    void StartNewGame(Game::Kind kind);
-
-    // ---- ui/board/listen.cpp ----------------------------------------------
-    // Plays, writes and shows what the game tells.
-    void ListenToGame();
-    void peerAnnounced(const QString& text);
-
-    // ---- ui/board/leaving.cpp ---------------------------------------------
+    // A line at the end of the chat log.
+    void out(const QString& line);
+    // While a window of ours that needs the player's answer or eye is up,
+    // this one takes no input; afterwards it is back, and made active
+    // unless the caller has more to do first.
+    void standAside();
+    void comeBack(bool activate = true);
+    // The co-ordinate slide's step `step` of `steps`.
+    void slideCoords(int step, int steps);
+    // The peer has left (ui/board/leaving.cpp).
     void Disconnect();
-    void mnuQuit_Click();
-    void Form_Unload();
 
-    // ---- ui/moves/dragdrop.cpp --------------------------------------------
+    // ---- the mouse on the squares, and the keyboard's way to the same
+    // (ui/moves/dragdrop.cpp, ui/moves/frmchange.cpp) -------------------------
     void squ_MouseDown(int index, Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos);
     void squ_MouseMove(int index, Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, QPoint pos);
     // State: 0 enter, 1 leave, 2 over.
@@ -134,40 +90,8 @@ public:
     void Form_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos);
     void Form_DragOver(int source, QPoint pos, int state);
     void TurnToggle();
-
-    // ---- ui/moves/frmchange.cpp -------------------------------------------
     // The right button on square index, pos inside the square in twips.
     void OpenChangeDialog(int index, QPoint pos);
-
-    // ---- ui/moves/showlast.cpp --------------------------------------------
-    void mnuShowLast_Click();
-    void Slide();
-
-    // ---- ui/chat/chat.cpp -------------------------------------------------
-    void out(const QString& line);
-    void txtIn_KeyPress(int KeyAscii);
-    void cmdDefault_Click();
-    void txtOut_GotFocus();
-    void mnuAcceptMessages_Click();
-
-    // ---- ui/chat/announce.cpp ---------------------------------------------
-    void mnuCheck_Click();
-    void mnuCheckMate_Click();
-    void mnuStaleMate_Click();
-    void mnuWakeUp_Click();
-    void mnuIWin_Click();
-    void mnuPlaySounds_Click();
-
-    // ---- ui/files/savedgame.cpp -------------------------------------------
-    void mnuSaveGame_Click();
-    void mnuOpenGame_Click();
-
-    // ---- ui/files/chatfile.cpp --------------------------------------------
-    void mnuSaveChat_Click();
-
-    // ---- ui/startup/helpmenu.cpp ------------------------------------------
-    void mnuInstructions_Click();
-    void mnuAbout_Click();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -178,12 +102,28 @@ protected:
 
 private:
     void buildControls();
-    void buildMenus();
+    void connectMenus();
+    void Form_GotFocus();
+    void Form_Unload();
+    // Plays, writes and shows what the game tells (ui/board/listen.cpp).
+    void ListenToGame();
+    void peerAnnounced(const QString& text);
+    // The player's new game, which hands the keyboard to the chat entry
+    // (ui/board/setups.cpp).
+    void StartNewGame(Game::Kind kind);
     // The mouse while a square is dragged (ui/moves/dragdrop.cpp).
     bool dragEvent(QEvent* event);
-    // A key pressed in the chat entry (ui/chat/chat.cpp); true when it has been
-    // taken care of here.
-    bool txtInKey(QKeyEvent* key);
+
+    // What the menu items do.
+    void mnuOpenGame_Click();
+    void mnuSaveGame_Click();
+    void mnuSaveChat_Click();
+    void mnuQuit_Click();
+    void announce(protocol::Word word);
+    void mnuShowLast_Click();
+    void Slide();
+    void mnuInstructions_Click();
+    void mnuAbout_Click();
 
     Desk& app_;
     QWidget* client_ = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/notifier.h"
 #include "ui/board/mdlchess.h"
 #include "ui/chat/chatentry.h"
+#include "ui/chat/chatpane.h"
 #include "ui/desk.h"
 
 #include <QAction>
@@ -22,21 +23,21 @@ void frmChess::ListenToGame()
     connect(&game, &Game::historyLine, this, [this] {
         if (!isEnabled()) return;
         if (!isActiveWindow()) activateWindow();
-        if (!txtIn->hasFocus()) txtIn->setFocus();
+        if (!chat->txtIn->hasFocus()) chat->focus();
     });
     connect(&game, &Game::logLine, this, &frmChess::out);
-    connect(&game, &Game::logCleared, this, [this] { txtOut->setText(QString()); });
+    connect(&game, &Game::logCleared, chat, &ChatPane::clearLog);
     connect(&game, &Game::notice, this, [this](const QString& text) { app_.notifier().Tell(this, text); });
     connect(&game, &Game::announced, this, &frmChess::peerAnnounced);
-    chatEntry->setPeerTakesUtf8(app_.session.peerTakesUtf8());
-    connect(&app_.session, &PeerSession::peerTakesUtf8Changed, chatEntry, &ChatEntry::setPeerTakesUtf8);
+    chat->chatEntry->setPeerTakesUtf8(app_.session.peerTakesUtf8());
+    connect(&app_.session, &PeerSession::peerTakesUtf8Changed, chat->chatEntry, &ChatEntry::setPeerTakesUtf8);
 }
 
 // Shown only if the player accepts announcements, without stopping the
 // messages that arrive while it is up.
 void frmChess::peerAnnounced(const QString& text)
 {
-    if (!mnuAcceptMessages->isChecked()) return;
+    if (!menu.mnuAcceptMessages->isChecked()) return;
     app_.notifier().Tell(this, text);
     app_.ui.MsgBox(this, text, msgbox::OKOnly, QStringLiteral("Message"), msgbox::Mode::Open);
 }

@@ -1,15 +1,12 @@
-// frmChess: the standard set-ups and clearing the board, from the menu.
+// frmChess: the player's new game.
 
 #include "ui/board/frmchess.h"
 
+#include "ui/chat/chatpane.h"
 #include "ui/desk.h"
 
 void frmChess::StartNewGame(Game::Kind kind)
 {
     app_.game.newGame(kind);
-    txtIn->setFocus();
+    chat->focus();
 }
-
-void frmChess::mnuNewChess_Click() { StartNewGame(Game::Kind::Chess); }
-void frmChess::mnuNewCheckers_Click() { StartNewGame(Game::Kind::Checkers); }
-void frmChess::mnuClear_Click() { app_.game.clear(); }

@@ -1,6 +1,7 @@
 // frmChess: saving the chat.
 
 #include "ui/board/frmchess.h"
+#include "ui/chat/chatpane.h"
 #include "ui/desk.h"
 #include "ui/files/savedgame.h"
 #include "wire/gamefile.h"
@@ -29,7 +30,7 @@ void frmChess::mnuSaveChat_Click()
     cd.Flags = filedialog::LongNames | filedialog::HideReadOnly | filedialog::OverwritePrompt;
     if (!cd.ShowSave()) return;
 
-    const QByteArray bytes = transcriptBytes(txtOut->Text() + QStringLiteral("\r\n"));
+    const QByteArray bytes = transcriptBytes(chat->txtOut->Text() + QStringLiteral("\r\n"));
     QString why;
     if (!gamefile::writeWhole(cd.FileName, bytes, &why))
         savedgame::ReportFileFailure(app_, *this, QStringLiteral("The chat could not be saved as"), cd.FileName, why);

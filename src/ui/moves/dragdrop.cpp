@@ -9,6 +9,7 @@
 #include "platform/twips.h"
 #include "ui/board/boardview.h"
 #include "ui/board/mdlchess.h"
+#include "ui/chat/chatpane.h"
 #include "ui/desk.h"
 #include "ui/moves/dragicon.h"
 #include "ui/moves/frmtoolwindow.h"
@@ -159,5 +160,5 @@ void frmChess::Form_DragOver(int, QPoint, int)
 
 void frmChess::squ_DragDrop(int index, int source, QPoint)
 {
-    if (app_.game.drop(source, index)) txtIn->setFocus();
+    if (app_.game.drop(source, index)) chat->focus();
 }

@@ -87,12 +87,12 @@ frmChange::frmChange(Desk& app) : QDialog(nullptr, Qt::Tool | Qt::FramelessWindo
     ARFormExtender1.apply();
 }
 
-void frmChange::Form_Load()
-{
-    frmChess& chess = app_.Chess.load();
-    chess.setEnabled(false);
+void frmChange::Form_Load() { app_.Chess.load().standAside(); }
 
-    ChangeSquare = chess.Tag.toInt();
+void frmChange::openOn(int square)
+{
+    const frmChess& chess = app_.Chess.load();
+    ChangeSquare = square;
     ChangeCode = chess.codeOf(ChangeSquare);
     cmdTrash->setEnabled(ChangeCode != 0);
 
@@ -116,39 +116,33 @@ void frmChange::Form_Load()
 
 void frmChange::cmdOK_Click()
 {
-    frmChess& chess = app_.Chess.load();
     const int p = qMax(0, pieces_.checkedId());
     const long c = clr[0]->isChecked() ? colors::Black : colors::White;
 
-    chess.setEnabled(true);
+    app_.Chess.load().comeBack();
     app_.game.changeSquare(ChangeSquare, p, c == colors::White);
-    chess.activateWindow();
     app_.Change.unload();
 }
 
 void frmChange::cmdTrash_Click()
 {
-    frmChess& chess = app_.Chess.load();
-    chess.setEnabled(true);
+    app_.Chess.load().comeBack();
     app_.game.trash(ChangeSquare);
-    chess.activateWindow();
     app_.Change.unload();
 }
 
 void frmChange::cmdCancel_Click()
 {
-    frmChess& chess = app_.Chess.load();
-    chess.setEnabled(true);
-    chess.activateWindow();
+    app_.Chess.load().comeBack();
     app_.Change.unload();
 }
 
 void frmChess::OpenChangeDialog(int index, QPoint pos)
 {
-    Tag = QString::number(index);
     app_.game.OldPiece = app_.game.oldPieceOf(index);
 
     frmChange& dlg = app_.Change.load();
+    dlg.openOn(index);
     dlg.show();
 
     // Top-left corner next to the pointer, but held inside the main window's

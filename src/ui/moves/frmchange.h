@@ -34,6 +34,9 @@ public:
     int ChangeCode = 0;
 
     void Form_Load();
+    // Offers the piece on `square`, or for an empty square the kind of game
+    // on the board.
+    void openOn(int square);
     void cmdOK_Click();
     void cmdTrash_Click();
     void cmdCancel_Click();

@@ -22,17 +22,7 @@ void frmCoords::Form_Load()
 void frmCoords::Timer1_Timer()
 {
     CoordStep += app_.ShowCoords ? 1 : -1;
-    if (app_.Chess.loaded()) {
-        frmChess& chess = *app_.Chess.get();
-        for (int k = 0; k < 8; ++k) {
-            QPushButton* letter = chess.Coord[k];
-            QPushButton* digit = chess.Coord[8 + k];
-            const double letterWay = letter->property("Tag").toString().toDouble();
-            const double digitWay = digit->property("Tag").toString().toDouble();
-            letter->move(twips::px(45 + letterWay * CoordStep / Steps), letter->y());
-            digit->move(digit->x(), twips::px(45 + digitWay * CoordStep / Steps));
-        }
-    }
+    if (frmChess* chess = app_.Chess.get()) chess->slideCoords(CoordStep, Steps);
     if (CoordStep <= 0 || CoordStep >= Steps) {
         Timer1.stop();
         app_.Coords.unload();

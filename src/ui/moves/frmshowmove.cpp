@@ -45,10 +45,7 @@ void frmShowMove::hundredth_Timer()
     move(twips::px(left), twips::px(top));
     if (SlideStep >= Steps) {
         hundredth.stop();
-        if (app_.Chess.loaded()) {
-            app_.Chess.get()->setEnabled(true);
-            app_.Chess.get()->activateWindow();
-        }
+        if (frmChess* chess = app_.Chess.get()) chess->comeBack();
         SlideStep = 0;
         app_.ShowMove.unload();
     }

@@ -4,6 +4,7 @@
 #include "ui/board/boardspeaker.h"
 #include "ui/board/boardview.h"
 #include "ui/board/frmchess.h"
+#include "ui/chat/chatpane.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -32,7 +33,7 @@ KeyboardPlay::KeyboardPlay(frmChess& board) : QWidget(board.client()), board_(bo
     const QRect last = board_.view->frameOf(63);
     setGeometry(first.united(last));
     for (int i = 0; i < 64; ++i) frames_[i] = board_.view->frameOf(i).translated(-pos());
-    chat_ = board_.txtIn;
+    chat_ = board_.chat->txtIn;
     chat_->installEventFilter(this);
     raise();
 }
@@ -74,7 +75,7 @@ void KeyboardPlay::keyPressEvent(QKeyEvent* e)
         putBack();
         return;
     case Qt::Key_F6:
-        board_.txtIn->setFocus(Qt::ShortcutFocusReason);
+        board_.chat->txtIn->setFocus(Qt::ShortcutFocusReason);
         return;
     default:
         if (isChangeKey(e)) {

@@ -30,6 +30,6 @@ void frmChess::Slide()
     disc.SlideY1 = qRound(mainTop + 210 + 840 * (LastTo / 8) + 422 + h / 2);
     // NOLINTEND(bugprone-integer-division)
 
-    setEnabled(false);
+    standAside();
     disc.show();
 }

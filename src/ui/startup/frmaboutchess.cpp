@@ -180,7 +180,7 @@ void frmAboutChess::Form_Unload()
     // The author window belongs to this one; it does not outlive it.
     app_.Author.unload();
     frmChess* chess = app_.Chess.get();
-    if (chess) chess->setEnabled(true);
+    if (chess) chess->comeBack(false);
     if (frmToolWindow* tool = app_.ToolWindow.get()) tool->comeBack();
     // Last, because switching the tool window's keep-on-top shows it anew,
     // and a window shown takes the focus. The focus goes to the control that

@@ -95,7 +95,7 @@ void frmInstructions::resizeEvent(QResizeEvent*) { Form_Resize(); }
 void frmInstructions::Form_Unload()
 {
     // The main and tool windows may be gone already when the program ends.
-    if (frmChess* chess = app_.Chess.get()) chess->setEnabled(true);
+    if (frmChess* chess = app_.Chess.get()) chess->comeBack(false);
     if (frmToolWindow* tool = app_.ToolWindow.get()) tool->comeBack();
 }
 

@@ -19,7 +19,7 @@ void frmChess::mnuInstructions_Click()
                        msgbox::Exclamation, QStringLiteral("Instructions"));
         return;
     }
-    setEnabled(false);
+    standAside();
     app_.ToolWindow.load().standAside();
     frmInstructions& ins = app_.Instructions.load();
     ins.show();
@@ -28,7 +28,7 @@ void frmChess::mnuInstructions_Click()
 
 void frmChess::mnuAbout_Click()
 {
-    setEnabled(false);
+    standAside();
     frmAboutChess& about = app_.AboutChess.load();
     about.show();
     about.activateWindow();

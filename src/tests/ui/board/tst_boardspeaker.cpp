@@ -10,6 +10,7 @@
 #include "testkit.h"
 #include "ui/board/boardspeaker.h"
 #include "ui/board/frmchess.h"
+#include "ui/chat/chatpane.h"
 #include "ui/moves/frmtoolwindow.h"
 #include "ui/moves/keyboardplay.h"
 
@@ -53,7 +54,7 @@ void tst_BoardSpeaker::initTestCase()
 {
     QVERIFY(link.start());
     QVERIFY(link.knowsPeer());
-    link.chess->mnuPlaySounds->setChecked(false);
+    link.chess->menu.mnuPlaySounds->setChecked(false);
     // The names are kept from the squares' paints.
     QTRY_COMPARE(nameOf(link.chess->view->square(52)), QStringLiteral("E7, white pawn"));
 }
@@ -133,7 +134,7 @@ void tst_BoardSpeaker::keyboardFrameNamesItsSquare()
     frmChess& c = *link.chess;
     c.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&c));
-    QTest::keyClick(c.txtIn, Qt::Key_F6);
+    QTest::keyClick(c.chat->txtIn, Qt::Key_F6);
     QVERIFY(c.keyboard->hasFocus());
     while (c.keyboard->focused() != 12)
         QTest::keyClick(c.keyboard, c.keyboard->focused() > 15 ? Qt::Key_Up : Qt::Key_Left);

@@ -60,7 +60,7 @@ void tst_Leaving::theLeaverIsAskedNothing()
     stayerRec.answer = msgbox::No;
 
     if (byQuit)
-        leaver.Chess.get()->mnuQuit_Click();
+        leaver.Chess.get()->menu.mnuQuit->trigger();
     else
         leaver.Chess.get()->close();
 
@@ -106,10 +106,10 @@ void tst_Leaving::answersToTheSaveOffer()
     QVERIFY(link.knowsPeer());
 
     // A position of its own, saved once through the menu for comparison.
-    link.chess->mnuClear_Click();
+    link.chess->menu.mnuClear->trigger();
     link.app->board.place(27, 6, true);
     link.rec.file = dir.filePath("menu.tvl");
-    link.chess->mnuSaveGame_Click();
+    link.chess->menu.mnuSaveGame->trigger();
     QFile menuFile(dir.filePath("menu.tvl"));
     QVERIFY(menuFile.open(QIODevice::ReadOnly));
     const QByteArray menuBytes = menuFile.readAll();
@@ -176,15 +176,15 @@ void tst_Leaving::aWholeGame()
 
     const QString saved = dir.filePath("game.tvl");
     pair->hostRec.file = saved;
-    h.mnuSaveGame->trigger();
+    h.menu.mnuSaveGame->trigger();
     const QByteArray game = contentOf(saved);
     QCOMPARE(game.size(), 66);
 
     // The guest starts afresh, then reopens the host's game.
-    g.mnuNewChess->trigger();
+    g.menu.mnuNewChess->trigger();
     QTRY_COMPARE(h.codeOf(52), 1);
     pair->guestRec.file = saved;
-    g.mnuOpenGame->trigger();
+    g.menu.mnuOpenGame->trigger();
     QTRY_COMPARE(h.codeOf(52), 0);
     QCOMPARE(g.codeOf(52), 0);
     QCOMPARE(g.codeOf(27), 1);
@@ -195,7 +195,7 @@ void tst_Leaving::aWholeGame()
     pair->hostRec.answer = msgbox::Yes;
     pair->hostRec.file = dir.filePath("kept.tvl");
     const QByteArray expected = gamefile::boardLine(h.model().squares()) + "\r\n";
-    g.mnuQuit->trigger();
+    g.menu.mnuQuit->trigger();
     QVERIFY(pair->guestRec.ended);
     QTRY_VERIFY(pair->hostRec.ended);
     QVERIFY(pair->guestRec.boxes.isEmpty());
@@ -221,7 +221,7 @@ void tst_Leaving::lastMessagesBeforeTheClose()
     RawLinked link;
     QVERIFY(link.start());
     QVERIFY(link.knowsPeer());
-    link.chess->mnuPlaySounds->setChecked(sounds);
+    link.chess->menu.mnuPlaySounds->setChecked(sounds);
     const int historyBefore = link.app->ToolWindow.get()->lstHist->count();
     // The e-pawn back and forth; an odd count leaves it on 36, and the
     // square it left empty in its colour.

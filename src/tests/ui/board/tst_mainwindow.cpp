@@ -2,7 +2,9 @@
 
 #include "platform/twips.h"
 #include "testkit.h"
+#include "ui/board/coordrim.h"
 #include "ui/board/frmchess.h"
+#include "ui/chat/chatpane.h"
 #include "ui/moves/frmtoolwindow.h"
 
 #include <QAction>
@@ -63,25 +65,25 @@ void tst_MainWindow::controls()
         QWidget* w;
         QRect t;
     } rows[] = {
-        {chess->cmdShowCoord, {45, 45, 240, 240}},
-        {chess->txtIn, {0, 7800, 6720, 285}},
-        {chess->txtOut, {0, 6720, 6720, 1095}},
+        {chess->coords->cmdShowCoord, {45, 45, 240, 240}},
+        {chess->chat->txtIn, {0, 7800, 6720, 285}},
+        {chess->chat->txtOut, {0, 6720, 6720, 1095}},
     };
     for (const auto& r : rows) QCOMPARE(r.w->geometry(), twips::rect(r.t.x(), r.t.y(), r.t.width(), r.t.height()));
     for (int k = 0; k < 8; ++k) {
-        QCOMPARE(chess->Coord[k]->geometry(), twips::rect(300 + 840 * k, 45, 240, 240));
-        QCOMPARE(chess->Coord[k]->text(), QString(QChar('A' + k)));
-        QCOMPARE(chess->Coord[8 + k]->geometry(), twips::rect(45, 300 + 840 * k, 240, 240));
-        QCOMPARE(chess->Coord[8 + k]->text(), QString::number(k + 1));
+        QCOMPARE(chess->coords->Coord[k]->geometry(), twips::rect(300 + 840 * k, 45, 240, 240));
+        QCOMPARE(chess->coords->Coord[k]->text(), QString(QChar('A' + k)));
+        QCOMPARE(chess->coords->Coord[8 + k]->geometry(), twips::rect(45, 300 + 840 * k, 240, 240));
+        QCOMPARE(chess->coords->Coord[8 + k]->text(), QString::number(k + 1));
     }
     // The hidden Send button is out of sight but still there.
-    QVERIFY(chess->cmdDefault->geometry().right() < 0);
-    QCOMPARE(chess->cmdDefault->text(), QString("Send"));
-    QCOMPARE(chess->cmdShowCoord->toolTip(), QString("Show co-ordinates"));
+    QVERIFY(chess->chat->cmdDefault->geometry().right() < 0);
+    QCOMPARE(chess->chat->cmdDefault->text(), QString("Send"));
+    QCOMPARE(chess->coords->cmdShowCoord->toolTip(), QString("Show co-ordinates"));
     // Stacking: "C" above the co-ordinate buttons, they above the squares.
     const QObjectList kids = chess->client()->children();
-    QVERIFY(kids.indexOf(chess->cmdShowCoord) > kids.indexOf(chess->Coord[15]));
-    QVERIFY(kids.indexOf(chess->Coord[0]) > kids.indexOf(chess->view->square(63)));
+    QVERIFY(kids.indexOf(chess->coords->cmdShowCoord) > kids.indexOf(chess->coords->Coord[15]));
+    QVERIFY(kids.indexOf(chess->coords->Coord[0]) > kids.indexOf(chess->view->square(63)));
 }
 
 QAction* tst_MainWindow::find(const QString& path)
@@ -141,8 +143,8 @@ void tst_MainWindow::menus()
     QCOMPARE(a->isChecked(), checked);
     QCOMPARE(a->isCheckable(), checked);
     // Separators where the menus have them.
-    QCOMPARE(chess->mnuGame->actions().size(), 10);
-    QCOMPARE(chess->mnuSend->actions().size(), 6);
+    QCOMPARE(chess->menu.mnuGame->actions().size(), 10);
+    QCOMPARE(chess->menu.mnuSend->actions().size(), 6);
 }
 
 void tst_MainWindow::announcementKeysWinInTheChatEntry_data()
@@ -160,22 +162,22 @@ void tst_MainWindow::announcementKeysWinInTheChatEntry()
     QFETCH(QString, item);
     chess->show();
     QVERIFY(QTest::qWaitForWindowActive(chess));
-    chess->txtIn->setFocus();
-    chess->txtIn->setText("abc");
-    chess->txtIn->selectAll();
+    chess->chat->txtIn->setFocus();
+    chess->chat->txtIn->setText("abc");
+    chess->chat->txtIn->selectAll();
     QSignalSpy spy(find(item), &QAction::triggered);
-    QTest::keyClick(chess->txtIn, Qt::Key(key), Qt::ControlModifier);
+    QTest::keyClick(chess->chat->txtIn, Qt::Key(key), Qt::ControlModifier);
     QCOMPARE(spy.count(), 1);
-    QCOMPARE(chess->txtIn->text(), QString("abc")); // nothing cut or undone
+    QCOMPARE(chess->chat->txtIn->text(), QString("abc")); // nothing cut or undone
 }
 
 void tst_MainWindow::enterPressesTheHiddenSendButton()
 {
     chess->show();
     QVERIFY(QTest::qWaitForWindowActive(chess));
-    chess->txtIn->setFocus();
-    QSignalSpy spy(chess->cmdDefault, &QPushButton::clicked);
-    QTest::keyClick(chess->txtIn, Qt::Key_Return);
+    chess->chat->txtIn->setFocus();
+    QSignalSpy spy(chess->chat->cmdDefault, &QPushButton::clicked);
+    QTest::keyClick(chess->chat->txtIn, Qt::Key_Return);
     QCOMPARE(spy.count(), 1);
 }
 
@@ -191,8 +193,8 @@ void tst_MainWindow::firstActivationOnly()
     QCOMPARE(tool.frameGeometry().top(), chess->frameGeometry().top());
     // Every co-ordinate button knows how far it travels: 255 + 840 k twips.
     for (int k = 0; k < 8; ++k) {
-        QCOMPARE(chess->Coord[k]->property("Tag").toString(), QString::number(255 + 840 * k));
-        QCOMPARE(chess->Coord[8 + k]->property("Tag").toString(), QString::number(255 + 840 * k));
+        QCOMPARE(chess->coords->way(k), 255.0 + 840 * k);
+        QCOMPARE(chess->coords->way(8 + k), 255.0 + 840 * k);
     }
     chess->Form_Activate();
     QCOMPARE(chess->pos(), where);
@@ -203,14 +205,14 @@ void tst_MainWindow::coordinateButtonToolTips()
     chess->show();
     QVERIFY(QTest::qWaitForWindowActive(chess));
     for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
-        QTest::mousePress(chess->cmdShowCoord, button);
-        QCOMPARE(chess->cmdShowCoord->toolTip(), QString("Hide co-ordinates"));
-        QVERIFY(chess->txtIn->hasFocus());
-        QTest::mousePress(chess->cmdShowCoord, button);
-        QCOMPARE(chess->cmdShowCoord->toolTip(), QString("Show co-ordinates"));
+        QTest::mousePress(chess->coords->cmdShowCoord, button);
+        QCOMPARE(chess->coords->cmdShowCoord->toolTip(), QString("Hide co-ordinates"));
+        QVERIFY(chess->chat->txtIn->hasFocus());
+        QTest::mousePress(chess->coords->cmdShowCoord, button);
+        QCOMPARE(chess->coords->cmdShowCoord->toolTip(), QString("Show co-ordinates"));
     }
-    QTest::mousePress(chess->Coord[3], Qt::MiddleButton);
-    QVERIFY(chess->txtIn->hasFocus());
+    QTest::mousePress(chess->coords->Coord[3], Qt::MiddleButton);
+    QVERIFY(chess->chat->txtIn->hasFocus());
 }
 
 QTEST_MAIN(tst_MainWindow)

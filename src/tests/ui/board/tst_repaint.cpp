@@ -3,6 +3,7 @@
 
 #include "testkit.h"
 #include "ui/board/frmchess.h"
+#include "ui/chat/chatpane.h"
 #include "ui/moves/frmtoolwindow.h"
 
 #include <QAction>
@@ -94,7 +95,7 @@ void tst_Repaint::init()
     QTRY_VERIFY(app->Chess.loaded() && app->Chess.get()->game().OpNick == QLatin1String("Guy"));
     chess = app->Chess.get();
     tool = app->ToolWindow.get();
-    chess->mnuPlaySounds->setChecked(false);
+    chess->menu.mnuPlaySounds->setChecked(false);
     // The co-ordinate buttons slide out of the corner first.
     QTRY_VERIFY(!app->Coords.loaded());
     QVERIFY(QTest::qWaitForWindowExposed(chess));
@@ -141,7 +142,7 @@ void tst_Repaint::expectPainted(PaintLog& log, const QStringList& board, const Q
 
 void tst_Repaint::receivedMoveRepaintsTwoSquaresAndItsLine()
 {
-    PaintLog log({chess, tool}, chess->txtIn);
+    PaintLog log({chess, tool}, chess->chat->txtIn);
     peer->send("15135");
     QTRY_VERIFY(log.painted.contains(chess->view->square(35)) && log.painted.contains(chess->view->square(51)));
     QTRY_VERIFY(log.painted.contains(tool->lstHist->viewport()));
@@ -162,7 +163,7 @@ void tst_Repaint::boardLoadRepaintsWhatChanged()
     peer->send(start);
     QTRY_COMPARE(chess->codeOf(36), 0);
     settle(chess);
-    PaintLog log({chess, tool}, chess->txtIn);
+    PaintLog log({chess, tool}, chess->chat->txtIn);
     // The white pawn from E2 to E4: two squares differ from what is shown.
     QByteArray moved = start;
     moved[3 + 36] = 'o';
@@ -177,7 +178,7 @@ void tst_Repaint::boardLoadRepaintsWhatChanged()
 
 void tst_Repaint::clockTickRepaintsItsLabel()
 {
-    PaintLog log({chess, tool}, chess->txtIn);
+    PaintLog log({chess, tool}, chess->chat->txtIn);
     const QString before = tool->lblTime->text();
     chess->game().tick();
     QVERIFY(tool->lblTime->text() != before);

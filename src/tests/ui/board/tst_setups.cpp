@@ -6,6 +6,7 @@
 #include "ui/chat/waveplayer.h"
 #include "ui/moves/frmtoolwindow.h"
 
+#include <QAction>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -44,7 +45,8 @@ QList<int> codes(const Board& b)
 }
 } // namespace
 
-using Handler = void (frmChess::*)();
+// The menu item the player chooses.
+using Handler = QAction* MainMenu::*;
 Q_DECLARE_METATYPE(Handler)
 
 class tst_Setups : public QObject {
@@ -75,9 +77,9 @@ void tst_Setups::setUps_data()
     QTest::addColumn<Handler>("handler");
     QTest::addColumn<bool>("newGame");
     QTest::addColumn<Board>("position");
-    QTest::newRow("chess") << &frmChess::mnuNewChess_Click << true << chessPosition();
-    QTest::newRow("checkers") << &frmChess::mnuNewCheckers_Click << true << checkersPosition();
-    QTest::newRow("clear") << &frmChess::mnuClear_Click << false << Board(64, {0, 0});
+    QTest::newRow("chess") << &MainMenu::mnuNewChess << true << chessPosition();
+    QTest::newRow("checkers") << &MainMenu::mnuNewCheckers << true << checkersPosition();
+    QTest::newRow("clear") << &MainMenu::mnuClear << false << Board(64, {0, 0});
 }
 
 void tst_Setups::setUps()
@@ -107,7 +109,7 @@ void tst_Setups::setUps()
 
     QSignalSpy hostSounds(&h.player(), &WavePlayer::Requested);
     QSignalSpy guestSounds(&g.player(), &WavePlayer::Requested);
-    (hc.*handler)();
+    (hc.menu.*handler)->trigger();
 
     // Both boards, no stray piece.
     QCOMPARE(codes(testkit::boardOf(h)), codes(position));

@@ -3,8 +3,10 @@
 
 #include "testkit.h"
 #include "ui/board/frmchess.h"
+#include "ui/chat/chatpane.h"
 #include "ui/chat/waveplayer.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -29,7 +31,8 @@ private:
     std::unique_ptr<testkit::Pair> pair;
 };
 
-using Handler = void (frmChess::*)();
+// The menu item the player chooses.
+using Handler = QAction* MainMenu::*;
 Q_DECLARE_METATYPE(Handler)
 
 void tst_Announce::initTestCase() { qputenv("PULSE_SERVER", "unix:/nonexistent/tavlo-no-sound"); }
@@ -48,11 +51,11 @@ void tst_Announce::soundsAndBoxes_data()
     QTest::addColumn<int>("senderSound"); // 0: none
     QTest::addColumn<int>("receiverSound");
     QTest::addColumn<QString>("box");
-    QTest::newRow("check") << &frmChess::mnuCheck_Click << 104 << 104 << "Check!";
-    QTest::newRow("checkmate") << &frmChess::mnuCheckMate_Click << 104 << 105 << "Checkmate!";
-    QTest::newRow("stalemate") << &frmChess::mnuStaleMate_Click << 105 << 105 << "Stalemate!";
-    QTest::newRow("wake up") << &frmChess::mnuWakeUp_Click << 0 << 107 << "Wake up!";
-    QTest::newRow("I win") << &frmChess::mnuIWin_Click << 106 << 106 << "Me wins!";
+    QTest::newRow("check") << &MainMenu::mnuCheck << 104 << 104 << "Check!";
+    QTest::newRow("checkmate") << &MainMenu::mnuCheckMate << 104 << 105 << "Checkmate!";
+    QTest::newRow("stalemate") << &MainMenu::mnuStaleMate << 105 << 105 << "Stalemate!";
+    QTest::newRow("wake up") << &MainMenu::mnuWakeUp << 0 << 107 << "Wake up!";
+    QTest::newRow("I win") << &MainMenu::mnuIWin << 106 << 106 << "Me wins!";
 }
 
 void tst_Announce::soundsAndBoxes()
@@ -70,7 +73,7 @@ void tst_Announce::soundsAndBoxes()
     QSignalSpy sent(&pair->g().player(), &WavePlayer::Requested);
     QSignalSpy heard(&pair->h().player(), &WavePlayer::Requested);
 
-    (sender.*handler)();
+    (sender.menu.*handler)->trigger();
     QTRY_COMPARE(pair->hostRec.boxes.size(), 1);
     const MsgBoxRequest& b = pair->hostRec.boxes.at(0);
     QCOMPARE(b.prompt, box);
@@ -80,26 +83,26 @@ void tst_Announce::soundsAndBoxes()
     QCOMPARE(heard.at(0).at(0).toInt(), receiverSound);
     QCOMPARE(sent.size(), senderSound ? 1 : 0);
     if (senderSound) QCOMPARE(sent.at(0).at(0).toInt(), senderSound);
-    QTRY_COMPARE(QApplication::focusWidget(), sender.txtIn);
+    QTRY_COMPARE(QApplication::focusWidget(), sender.chat->txtIn);
     // Nothing is logged on either side.
-    QCOMPARE(sender.txtOut->Text(), QString());
-    QCOMPARE(receiver.txtOut->Text(), QString());
+    QCOMPARE(sender.chat->txtOut->Text(), QString());
+    QCOMPARE(receiver.chat->txtOut->Text(), QString());
 }
 
 void tst_Announce::noBoxWhileMessagesAreRefused()
 {
     frmChess& receiver = *pair->h().Chess.get();
-    receiver.mnuAcceptMessages->trigger(); // as the menu does it
-    QVERIFY(!receiver.mnuAcceptMessages->isChecked());
+    receiver.menu.mnuAcceptMessages->trigger(); // as the menu does it
+    QVERIFY(!receiver.menu.mnuAcceptMessages->isChecked());
     QSignalSpy heard(&pair->h().player(), &WavePlayer::Requested);
-    pair->g().Chess.get()->mnuCheck_Click();
+    pair->g().Chess.get()->menu.mnuCheck->trigger();
     QTRY_COMPARE(heard.size(), 1);
     QCOMPARE(heard.at(0).at(0).toInt(), 104);
     QCOMPARE(pair->hostRec.boxes.size(), 0);
 
-    receiver.mnuAcceptMessages_Click();
-    QVERIFY(receiver.mnuAcceptMessages->isChecked());
-    pair->g().Chess.get()->mnuCheck_Click();
+    receiver.menu.mnuAcceptMessages->trigger();
+    QVERIFY(receiver.menu.mnuAcceptMessages->isChecked());
+    pair->g().Chess.get()->menu.mnuCheck->trigger();
     QTRY_COMPARE(pair->hostRec.boxes.size(), 1);
 }
 
@@ -165,7 +168,7 @@ void tst_Announce::floodLeavesOneBox()
     // the next in one read.
     const int announcements = 200;
     for (int i = 0; i < announcements; ++i) {
-        (i + 1 == announcements ? sender.mnuCheckMate_Click() : sender.mnuCheck_Click());
+        (i + 1 == announcements ? sender.menu.mnuCheckMate->trigger() : sender.menu.mnuCheck->trigger());
         QTRY_COMPARE(heard.size(), i + 1);
     }
     // Every one was heard; one box stands, showing the latest.
@@ -180,7 +183,7 @@ void tst_Announce::floodLeavesOneBox()
     QTest::keyClick(box, Qt::Key_Return);
     QTRY_VERIFY(closed.isNull());
     QCOMPARE(messageBoxes().size(), 0);
-    sender.mnuWakeUp_Click();
+    sender.menu.mnuWakeUp->trigger();
     QTRY_COMPARE(messageBoxes().size(), 1);
     QCOMPARE(messageBoxes().first()->text(), QString("Wake up!"));
 }

@@ -5,6 +5,7 @@
 #include "testkit.h"
 #include "ui/board/frmchess.h"
 #include "ui/chat/chatentry.h"
+#include "ui/chat/chatpane.h"
 #include "ui/chat/waveplayer.h"
 #include "ui/connect/frmcontrol.h"
 #include "ui/moves/frmtoolwindow.h"
@@ -73,16 +74,16 @@ void tst_Chat::lineOnBothSides()
     QSignalSpy hostSounds(&pair->h().player(), &WavePlayer::Requested);
     QSignalSpy guestSounds(&pair->g().player(), &WavePlayer::Requested);
     say(*hc, "<Gus>  1234 hello");
-    QCOMPARE(hc->txtOut->Text(), QString("\r\n<Hank>  <Gus>  1234 hello"));
-    QCOMPARE(hc->txtIn->text(), QString());
+    QCOMPARE(hc->chat->txtOut->Text(), QString("\r\n<Hank>  <Gus>  1234 hello"));
+    QCOMPARE(hc->chat->txtIn->text(), QString());
     QCOMPARE(hostSounds.takeLast().at(0).toInt(), 108);
-    QTRY_COMPARE(gc->txtOut->Text(), QString("\r\n<Hank>  <Gus>  1234 hello"));
+    QTRY_COMPARE(gc->chat->txtOut->Text(), QString("\r\n<Hank>  <Gus>  1234 hello"));
     QTRY_COMPARE(guestSounds.size(), 1);
     QCOMPARE(guestSounds.at(0).at(0).toInt(), 108);
 
     say(*gc, "me");
-    QTRY_COMPARE(hc->txtOut->Text(), QString("\r\n<Hank>  <Gus>  1234 hello\r\n<Gus>  me"));
-    QCOMPARE(gc->txtOut->Text(), hc->txtOut->Text());
+    QTRY_COMPARE(hc->chat->txtOut->Text(), QString("\r\n<Hank>  <Gus>  1234 hello\r\n<Gus>  me"));
+    QCOMPARE(gc->chat->txtOut->Text(), hc->chat->txtOut->Text());
     // "me" as chat is chat, not a turn claim.
     QVERIFY(pair->h().ToolWindow.get()->lblNick->font().bold());
 }
@@ -90,13 +91,13 @@ void tst_Chat::lineOnBothSides()
 void tst_Chat::emptyEntryDoesNothing()
 {
     QSignalSpy sounds(&pair->h().player(), &WavePlayer::Requested);
-    hc->txtIn->clear();
-    hc->cmdDefault_Click();
-    QCOMPARE(hc->txtOut->Text(), QString());
+    hc->chat->txtIn->clear();
+    hc->chat->cmdDefault_Click();
+    QCOMPARE(hc->chat->txtOut->Text(), QString());
     QCOMPARE(sounds.size(), 0);
     // Nothing went out: the next line arrives alone.
     say(*hc, "x");
-    QTRY_COMPARE(gc->txtOut->Text(), QString("\r\n<Hank>  x"));
+    QTRY_COMPARE(gc->chat->txtOut->Text(), QString("\r\n<Hank>  x"));
 }
 
 void tst_Chat::clearEmptiesOnlyTheOwnLog_data()
@@ -111,23 +112,23 @@ void tst_Chat::clearEmptiesOnlyTheOwnLog()
 {
     QFETCH(QString, command);
     say(*hc, "one");
-    QTRY_COMPARE(gc->txtOut->Text(), QString("\r\n<Hank>  one"));
+    QTRY_COMPARE(gc->chat->txtOut->Text(), QString("\r\n<Hank>  one"));
     QSignalSpy sounds(&pair->h().player(), &WavePlayer::Requested);
     say(*hc, command);
-    QCOMPARE(hc->txtOut->Text(), QString());
-    QCOMPARE(hc->txtIn->text(), QString());
+    QCOMPARE(hc->chat->txtOut->Text(), QString());
+    QCOMPARE(hc->chat->txtIn->text(), QString());
     QCOMPARE(sounds.size(), 1);
     QCOMPARE(sounds.at(0).at(0).toInt(), 108);
     // The next line again starts behind a blank first line.
     say(*hc, "two");
-    QCOMPARE(hc->txtOut->Text(), QString("\r\n<Hank>  two"));
+    QCOMPARE(hc->chat->txtOut->Text(), QString("\r\n<Hank>  two"));
     // The peer got "two" and nothing for the command.
-    QTRY_COMPARE(gc->txtOut->Text(), QString("\r\n<Hank>  one\r\n<Hank>  two"));
+    QTRY_COMPARE(gc->chat->txtOut->Text(), QString("\r\n<Hank>  one\r\n<Hank>  two"));
 
     // With a leading blank or more words it is chat.
     say(*hc, " /clear");
     say(*hc, "/clear all");
-    QCOMPARE(hc->txtOut->Text(), QString("\r\n<Hank>  two\r\n<Hank>   /clear\r\n<Hank>  /clear all"));
+    QCOMPARE(hc->chat->txtOut->Text(), QString("\r\n<Hank>  two\r\n<Hank>   /clear\r\n<Hank>  /clear all"));
 }
 
 void tst_Chat::wordsTypedAsChat_data()
@@ -156,37 +157,37 @@ void tst_Chat::wordsTypedAsChat()
     QFETCH(QString, box);
     say(*hc, word);
     // The sender logs it like any line.
-    QCOMPARE(hc->txtOut->Text(), "\r\n<Hank>  " + word);
+    QCOMPARE(hc->chat->txtOut->Text(), "\r\n<Hank>  " + word);
     if (box.isEmpty()) {
-        QTRY_COMPARE(gc->txtOut->Text(), "\r\n<Hank>  " + word);
+        QTRY_COMPARE(gc->chat->txtOut->Text(), "\r\n<Hank>  " + word);
         QCOMPARE(pair->guestRec.boxes.size(), 0);
     } else {
         QTRY_COMPARE(pair->guestRec.boxes.size(), 1);
         QCOMPARE(pair->guestRec.boxes.at(0).prompt, box);
         QCOMPARE(pair->guestRec.boxes.at(0).title, QString("Message"));
-        QCOMPARE(gc->txtOut->Text(), QString());
+        QCOMPARE(gc->chat->txtOut->Text(), QString());
     }
 }
 
 void tst_Chat::keysClick()
 {
     QSignalSpy sounds(&pair->h().player(), &WavePlayer::Requested);
-    hc->txtIn->setFocus();
-    QTest::keyClicks(hc->txtIn, "ab");
-    QTest::keyClick(hc->txtIn, Qt::Key_Backspace);
+    hc->chat->txtIn->setFocus();
+    QTest::keyClicks(hc->chat->txtIn, "ab");
+    QTest::keyClick(hc->chat->txtIn, Qt::Key_Backspace);
     // Every key but Enter clicks, and still takes its effect.
-    QCOMPARE(hc->txtIn->text(), QString("a"));
+    QCOMPARE(hc->chat->txtIn->text(), QString("a"));
     QCOMPARE(sounds.size(), 3);
     for (const auto& s : sounds) QCOMPARE(s.at(0).toInt(), 109);
 
     // With the sounds off the chat is silent.
-    hc->mnuPlaySounds->trigger();
-    QVERIFY(!hc->mnuPlaySounds->isChecked());
+    hc->menu.mnuPlaySounds->trigger();
+    QVERIFY(!hc->menu.mnuPlaySounds->isChecked());
     sounds.clear();
-    QTest::keyClicks(hc->txtIn, "cd");
-    QTest::keyClick(hc->txtIn, Qt::Key_Return);
+    QTest::keyClicks(hc->chat->txtIn, "cd");
+    QTest::keyClick(hc->chat->txtIn, Qt::Key_Return);
     QCOMPARE(sounds.size(), 0);
-    QCOMPARE(hc->txtOut->Text(), QString("\r\n<Hank>  acd"));
+    QCOMPARE(hc->chat->txtOut->Text(), QString("\r\n<Hank>  acd"));
 }
 
 void tst_Chat::logHandsTheFocusOn()
@@ -194,11 +195,11 @@ void tst_Chat::logHandsTheFocusOn()
     hc->show();
     QVERIFY(QTest::qWaitForWindowExposed(hc));
     hc->activateWindow();
-    hc->txtIn->setText("unfinished");
-    hc->txtOut->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), hc->txtIn);
-    QCOMPARE(hc->txtIn->selectedText(), QString("unfinished"));
-    QCOMPARE(hc->txtIn->selectionStart(), 0);
+    hc->chat->txtIn->setText("unfinished");
+    hc->chat->txtOut->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), hc->chat->txtIn);
+    QCOMPARE(hc->chat->txtIn->selectedText(), QString("unfinished"));
+    QCOMPARE(hc->chat->txtIn->selectionStart(), 0);
 }
 
 void tst_Chat::peerTextShowsLiterally()
@@ -216,10 +217,10 @@ void tst_Chat::peerTextShowsLiterally()
     for (QLabel* l : {ht.lblOpNick, gt.lblNick, gt.lbl3D[0], gt.lbl3D[1]}) QCOMPARE(l->textFormat(), Qt::PlainText);
 
     say(*gc, "<i>hi</i> &amp;");
-    QTRY_COMPARE(hc->txtOut->Text(), "\r\n<" + html + ">  <i>hi</i> &amp;");
-    QVERIFY(hc->txtOut->toPlainText().contains("<i>hi</i> &amp;"));
+    QTRY_COMPARE(hc->chat->txtOut->Text(), "\r\n<" + html + ">  <i>hi</i> &amp;");
+    QVERIFY(hc->chat->txtOut->toPlainText().contains("<i>hi</i> &amp;"));
 
-    gc->mnuIWin_Click();
+    gc->menu.mnuIWin->trigger();
     QTRY_COMPARE(pair->hostRec.boxes.size(), 1);
     QCOMPARE(pair->hostRec.boxes.at(0).prompt, html + " wins!");
 }
@@ -233,10 +234,10 @@ void tst_Chat::longPastedLineArrivesWhole()
     // Longer than a line edit takes by default (32767).
     QString line;
     for (int i = 0; i < 40000; ++i) line += QChar('a' + i % 26);
-    testkit::paste(c.txtIn, line);
-    QCOMPARE(c.txtIn->text().size(), 40000);
-    QTest::keyClick(c.txtIn, Qt::Key_Return);
-    QCOMPARE(c.txtOut->Text(), "\r\n<Gus>  " + line);
+    testkit::paste(c.chat->txtIn, line);
+    QCOMPARE(c.chat->txtIn->text().size(), 40000);
+    QTest::keyClick(c.chat->txtIn, Qt::Key_Return);
+    QCOMPARE(c.chat->txtOut->Text(), "\r\n<Gus>  " + line);
     QCOMPARE(link.sentSoFar(), "0" + line.toLatin1());
 }
 
@@ -291,39 +292,39 @@ void tst_Chat::textInAnyLanguage()
     // The session's word that the peer takes UTF-8 (the raw peer speaks
     // whatever the test says).
     if (utf8) emit link.app->session.peerTakesUtf8Changed(true);
-    c.txtIn->setFocus();
-    testkit::type(c.txtIn, QString::fromUtf8("caf\u00e9 "));
+    c.chat->txtIn->setFocus();
+    testkit::type(c.chat->txtIn, QString::fromUtf8("caf\u00e9 "));
     if (pasted)
-        testkit::paste(c.txtIn, text);
+        testkit::paste(c.chat->txtIn, text);
     else
-        testkit::type(c.txtIn, text);
+        testkit::type(c.chat->txtIn, text);
     const QString line = QString::fromUtf8("caf\u00e9 ") + text;
-    QCOMPARE(c.txtIn->text(), line);
-    QLabel* note = c.chatEntry->note();
+    QCOMPARE(c.chat->txtIn->text(), line);
+    QLabel* note = c.chat->chatEntry->note();
     QCOMPARE(note->isVisible(), !named.isEmpty());
-    QCOMPARE(redPixels(c.txtIn) > 0, !named.isEmpty());
+    QCOMPARE(redPixels(c.chat->txtIn) > 0, !named.isEmpty());
     if (!named.isEmpty()) {
         QVERIFY2(note->text().contains(": " + named + " ("), qPrintable(note->text()));
-        QCOMPARE(c.txtIn->accessibleDescription(), note->text().trimmed());
-        QVERIFY(note->geometry().bottom() < c.txtIn->geometry().top() + 2);
-        QTest::keyClick(c.txtIn, Qt::Key_Return);
-        QCOMPARE(c.txtIn->text(), line);
-        QCOMPARE(c.txtOut->Text(), QString());
+        QCOMPARE(c.chat->txtIn->accessibleDescription(), note->text().trimmed());
+        QVERIFY(note->geometry().bottom() < c.chat->txtIn->geometry().top() + 2);
+        QTest::keyClick(c.chat->txtIn, Qt::Key_Return);
+        QCOMPARE(c.chat->txtIn->text(), line);
+        QCOMPARE(c.chat->txtOut->Text(), QString());
         QCOMPARE(link.sentSoFar(), QByteArray());
         // Taken out, the rest goes.
-        c.txtIn->setText(QString::fromUtf8("caf\u00e9 "));
+        c.chat->txtIn->setText(QString::fromUtf8("caf\u00e9 "));
         QVERIFY(!note->isVisible());
-        QCOMPARE(c.txtIn->accessibleDescription(), QString());
-        QCOMPARE(redPixels(c.txtIn), 0);
-        QTest::keyClick(c.txtIn, Qt::Key_Return);
-        QCOMPARE(c.txtOut->Text(), QString::fromUtf8("\r\n<Gus>  caf\u00e9 "));
+        QCOMPARE(c.chat->txtIn->accessibleDescription(), QString());
+        QCOMPARE(redPixels(c.chat->txtIn), 0);
+        QTest::keyClick(c.chat->txtIn, Qt::Key_Return);
+        QCOMPARE(c.chat->txtOut->Text(), QString::fromUtf8("\r\n<Gus>  caf\u00e9 "));
         QCOMPARE(link.sentSoFar(), QByteArray("0caf\xe9 "));
         return;
     }
-    QTest::keyClick(c.txtIn, Qt::Key_Return);
+    QTest::keyClick(c.chat->txtIn, Qt::Key_Return);
     // Shown as typed.
-    QCOMPARE(c.txtOut->Text(), "\r\n<Gus>  " + line);
-    QCOMPARE(c.txtOut->document()->lastBlock().text(), "<Gus>  " + line);
+    QCOMPARE(c.chat->txtOut->Text(), "\r\n<Gus>  " + line);
+    QCOMPARE(c.chat->txtOut->document()->lastBlock().text(), "<Gus>  " + line);
     const QByteArray sent = link.sentSoFar();
     if (!utf8) QCOMPARE(sent, "0" + line.toLatin1());
     QVERIFY(sent.startsWith('0'));
@@ -337,32 +338,32 @@ void tst_Chat::marksFollowThePeer()
     QVERIFY(link.startQuiet());
     frmChess& c = *link.chess;
     c.show();
-    testkit::paste(c.txtIn, QString::fromUtf8("10 \u20ac"));
-    QVERIFY(c.chatEntry->note()->isVisible());
-    QVERIFY(redPixels(c.txtIn) > 0);
-    c.txtIn->grab().save(QDir::temp().filePath("tavlo-chat-marked.png"));
+    testkit::paste(c.chat->txtIn, QString::fromUtf8("10 \u20ac"));
+    QVERIFY(c.chat->chatEntry->note()->isVisible());
+    QVERIFY(redPixels(c.chat->txtIn) > 0);
+    c.chat->txtIn->grab().save(QDir::temp().filePath("tavlo-chat-marked.png"));
     c.grab().save(QDir::temp().filePath("tavlo-chat-marked-window.png"));
     // The word may come while the player has the line selected.
-    c.txtIn->selectAll();
+    c.chat->txtIn->selectAll();
     emit link.app->session.peerTakesUtf8Changed(true);
-    QCOMPARE(c.txtIn->selectedText(), c.txtIn->text());
-    c.txtIn->deselect(); // a selection hides the red under its own colours
-    QVERIFY(c.chatEntry->sendable());
-    QVERIFY(!c.chatEntry->note()->isVisible());
-    QCOMPARE(redPixels(c.txtIn), 0);
+    QCOMPARE(c.chat->txtIn->selectedText(), c.chat->txtIn->text());
+    c.chat->txtIn->deselect(); // a selection hides the red under its own colours
+    QVERIFY(c.chat->chatEntry->sendable());
+    QVERIFY(!c.chat->chatEntry->note()->isVisible());
+    QCOMPARE(redPixels(c.chat->txtIn), 0);
     emit link.app->session.peerTakesUtf8Changed(false);
-    QVERIFY(!c.chatEntry->sendable());
-    QVERIFY(c.chatEntry->note()->isVisible());
-    QVERIFY(redPixels(c.txtIn) > 0);
+    QVERIFY(!c.chat->chatEntry->sendable());
+    QVERIFY(c.chat->chatEntry->note()->isVisible());
+    QVERIFY(redPixels(c.chat->txtIn) > 0);
     // The mark moves with the text around it.
-    c.txtIn->setCursorPosition(0);
-    testkit::type(c.txtIn, "abc ");
-    QCOMPARE(c.txtIn->text(), QString::fromUtf8("abc 10 \u20ac"));
-    QVERIFY(redPixels(c.txtIn) > 0);
-    QTest::keyClick(c.txtIn, Qt::Key_End);
-    QTest::keyClick(c.txtIn, Qt::Key_Backspace);
-    QVERIFY(c.chatEntry->sendable());
-    QCOMPARE(redPixels(c.txtIn), 0);
+    c.chat->txtIn->setCursorPosition(0);
+    testkit::type(c.chat->txtIn, "abc ");
+    QCOMPARE(c.chat->txtIn->text(), QString::fromUtf8("abc 10 \u20ac"));
+    QVERIFY(redPixels(c.chat->txtIn) > 0);
+    QTest::keyClick(c.chat->txtIn, Qt::Key_End);
+    QTest::keyClick(c.chat->txtIn, Qt::Key_Backspace);
+    QVERIFY(c.chat->chatEntry->sendable());
+    QCOMPARE(redPixels(c.chat->txtIn), 0);
 }
 
 // A player writing Chinese or Japanese composes each word in the box with
@@ -374,24 +375,24 @@ void tst_Chat::marksWaitForAComposition()
     QVERIFY(link.startQuiet());
     frmChess& c = *link.chess;
     c.show();
-    c.txtIn->setFocus();
+    c.chat->txtIn->setFocus();
     auto imEvent = [&](const QString& commit, const QString& preedit) {
         QInputMethodEvent e(preedit, {});
         e.setCommitString(commit);
-        QCoreApplication::sendEvent(c.txtIn, &e);
+        QCoreApplication::sendEvent(c.chat->txtIn, &e);
     };
     // A word is committed and the next one is being composed, in one event.
     imEvent(QString::fromUtf8("\u4f60"), "hao");
-    QCOMPARE(c.txtIn->text(), QString::fromUtf8("\u4f60"));
-    QVERIFY(!c.chatEntry->sendable());
+    QCOMPARE(c.chat->txtIn->text(), QString::fromUtf8("\u4f60"));
+    QVERIFY(!c.chat->chatEntry->sendable());
     // The caret stands behind the composed letters, still there.
-    const int composing = c.txtIn->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+    const int composing = c.chat->txtIn->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
     imEvent(QString(), QString());
-    const int done = c.txtIn->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+    const int done = c.chat->txtIn->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
     QVERIFY2(composing > done, qPrintable(QStringLiteral("%1 %2").arg(composing).arg(done)));
     // Once it is done, the mark shows.
-    QTRY_VERIFY(redPixels(c.txtIn) > 0);
-    QVERIFY(c.chatEntry->note()->isVisible());
+    QTRY_VERIFY(redPixels(c.chat->txtIn) > 0);
+    QVERIFY(c.chat->chatEntry->note()->isVisible());
 }
 
 // Between two copies the session has the word: once both agreed on UTF-8 a
@@ -403,20 +404,20 @@ void tst_Chat::textBetweenTwoCopies()
         return a.session.sendMode() == framed::Mode::Framed && a.session.readMode() == framed::Mode::Framed;
     };
     QTRY_VERIFY(framed(pair->h()) && framed(pair->g()));
-    gc->mnuPlaySounds->setChecked(false);
+    gc->menu.mnuPlaySounds->setChecked(false);
     const QString line = QString::fromUtf8("\u043f\u0440\u0438\u0432\u0435\u0442 5\u20ac \U0001F600");
-    testkit::paste(gc->txtIn, line);
+    testkit::paste(gc->chat->txtIn, line);
     const bool utf8 = pair->g().session.peerTakesUtf8();
-    QCOMPARE(gc->chatEntry->sendable(), utf8);
-    QCOMPARE(gc->chatEntry->note()->isHidden(), utf8);
-    QTest::keyClick(gc->txtIn, Qt::Key_Return);
+    QCOMPARE(gc->chat->chatEntry->sendable(), utf8);
+    QCOMPARE(gc->chat->chatEntry->note()->isHidden(), utf8);
+    QTest::keyClick(gc->chat->txtIn, Qt::Key_Return);
     if (!utf8) {
-        QCOMPARE(gc->txtIn->text(), line);
-        QCOMPARE(gc->txtOut->Text(), QString());
+        QCOMPARE(gc->chat->txtIn->text(), line);
+        QCOMPARE(gc->chat->txtOut->Text(), QString());
         return;
     }
-    QCOMPARE(gc->txtOut->Text(), "\r\n<Gus>  " + line);
-    QTRY_COMPARE(hc->txtOut->Text(), "\r\n<Gus>  " + line);
+    QCOMPARE(gc->chat->txtOut->Text(), "\r\n<Gus>  " + line);
+    QTRY_COMPARE(hc->chat->txtOut->Text(), "\r\n<Gus>  " + line);
 }
 
 void tst_Chat::controlCharactersShowAsMarks_data()
@@ -452,13 +453,13 @@ void tst_Chat::controlCharactersShowAsMarks()
     pair->g().session.sendNickname(nick);
     QTRY_COMPARE(hc->game().OpNick, nick);
     pair->g().session.sendChat(text);
-    QTRY_COMPARE(hc->txtOut->Text(), "\r\n" + line);
+    QTRY_COMPARE(hc->chat->txtOut->Text(), "\r\n" + line);
     // One line behind the blank first one, shown as one block.
-    QCOMPARE(hc->txtOut->document()->blockCount(), 2);
-    QCOMPARE(hc->txtOut->document()->lastBlock().text(), line);
+    QCOMPARE(hc->chat->txtOut->document()->blockCount(), 2);
+    QCOMPARE(hc->chat->txtOut->document()->lastBlock().text(), line);
     // The own lines keep their line ends between them.
     say(*hc, "ok");
-    QCOMPARE(hc->txtOut->Text(), "\r\n" + line + "\r\n<Hank>  ok");
+    QCOMPARE(hc->chat->txtOut->Text(), "\r\n" + line + "\r\n<Hank>  ok");
 }
 
 void tst_Chat::entryHoldsOneLine_data()
@@ -510,12 +511,12 @@ void tst_Chat::entryHoldsOneLine()
     RawLinked link;
     QVERIFY(link.startQuiet());
     frmChess& c = *link.chess;
-    c.txtIn->setText(before);
-    c.txtIn->setCursorPosition(at);
-    testkit::paste(c.txtIn, pasted);
-    QCOMPARE(c.txtIn->text(), after);
-    QCOMPARE(c.txtIn->cursorPosition(), caret);
-    QTest::keyClick(c.txtIn, Qt::Key_Return);
+    c.chat->txtIn->setText(before);
+    c.chat->txtIn->setCursorPosition(at);
+    testkit::paste(c.chat->txtIn, pasted);
+    QCOMPARE(c.chat->txtIn->text(), after);
+    QCOMPARE(c.chat->txtIn->cursorPosition(), caret);
+    QTest::keyClick(c.chat->txtIn, Qt::Key_Return);
     QCOMPARE(link.sentSoFar(), after.isEmpty() ? QByteArray() : "0" + after.toLatin1());
 }
 

@@ -177,8 +177,8 @@ void tst_Sounds::playResSound()
     testkit::Recorder rec;
     testkit::attach(app, rec);
     frmChess& chess = app.Chess.load();
-    if (!on) chess.mnuPlaySounds->trigger();
-    QCOMPARE(chess.mnuPlaySounds->isChecked(), on);
+    if (!on) chess.menu.mnuPlaySounds->trigger();
+    QCOMPARE(chess.menu.mnuPlaySounds->isChecked(), on);
     QSignalSpy asked(&app.player(), &WavePlayer::Requested);
 
     bool ran = false;
@@ -193,9 +193,9 @@ void tst_Sounds::playResSound()
     QVERIFY(!app.player().playing());
     QCOMPARE(rec.boxes.size(), 0);
 
-    chess.mnuPlaySounds_Click();
-    QCOMPARE(chess.mnuPlaySounds->isChecked(), !on);
-    chess.mnuPlaySounds_Click();
+    chess.menu.mnuPlaySounds->trigger();
+    QCOMPARE(chess.menu.mnuPlaySounds->isChecked(), !on);
+    chess.menu.mnuPlaySounds->trigger();
 }
 
 QTEST_MAIN(tst_Sounds)

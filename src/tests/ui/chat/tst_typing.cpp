@@ -8,6 +8,7 @@
 
 #include "testkit.h"
 #include "ui/board/frmchess.h"
+#include "ui/chat/chatpane.h"
 #include "ui/chat/waveplayer.h"
 #include "ui/connect/frmcontrol.h"
 #include "ui/moves/frmtoolwindow.h"
@@ -55,7 +56,7 @@ void tst_Typing::init()
     testkit::attach(*app, rec);
     peer = std::make_unique<testkit::RawPeer>();
     QVERIFY(testkit::hostRawGuest(*app, *peer));
-    QVERIFY(app->Chess->mnuPlaySounds->isChecked());
+    QVERIFY(app->Chess->menu.mnuPlaySounds->isChecked());
 }
 
 void tst_Typing::cleanup()
@@ -92,7 +93,7 @@ void tst_Typing::typingWhileMovesArrive()
     QStringList entryAtClick;
     QObject listening; // ends the connection with this function
     connect(&app->player(), &WavePlayer::Requested, &listening, [&](int id) {
-        if (id == 109) entryAtClick << chess.txtIn->text();
+        if (id == 109) entryAtClick << chess.chat->txtIn->text();
     });
 
     const QStringList lines = {"during", "the quick brown fox jumps over the lazy dog", "abcdefghijklmnopqrstuvwxyz"};
@@ -103,12 +104,12 @@ void tst_Typing::typingWhileMovesArrive()
         const int movesBefore = movesSent;
         QTRY_VERIFY(movesSent >= movesBefore + 3);
         if (keyEveryMs == 0) {
-            for (QChar ch : keys) postKey(chess.txtIn, ch);
+            for (QChar ch : keys) postKey(chess.chat->txtIn, ch);
         } else {
             int next = 0;
             QTimer typist;
             connect(&typist, &QTimer::timeout, [&] {
-                if (next < keys.size()) postKey(chess.txtIn, keys.at(next++));
+                if (next < keys.size()) postKey(chess.chat->txtIn, keys.at(next++));
             });
             typist.start(keyEveryMs);
             QTRY_VERIFY_WITH_TIMEOUT(next == keys.size(), 20000);
@@ -123,8 +124,8 @@ void tst_Typing::typingWhileMovesArrive()
     QCOMPARE(seen, expected);
     QString log;
     for (const QString& line : lines) log += "\r\n<Hank>  " + line;
-    QCOMPARE(chess.txtOut->Text(), log);
-    QCOMPARE(chess.txtIn->text(), QString());
+    QCOMPARE(chess.chat->txtOut->Text(), log);
+    QCOMPARE(chess.chat->txtIn->text(), QString());
     QStringList typedBefore;
     for (const QString& line : lines)
         for (int k = 0; k < line.size(); ++k) typedBefore << line.left(k);

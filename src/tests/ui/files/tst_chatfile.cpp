@@ -3,6 +3,7 @@
 #include "sizelimit.h"
 #include "testkit.h"
 #include "ui/board/frmchess.h"
+#include "ui/chat/chatpane.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,8 +18,8 @@ QByteArray readAll(const QString& path)
 
 void say(frmChess& chess, const QString& line)
 {
-    chess.txtIn->setText(line);
-    chess.cmdDefault_Click();
+    chess.chat->txtIn->setText(line);
+    chess.chat->cmdDefault_Click();
 }
 } // namespace
 
@@ -42,15 +43,15 @@ void tst_ChatFile::bothPlayersInLogOrder()
     frmChess& g = *pair->g().Chess.get();
 
     say(h, QStringLiteral("hello"));
-    QTRY_VERIFY(g.txtOut->Text().contains("hello"));
+    QTRY_VERIFY(g.chat->txtOut->Text().contains("hello"));
     say(g, QStringLiteral("h\xe9llo <b>back</b>"));
-    QTRY_VERIFY(h.txtOut->Text().contains("back"));
+    QTRY_VERIFY(h.chat->txtOut->Text().contains("back"));
     say(h, QStringLiteral("bye"));
 
     const QString file = dir.filePath("chat.txt");
     pair->hostRec.file = file;
     h.cd.InitDir = dir.path(); // whatever it was, each use starts in the program's folder
-    h.mnuSaveChat_Click();
+    h.menu.mnuSaveChat->trigger();
     QCOMPARE(readAll(file), QByteArray("\r\n<Hank>  hello\r\n<Gus>  h\xe9llo <b>back</b>\r\n<Hank>  bye\r\n"));
 
     QCOMPARE(pair->hostRec.dialogs.size(), 1);
@@ -70,9 +71,9 @@ void tst_ChatFile::controlMarksAsTheLogShowsThem()
     QVERIFY(pair);
     frmChess& h = *pair->h().Chess.get();
     pair->g().session.sendChat(QStringLiteral("a\r\nb\x01"));
-    QTRY_COMPARE(h.txtOut->Text(), QString("\r\n<Gus>  a^M^Jb^A"));
+    QTRY_COMPARE(h.chat->txtOut->Text(), QString("\r\n<Gus>  a^M^Jb^A"));
     pair->hostRec.file = dir.filePath("chat.txt");
-    h.mnuSaveChat_Click();
+    h.menu.mnuSaveChat->trigger();
     // The transcript holds the lines as the log shows them: no line there
     // can pose as another player's either.
     QCOMPARE(readAll(dir.filePath("chat.txt")), QByteArray("\r\n<Gus>  a^M^Jb^A\r\n"));
@@ -85,7 +86,7 @@ void tst_ChatFile::afterClearTheFileIsTwoBytes()
     copy.chess.out(QStringLiteral("<Hank>  something"));
     say(copy.chess, QStringLiteral("/clear"));
     copy.rec.file = dir.filePath("empty.txt");
-    copy.chess.mnuSaveChat_Click();
+    copy.chess.menu.mnuSaveChat->trigger();
     QCOMPARE(readAll(dir.filePath("empty.txt")), QByteArray("\r\n"));
 }
 
@@ -98,13 +99,13 @@ void tst_ChatFile::cancelAndFailure()
     chess.out(QStringLiteral("<Hank>  keep me"));
 
     rec.file.reset();
-    chess.mnuSaveChat_Click();
+    chess.menu.mnuSaveChat->trigger();
     QVERIFY(rec.boxes.isEmpty());
     QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 
     // A folder that is not there: told, not reported as saved.
     rec.file = dir.filePath("nowhere/chat.txt");
-    chess.mnuSaveChat_Click();
+    chess.menu.mnuSaveChat->trigger();
     QCOMPARE(rec.boxes.size(), 1);
     QCOMPARE(rec.boxes.first().title, QString("Oops"));
     QVERIFY(rec.boxes.first().prompt.contains(QDir::toNativeSeparators(rec.file.value())));
@@ -119,7 +120,7 @@ void tst_ChatFile::cancelAndFailure()
     rec.file = file;
     {
         FileSizeLimit limit(5);
-        chess.mnuSaveChat_Click();
+        chess.menu.mnuSaveChat->trigger();
     }
     QCOMPARE(rec.boxes.size(), 2);
     QCOMPARE(readAll(file), QByteArray("old transcript\r\n"));
@@ -149,7 +150,7 @@ void tst_ChatFile::textInAnyLanguage()
     testkit::Solo copy;
     copy.chess.out(line);
     copy.rec.file = dir.filePath("chat.txt");
-    copy.chess.mnuSaveChat_Click();
+    copy.chess.menu.mnuSaveChat->trigger();
     QCOMPARE(readAll(dir.filePath("chat.txt")), bytes);
     QVERIFY(copy.rec.boxes.isEmpty());
 }

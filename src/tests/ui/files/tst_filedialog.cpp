@@ -203,10 +203,10 @@ void tst_FileDialog::gameAndChatShareTheLastFolder()
     QTemporaryDir dir;
     testkit::Solo solo;
     solo.rec.file = dir.filePath("game.tvl");
-    solo.chess.mnuSaveGame->trigger();
+    solo.chess.menu.mnuSaveGame->trigger();
     QVERIFY(QFile::exists(dir.filePath("game.tvl")));
     solo.rec.file = dir.filePath("chat.txt");
-    solo.chess.mnuSaveChat->trigger();
+    solo.chess.menu.mnuSaveChat->trigger();
     QCOMPARE(solo.rec.dialogs.size(), 2);
     QCOMPARE(solo.rec.dialogs.last().initDir, dir.path());
     QVERIFY(QFile::exists(dir.filePath("chat.txt")));

@@ -113,7 +113,7 @@ void tst_SavedGame::saveDialogAndExampleFile()
 {
     const QString file = path("opening.tvl");
     link->rec.file = file;
-    link->chess->mnuSaveGame_Click();
+    link->chess->menu.mnuSaveGame->trigger();
 
     QCOMPARE(link->rec.dialogs.size(), 1);
     const FileDialogRequest& rq = link->rec.dialogs.first();
@@ -129,7 +129,7 @@ void tst_SavedGame::saveDialogAndExampleFile()
 
     // A name without the extension is written as typed.
     link->rec.file = path("plain");
-    link->chess->mnuSaveGame_Click();
+    link->chess->menu.mnuSaveGame->trigger();
     QCOMPARE(readAll(path("plain")), OpeningLine + "\r\n");
 }
 
@@ -137,8 +137,8 @@ void tst_SavedGame::cancelledDialogsTouchNothing()
 {
     link->rec.file.reset();
     const auto before = testkit::boardOf(*link->app);
-    link->chess->mnuSaveGame_Click();
-    link->chess->mnuOpenGame_Click();
+    link->chess->menu.mnuSaveGame->trigger();
+    link->chess->menu.mnuOpenGame->trigger();
     QCOMPARE(link->rec.dialogs.size(), 2);
     QCOMPARE(link->rec.dialogs.at(1).title, QString("Open Game"));
     QCOMPARE(link->rec.dialogs.at(1).flags, 0x200004);
@@ -168,7 +168,7 @@ void tst_SavedGame::openSendsTheWholeLine()
     const QString file = path("game.tvl");
     writeFile(file, content);
     link->rec.file = file;
-    link->chess->mnuOpenGame_Click();
+    link->chess->menu.mnuOpenGame->trigger();
 
     QVERIFY(link->rec.boxes.isEmpty());
     QVERIFY(showsLine(*link->app, line));
@@ -231,7 +231,7 @@ void tst_SavedGame::openThatIsRefused()
     const auto before = testkit::boardOf(*link->app);
     const QImage square0 = link->chess->view->square(0)->image();
     link->rec.file = file;
-    link->chess->mnuOpenGame_Click();
+    link->chess->menu.mnuOpenGame->trigger();
     returned = true;
     if (writer.joinable()) writer.join();
 
@@ -250,7 +250,7 @@ void tst_SavedGame::openThroughALink()
     writeFile(target, sampleLine() + "\r\n");
     QVERIFY(QFile::link(target, path("link.tvl")));
     link->rec.file = path("link.tvl");
-    link->chess->mnuOpenGame_Click();
+    link->chess->menu.mnuOpenGame->trigger();
     QVERIFY(link->rec.boxes.isEmpty());
     QVERIFY(showsLine(*link->app, sampleLine()));
     QCOMPARE(link->sentSoFar(), "1__" + sampleLine());
@@ -290,7 +290,7 @@ void tst_SavedGame::saveThatFailsKeepsTheOldFile()
     }
 
     link->rec.file = file;
-    link->chess->mnuSaveGame_Click();
+    link->chess->menu.mnuSaveGame->trigger();
     limit.reset();
     QFile::setPermissions(path("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
@@ -320,16 +320,16 @@ void tst_SavedGame::roundTripBetweenTwoCopies()
 
     const QString file = path("round.tvl");
     pair->hostRec.file = file;
-    h.mnuSaveGame_Click();
+    h.menu.mnuSaveGame->trigger();
     const QByteArray saved = readAll(file);
     QCOMPARE(saved.size(), 66);
     QVERIFY(saved.endsWith("\r\n"));
 
     // Both boards elsewhere, then the guest opens the host's file.
-    h.mnuNewCheckers_Click();
+    h.menu.mnuNewCheckers->trigger();
     QTRY_VERIFY(showsLine(pair->g(), gamefile::boardLine(pair->h().board.squares())));
     pair->guestRec.file = file;
-    g.mnuOpenGame_Click();
+    g.menu.mnuOpenGame->trigger();
     QVERIFY(pair->guestRec.boxes.isEmpty());
 
     QVERIFY(showsLine(pair->g(), saved.left(64)));
@@ -403,7 +403,7 @@ int saveInChild(const QString& file)
 {
     testkit::Solo solo;
     solo.rec.file = file;
-    solo.chess.mnuSaveGame_Click();
+    solo.chess.menu.mnuSaveGame->trigger();
     for (const MsgBoxRequest& box : solo.rec.boxes) qWarning("%s: %s", qPrintable(box.title), qPrintable(box.prompt));
     if (solo.rec.boxes.isEmpty()) return 0;
     return solo.rec.boxes.size() == 1 && solo.rec.boxes.first().title == QLatin1String("Oops") ? 2 : 1;

@@ -100,7 +100,6 @@ void tst_Change::preselection()
     frmChange& dlg = *link->app->Change.get();
     QVERIFY(dlg.isVisible());
     QVERIFY(!chess.isEnabled());
-    QCOMPARE(chess.Tag, QString::number(square));
     QCOMPARE(chess.game().OldPiece, oldPiece);
     QCOMPARE(dlg.ChangeSquare, square);
     for (int k = 1; k <= 8; ++k) QCOMPARE(dlg.rdo[k]->isChecked(), k == offered);

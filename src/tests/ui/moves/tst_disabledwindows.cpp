@@ -28,14 +28,14 @@ QPoint middle(QWidget* w)
 using Opener = void (*)(Tavlo&);
 
 void openChange(Tavlo& app) { app.Chess.get()->OpenChangeDialog(20, QPoint(400, 400)); }
-void openInstructions(Tavlo& app) { app.Chess.get()->mnuInstructions_Click(); }
+void openInstructions(Tavlo& app) { app.Chess.get()->menu.mnuInstructions->trigger(); }
 void openReplay(Tavlo& app)
 {
-    app.Chess.get()->mnuShowLast_Click();
+    app.Chess.get()->menu.mnuShowLast->trigger();
     // Held in mid-flight for as long as the test needs it.
     app.ShowMove.get()->hundredth.stop();
 }
-void openAbout(Tavlo& app) { app.Chess.get()->mnuAbout_Click(); }
+void openAbout(Tavlo& app) { app.Chess.get()->menu.mnuAbout->trigger(); }
 // The real box, as a received announcement shows it: the copy goes on.
 void openBox(Tavlo& app)
 {
@@ -78,7 +78,7 @@ void tst_DisabledWindows::init()
     link = std::make_unique<RawLinked>();
     QVERIFY(link->start());
     QVERIFY(link->knowsPeer());
-    link->chess->mnuPlaySounds->setChecked(false);
+    link->chess->menu.mnuPlaySounds->setChecked(false);
 }
 
 void tst_DisabledWindows::cleanup()

@@ -5,6 +5,7 @@
 #include "platform/colors.h"
 #include "testkit.h"
 #include "ui/board/frmchess.h"
+#include "ui/chat/chatpane.h"
 #include "ui/chat/waveplayer.h"
 #include "ui/connect/frmcontrol.h"
 #include "ui/moves/dragicon.h"
@@ -74,8 +75,8 @@ void tst_DragDrop::init()
     hc = pair->h().Chess.get();
     gc = pair->g().Chess.get();
     // The guest applies what it reads at once; sounds would only slow it down.
-    hc->mnuPlaySounds->setChecked(false);
-    gc->mnuPlaySounds->setChecked(false);
+    hc->menu.mnuPlaySounds->setChecked(false);
+    gc->menu.mnuPlaySounds->setChecked(false);
 }
 
 void tst_DragDrop::cleanup()
@@ -121,7 +122,7 @@ void tst_DragDrop::dragMovesPieceOnBothBoards()
     QCOMPARE(c.colorOf(36), 1);
     QCOMPARE(c.model().lastFrom(), 52);
     QCOMPARE(c.model().lastTo(), 36);
-    QCOMPARE(c.focusWidget(), static_cast<QWidget*>(c.txtIn));
+    QCOMPARE(c.focusWidget(), static_cast<QWidget*>(c.chat->txtIn));
     QVERIFY(!myTurn(pair->h()));
     const HistoryList* hist = pair->h().ToolWindow.get()->lstHist;
     QCOMPARE(hist->line(hist->count() - 1), QStringLiteral("Hank: E7 - E5 (white pawn)"));
@@ -156,7 +157,7 @@ void tst_DragDrop::dropOnOccupiedSquareSendsNothing()
 {
     Ears ears(pair->g());
     QList<int> sounds;
-    hc->mnuPlaySounds->setChecked(true);
+    hc->menu.mnuPlaySounds->setChecked(true);
     connect(&pair->h().player(), &WavePlayer::Requested, this, [&](int id) { sounds << id; });
     const auto before = testkit::boardOf(pair->h());
 
@@ -167,8 +168,8 @@ void tst_DragDrop::dropOnOccupiedSquareSendsNothing()
     }
     // Dropped beside the board, on the chat log.
     QTest::mousePress(hc->view->square(52), Qt::LeftButton, {}, middle(hc->view->square(52)));
-    QTest::mouseMove(hc->txtOut, middle(hc->txtOut));
-    QTest::mouseRelease(hc->txtOut, Qt::LeftButton, {}, middle(hc->txtOut));
+    QTest::mouseMove(hc->chat->txtOut, middle(hc->chat->txtOut));
+    QTest::mouseRelease(hc->chat->txtOut, Qt::LeftButton, {}, middle(hc->chat->txtOut));
 
     QCOMPARE(testkit::boardOf(pair->h()), before);
     QVERIFY(myTurn(pair->h()));

@@ -3,6 +3,7 @@
 
 #include "testkit.h"
 #include "ui/board/frmchess.h"
+#include "ui/chat/chatpane.h"
 #include "ui/moves/frmchange.h"
 #include "ui/moves/frmtoolwindow.h"
 
@@ -57,8 +58,8 @@ void tst_History::init()
     QVERIFY(pair);
     // Sounds would let events run in the middle of the steps; the lines must
     // not depend on them.
-    pair->h().Chess.get()->mnuPlaySounds->setChecked(false);
-    pair->g().Chess.get()->mnuPlaySounds->setChecked(false);
+    pair->h().Chess.get()->menu.mnuPlaySounds->setChecked(false);
+    pair->g().Chess.get()->menu.mnuPlaySounds->setChecked(false);
 }
 
 void tst_History::cleanup() { pair.reset(); }
@@ -167,7 +168,7 @@ void tst_History::focusRule()
     pair->h().session.sendMove(52, 36);
     QTRY_COMPARE(lines(pair->g()).size(), 1);
     if (enabled)
-        QTRY_COMPARE(QApplication::focusWidget(), gc.txtIn);
+        QTRY_COMPARE(QApplication::focusWidget(), gc.chat->txtIn);
     else
         QCOMPARE(QApplication::focusWidget(), &elsewhere);
 }

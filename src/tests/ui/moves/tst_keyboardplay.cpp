@@ -6,6 +6,7 @@
 #include "rawlinked.h"
 #include "testkit.h"
 #include "ui/board/frmchess.h"
+#include "ui/chat/chatpane.h"
 #include "ui/moves/frmchange.h"
 #include "ui/moves/frmtoolwindow.h"
 #include "ui/moves/keyboardplay.h"
@@ -44,7 +45,7 @@ bool onTheBoard(frmChess& c)
 {
     c.show();
     if (!activate(c)) return false;
-    QTest::keyClick(c.txtIn, Qt::Key_F6);
+    QTest::keyClick(c.chat->txtIn, Qt::Key_F6);
     return c.keyboard->hasFocus();
 }
 
@@ -61,7 +62,7 @@ void walkTo(frmChess& c, int target)
 void keyboardMove(frmChess& c, int from, int to)
 {
     QVERIFY(activate(c));
-    if (!c.keyboard->hasFocus()) QTest::keyClick(c.txtIn, Qt::Key_F6);
+    if (!c.keyboard->hasFocus()) QTest::keyClick(c.chat->txtIn, Qt::Key_F6);
     QVERIFY(c.keyboard->hasFocus());
     walkTo(c, from);
     QTest::keyClick(c.keyboard, Qt::Key_Space);
@@ -102,8 +103,8 @@ void tst_KeyboardPlay::openingPlayedWithoutTheMouse()
     QVERIFY(pair);
     frmChess& hc = *pair->h().Chess.get();
     frmChess& gc = *pair->g().Chess.get();
-    hc.mnuPlaySounds->setChecked(false);
-    gc.mnuPlaySounds->setChecked(false);
+    hc.menu.mnuPlaySounds->setChecked(false);
+    gc.menu.mnuPlaySounds->setChecked(false);
 
     // An Italian opening: the host plays white from the bottom rows, the
     // guest black from the top ones, each on its own board.
@@ -162,14 +163,14 @@ void tst_KeyboardPlay::f6GoesBetweenChatAndBoard()
     frmChess& c = solo.chess;
     c.show();
     QVERIFY(activate(c));
-    c.txtIn->setFocus();
-    QTRY_VERIFY(c.txtIn->hasFocus());
-    QTest::keyClick(c.txtIn, Qt::Key_F6);
+    c.chat->txtIn->setFocus();
+    QTRY_VERIFY(c.chat->txtIn->hasFocus());
+    QTest::keyClick(c.chat->txtIn, Qt::Key_F6);
     QVERIFY(c.keyboard->hasFocus());
     QTest::keyClick(c.keyboard, Qt::Key_F6);
-    QVERIFY(c.txtIn->hasFocus());
+    QVERIFY(c.chat->txtIn->hasFocus());
     // The chat entry keeps F6 out of its text.
-    QCOMPARE(c.txtIn->text(), QString());
+    QCOMPARE(c.chat->txtIn->text(), QString());
 }
 
 void tst_KeyboardPlay::focusFrameShows()
@@ -258,7 +259,7 @@ void tst_KeyboardPlay::boardSetAfreshLetsGo()
     QTest::keyClick(c.keyboard, Qt::Key_Up);
     QCOMPARE(c.view->square(44)->pixelAt(390, 150), QColor(Qt::white)); // the landing mark
     if (peerSends.isEmpty()) {
-        c.mnuClear_Click();
+        c.menu.mnuClear->trigger();
         QCOMPARE(link.sentSoFar(), QByteArray("1clear"));
     } else {
         const QByteArray before = link.sentSoFar();
@@ -305,7 +306,7 @@ void tst_KeyboardPlay::changeDialogFromTheKeyboard()
     QTest::keyClick(c.keyboard, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QVERIFY(solo.app->Change.loaded());
     QVERIFY(solo.app->Change.get()->isVisible());
-    QCOMPARE(c.Tag, QStringLiteral("59"));
+    QCOMPARE(solo.app->Change.get()->ChangeSquare, 59);
     QCOMPARE(c.game().OldPiece, 16); // the white queen
 }
 

@@ -5,6 +5,7 @@
 #include "platform/twips.h"
 #include "rawlinked.h"
 #include "testkit.h"
+#include "ui/board/coordrim.h"
 #include "ui/board/frmchess.h"
 #include "ui/moves/frmcoords.h"
 #include "ui/moves/frmshowmove.h"
@@ -64,7 +65,7 @@ void tst_Slides::lastMoveReplay()
 
     QElapsedTimer clock;
     clock.start();
-    chess.Slide();
+    chess.menu.mnuShowLast->trigger();
     QVERIFY(link->app->ShowMove.loaded());
     frmShowMove& disc = *link->app->ShowMove.get();
     QVERIFY(!chess.isEnabled());
@@ -104,7 +105,7 @@ void tst_Slides::lastMoveReplay()
 int tst_Slides::slideCoordinates(int stopAfter)
 {
     frmChess& chess = *link->chess;
-    chess.cmdShowCoord_MouseDown(Qt::LeftButton);
+    chess.coords->cmdShowCoord_MouseDown(Qt::LeftButton);
     frmCoords* slide = link->app->Coords.get();
     if (!slide) return -1;
     int ticks = 0;
@@ -119,10 +120,10 @@ void tst_Slides::coordinatesHideAtFirstActivation()
 {
     frmChess& chess = *link->chess;
     for (int k = 0; k < 8; ++k) {
-        QCOMPARE(chess.Coord[k]->property("Tag").toString(), QString::number(255 + 840 * k));
-        QCOMPARE(chess.Coord[8 + k]->property("Tag").toString(), QString::number(255 + 840 * k));
-        QCOMPARE(chess.Coord[k]->pos(), twips::point(45, 45));
-        QCOMPARE(chess.Coord[8 + k]->pos(), twips::point(45, 45));
+        QCOMPARE(chess.coords->way(k), 255.0 + 840 * k);
+        QCOMPARE(chess.coords->way(8 + k), 255.0 + 840 * k);
+        QCOMPARE(chess.coords->Coord[k]->pos(), twips::point(45, 45));
+        QCOMPARE(chess.coords->Coord[8 + k]->pos(), twips::point(45, 45));
     }
     QVERIFY(!link->app->ShowCoords);
 }
@@ -132,17 +133,17 @@ void tst_Slides::coordinatesSlideOutAndBack()
     frmChess& chess = *link->chess;
     QCOMPARE(slideCoordinates(), 40);
     QVERIFY(link->app->ShowCoords);
-    QCOMPARE(chess.cmdShowCoord->toolTip(), QString("Hide co-ordinates"));
+    QCOMPARE(chess.coords->cmdShowCoord->toolTip(), QString("Hide co-ordinates"));
     for (int k = 0; k < 8; ++k) {
-        QCOMPARE(chess.Coord[k]->pos(), twips::point(300 + 840 * k, 45));
-        QCOMPARE(chess.Coord[8 + k]->pos(), twips::point(45, 300 + 840 * k));
+        QCOMPARE(chess.coords->Coord[k]->pos(), twips::point(300 + 840 * k, 45));
+        QCOMPARE(chess.coords->Coord[8 + k]->pos(), twips::point(45, 300 + 840 * k));
     }
     chess.grab().save(QDir::temp().filePath("tavlo-coords.png"));
 
     QCOMPARE(slideCoordinates(), 40);
     QVERIFY(!link->app->ShowCoords);
-    QCOMPARE(chess.cmdShowCoord->toolTip(), QString("Show co-ordinates"));
-    for (int k = 0; k < 16; ++k) QCOMPARE(chess.Coord[k]->pos(), twips::point(45, 45));
+    QCOMPARE(chess.coords->cmdShowCoord->toolTip(), QString("Show co-ordinates"));
+    for (int k = 0; k < 16; ++k) QCOMPARE(chess.coords->Coord[k]->pos(), twips::point(45, 45));
 }
 
 void tst_Slides::coordinateSlideReversesMidway()
@@ -153,14 +154,14 @@ void tst_Slides::coordinateSlideReversesMidway()
     QVERIFY(slide);
     const int step = slide->CoordStep;
     QVERIFY(step > 0 && step < 40);
-    const QPoint h = chess.Coord[7]->pos();
+    const QPoint h = chess.coords->Coord[7]->pos();
     QVERIFY(h.x() > twips::px(45) && h.x() < twips::px(300 + 840 * 7));
 
     // The second press flips the direction; the same slide runs on from
     // where it was, back into the corner.
     QCOMPARE(slideCoordinates(), step);
     QVERIFY(!link->app->ShowCoords);
-    for (int k = 0; k < 16; ++k) QCOMPARE(chess.Coord[k]->pos(), twips::point(45, 45));
+    for (int k = 0; k < 16; ++k) QCOMPARE(chess.coords->Coord[k]->pos(), twips::point(45, 45));
 }
 
 QTEST_MAIN(tst_Slides)

@@ -55,7 +55,7 @@ void tst_About::cleanup() { app.reset(); }
 
 frmAboutChess& tst_About::openAbout()
 {
-    chess->mnuAbout->trigger();
+    chess->menu.mnuAbout->trigger();
     frmAboutChess* about = app->AboutChess.get();
     [&] { QVERIFY(about && QTest::qWaitForWindowExposed(about)); }();
     return *about;

@@ -8,6 +8,7 @@
 #include "platform/twips.h"
 #include "testkit.h"
 #include "ui/board/frmchess.h"
+#include "ui/chat/chatpane.h"
 #include "ui/moves/frmtoolwindow.h"
 #include "ui/startup/frminstructions.h"
 
@@ -95,7 +96,7 @@ void tst_Instructions::noFileSaysWhereItLooked()
         QVERIFY(QDir(dir->path()).mkdir("tavlo.txt"));
     }
     frmToolWindow& tool = app->ToolWindow.load();
-    chess->mnuInstructions->trigger(); // what F1 does
+    chess->menu.mnuInstructions->trigger(); // what F1 does
     QVERIFY(!app->Instructions.loaded());
     QVERIFY(chess->isEnabled());
     QVERIFY(tool.isEnabled());
@@ -152,7 +153,7 @@ void tst_Instructions::installedCopyOpens()
     const QString want = qEnvironmentVariable("TAVLO_EXPECT_INSTRUCTIONS");
     if (want.isEmpty()) QSKIP("run by foundWhereInstalled");
     QVERIFY(QDir::setCurrent(oldCwd)); // the folder the copy was started in
-    chess->mnuInstructions->trigger();
+    chess->menu.mnuInstructions->trigger();
     QVERIFY(rec.boxes.isEmpty());
     QVERIFY(app->Instructions.loaded());
     QCOMPARE(app->Instructions.get()->textbox->Text(), want);
@@ -178,7 +179,7 @@ void tst_Instructions::textHoldsEveryLineWithCrLf()
     QFETCH(QString, text);
     writeFile(file);
     QVERIFY(QTest::qWaitForWindowActive(chess));
-    QTest::keyClick(chess->txtIn, Qt::Key_F1);
+    QTest::keyClick(chess->chat->txtIn, Qt::Key_F1);
     QVERIFY(app->Instructions.loaded());
     frmInstructions* ins = app->Instructions.get();
     QVERIFY(ins->isVisible());
@@ -189,7 +190,7 @@ void tst_Instructions::textHoldsEveryLineWithCrLf()
     ins->close();
     QVERIFY(!app->Instructions.loaded());
     writeFile("Changed\r\n");
-    chess->mnuInstructions_Click();
+    chess->menu.mnuInstructions->trigger();
     QCOMPARE(app->Instructions.get()->textbox->Text(), QString("Changed\r\n"));
 }
 
@@ -216,7 +217,7 @@ void tst_Instructions::oddFilesAreReadBounded()
     } else {
         QVERIFY(testkit::makeOddFile(file, odd, 1LL << 30));
     }
-    chess->mnuInstructions_Click();
+    chess->menu.mnuInstructions->trigger();
     QCOMPARE(app->Instructions.loaded(), opens);
     QCOMPARE(chess->isEnabled(), !opens);
     // Shown is what was read, up to the bound: a sparse file's zero bytes
@@ -249,7 +250,7 @@ void tst_Instructions::otherWindowsWaitAndOnTopFollowsTheMenu()
     frmToolWindow& tool = app->ToolWindow.load();
     tool.mnuAlways->setChecked(always);
 
-    chess->mnuInstructions_Click();
+    chess->menu.mnuInstructions->trigger();
     frmInstructions* ins = app->Instructions.get();
     QVERIFY(ins);
     QVERIFY(!chess->isEnabled());
@@ -258,7 +259,7 @@ void tst_Instructions::otherWindowsWaitAndOnTopFollowsTheMenu()
     QVERIFY(!tool.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     // The board, the menus and the chat entry wait with the window.
     QVERIFY(!chess->view->square(12)->isEnabled());
-    QVERIFY(!chess->txtIn->isEnabled());
+    QVERIFY(!chess->chat->txtIn->isEnabled());
 
     if (byEsc) {
         QVERIFY(QTest::qWaitForWindowActive(ins));
@@ -277,7 +278,7 @@ void tst_Instructions::otherWindowsWaitAndOnTopFollowsTheMenu()
 void tst_Instructions::windowLayoutAndResize()
 {
     writeFile("Hello\r\n");
-    chess->mnuInstructions_Click();
+    chess->menu.mnuInstructions->trigger();
     frmInstructions* ins = app->Instructions.get();
     QVERIFY(QTest::qWaitForWindowExposed(ins));
     QCOMPARE(ins->size(), twips::size(7095, 6255));
@@ -300,7 +301,7 @@ void tst_Instructions::windowLayoutAndResize()
 void tst_Instructions::closingAfterTheProgramEndedIsHarmless()
 {
     writeFile("Hello\r\n");
-    chess->mnuInstructions_Click();
+    chess->menu.mnuInstructions->trigger();
     QVERIFY(app->Instructions.loaded());
     app->End();
     QVERIFY(rec.ended);
@@ -340,7 +341,7 @@ void tst_Instructions::shippedInstructions()
 
     // Opened from the current folder, it shows exactly its own lines.
     writeFile(bytes);
-    chess->mnuInstructions_Click();
+    chess->menu.mnuInstructions->trigger();
     QCOMPARE(app->Instructions.get()->textbox->Text(), text);
 }
 

@@ -60,8 +60,8 @@ void tst_Wayland::splashGoesAndTheGameIsPlayable()
     for (Tavlo* t : {&host, &guest}) QVERIFY(QTest::qWaitForWindowExposed(t->Chess.get()));
 
     // A move of the host's reaches the guest's board.
-    host.Chess.get()->mnuPlaySounds->setChecked(false);
-    guest.Chess.get()->mnuPlaySounds->setChecked(false);
+    host.Chess.get()->menu.mnuPlaySounds->setChecked(false);
+    guest.Chess.get()->menu.mnuPlaySounds->setChecked(false);
     testkit::drag(*host.Chess.get(), 52, 36);
     QCOMPARE(host.Chess.get()->codeOf(36), 1);
     QTRY_COMPARE(guest.Chess.get()->codeOf(36), 1);
