@@ -13,6 +13,7 @@
 #include "ui/moves/frmcoords.h"
 #include "ui/moves/frmtoolwindow.h"
 #include "ui/moves/keyboardplay.h"
+#include "ui/moves/lookback.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -137,6 +138,8 @@ void frmChess::buildMenus()
 
     mnuMisc = bar->addMenu(QStringLiteral("M&isc"));
     mnuShowLast = item(mnuMisc, "&Show Last Move", &frmChess::mnuShowLast_Click, Qt::CTRL | Qt::Key_S);
+    // Take Back Move, and the Alt keys that look back through the game.
+    lookBack = new LookBack(app_, *this, *mnuMisc);
 
     mnuHelp = bar->addMenu(QStringLiteral("&Help"));
     mnuInstructions = item(mnuHelp, "&Instructions", &frmChess::mnuInstructions_Click, Qt::Key_F1);

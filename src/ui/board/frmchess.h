@@ -32,6 +32,7 @@ class BoardModel;
 class BoardView;
 class ChatEntry;
 class KeyboardPlay;
+class LookBack;
 class QAction;
 class QMenu;
 class QKeyEvent;
@@ -61,6 +62,8 @@ public:
     CommonDialog cd;
     // The board played from the keyboard (ui/moves/keyboardplay.h).
     KeyboardPlay* keyboard = nullptr;
+    // Looking back through the game and taking a line back (ui/moves/lookback.h).
+    LookBack* lookBack = nullptr;
 
     QMenu* mnuGame = nullptr;
     QAction* mnuOpenGame = nullptr;
