@@ -66,10 +66,10 @@ void LookBack::live()
 {
     if (!active()) return;
     shown_ = -1;
+    holdBoardActs(false);
     window_.view->setModel(app_.board);
     setSuffix(QString());
     if (list_ && list_->count() > 0) list_->select(list_->count() - 1);
-    takeBack_->setEnabled(app_.game.history().canTakeBack());
 }
 
 void LookBack::showRow(int row)
@@ -99,7 +99,7 @@ void LookBack::show(qint64 stop)
         // A piece in the keyboard's hand goes back: the board takes none now.
         window_.keyboard->putBack();
         window_.view->setModel(past_);
-        takeBack_->setEnabled(false);
+        holdBoardActs(true);
     }
     shown_ = stop;
     const History::Stop& s = h.at(stop);
@@ -109,6 +109,15 @@ void LookBack::show(qint64 stop)
         past_.setColour(i, squares.at(i).white);
     }
     refresh();
+}
+
+// What would set the board afresh and tell the peer waits for the live game
+// too, as the drags and keys do.
+void LookBack::holdBoardActs(bool held)
+{
+    for (QAction* a : {window_.mnuOpenGame, window_.mnuNewChess, window_.mnuNewCheckers, window_.mnuClear})
+        a->setEnabled(!held);
+    takeBack_->setEnabled(!held && app_.game.history().canTakeBack());
 }
 
 void LookBack::historyChanged()

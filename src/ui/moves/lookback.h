@@ -7,9 +7,10 @@
 // click on a line of the tool window's history shows the board after it,
 // a double click the live game again. While a past board shows, the caption
 // ends in " — move 12 of 30" and that line is selected; the board takes no
-// drag, no key and no change, so nothing is sent. The live game goes on
-// underneath: the peer's moves land on the game's own board, are counted in
-// the caption and show at Alt+End.
+// drag, no key, no change and no new game, clear or opened game, so nothing
+// of the board is sent. The live game goes on underneath: the peer's moves
+// land on the game's own board, are counted in the caption and show at
+// Alt+End.
 //
 // Misc ▸ Take Back Move (Ctrl+T) takes the newest line back (Game::takeBack).
 
@@ -58,6 +59,7 @@ private:
     int rowOf(qint64 stop) const;
     QString suffixFor(qint64 stop) const;
     void setSuffix(const QString& suffix);
+    void holdBoardActs(bool held);
 
     Desk& app_;
     frmChess& window_;

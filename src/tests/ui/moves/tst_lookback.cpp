@@ -145,7 +145,8 @@ void tst_LookBack::stepAndClick()
     QCOMPARE(testkit::boardOf(g), live);
     QCOMPARE(listOf(h).count(), 4);
     QCOMPARE(listOf(g).count(), 4);
-    QVERIFY(!hc.lookBack->takeBackAction()->isEnabled());
+    for (QAction* a : {hc.lookBack->takeBackAction(), hc.mnuNewChess, hc.mnuClear, hc.mnuOpenGame})
+        QVERIFY(!a->isEnabled());
 
     // A double click goes back to the live game.
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, second);
@@ -153,7 +154,8 @@ void tst_LookBack::stepAndClick()
     QVERIFY(!caption::of(&hc).contains(QString::fromUtf8(" — ")));
     QCOMPARE(drawn(hc), stops.at(4));
     QCOMPARE(listOf(h).currentRow(), 3);
-    QVERIFY(hc.lookBack->takeBackAction()->isEnabled());
+    for (QAction* a : {hc.lookBack->takeBackAction(), hc.mnuNewChess, hc.mnuClear, hc.mnuOpenGame})
+        QVERIFY(a->isEnabled());
 }
 
 // The peer's move, chat line and board load reach the live game while the
