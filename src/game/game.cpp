@@ -6,6 +6,15 @@
 
 namespace {
 QString pieceName(int code) { return names::PieceNameOfTag(QString::number(code)); }
+
+// The same pieces on the same squares; an empty square's colour, which a
+// board load does not set, is left out.
+bool samePieces(const QList<protocol::Square>& a, const QList<protocol::Square>& b)
+{
+    for (int i = 0; i < protocol::BoardSquares; ++i)
+        if (a.at(i).code != b.at(i).code || (a.at(i).code != 0 && a.at(i).white != b.at(i).white)) return false;
+    return true;
+}
 } // namespace
 
 Game::Game(PeerLink& link, QObject* parent) : QObject(parent), link_(link)
@@ -51,10 +60,30 @@ QString Game::clockText() const
 
 // ---- history lines ----------------------------------------------------------
 
-void Game::addHistLine(const QString& line)
+void Game::addHistLine(const QString& what, qsizetype words)
 {
-    lastHistoryLine_ = line;
+    const QString line = Mover + ": " + what;
+    history_.add(line, Mover.size() + 2, words < 0 ? what.size() : words, board_);
     emit historyLine(line);
+}
+
+void Game::beforeChange()
+{
+    if (history_.isEmpty()) history_.begin(History::Start::First, board_);
+}
+
+// A board load that puts back the pieces as they stood before the newest
+// line is that line taken back (a copy of Tavlo takes back so, and a plain
+// peer's load of that board means no less): the line goes, and no stretch
+// starts, on both sides alike, so the two histories read the same.
+void Game::loaded()
+{
+    if (history_.canTakeBack() && samePieces(history_.at(history_.newest() - 1).board(), board_.squares())) {
+        history_.dropNewest();
+        emit historyLineTakenBack();
+    } else {
+        history_.begin(History::Start::Loaded, board_);
+    }
 }
 
 void Game::moveOnBoard(int from, int to)
@@ -63,8 +92,8 @@ void Game::moveOnBoard(int from, int to)
     // An empty square dragged onto an empty square moved nothing. The line
     // names what arrived, before any promotion.
     if (arrived.code == 0) return;
-    addHistLine(Mover + ": " + names::SquareName(from) + " - " + names::SquareName(to) + " (" +
-                names::PieceColorName(arrived) + ")");
+    const QString squares = names::SquareName(from) + " - " + names::SquareName(to);
+    addHistLine(squares + " (" + names::PieceColorName(arrived) + ")", squares.size());
 }
 
 QString Game::PieceColorName(int square) const { return names::PieceColorName(board_.at(square)); }
@@ -77,13 +106,12 @@ QString Game::OldPieceColorName() const
 
 void Game::changeToHist(int square)
 {
-    addHistLine(Mover + ": " + names::SquareName(square) + " (" + OldPieceColorName() + " to " +
-                PieceColorName(square) + ")");
+    addHistLine(names::SquareName(square) + " (" + OldPieceColorName() + " to " + PieceColorName(square) + ")");
 }
 
 void Game::trashToHist(int square)
 {
-    addHistLine(Mover + ": trashed " + names::SquareName(square) + " (" + OldPieceColorName() + ")");
+    addHistLine("trashed " + names::SquareName(square) + " (" + OldPieceColorName() + ")");
 }
 
 // ---- the player's acts ----------------------------------------------------
@@ -91,6 +119,7 @@ void Game::trashToHist(int square)
 bool Game::drop(int from, int to)
 {
     if (board_.codeOf(to) != 0) return false;
+    beforeChange();
     Mover = MyNick;
     moveOnBoard(from, to);
     link_.sendMove(from, to);
@@ -101,23 +130,27 @@ bool Game::drop(int from, int to)
 
 void Game::changeSquare(int square, int piece, bool white)
 {
+    beforeChange();
     board_.place(square, piece, white);
     link_.sendChange(square, piece, white ? 0xFFFFFF : 0);
     Mover = MyNick;
     changeToHist(square);
 }
 
+// The line is kept with the board after it: the square empties first.
 void Game::trash(int square)
 {
+    beforeChange();
     Mover = MyNick;
-    trashToHist(square);
     board_.empty(square);
+    trashToHist(square);
     link_.sendRemoval(square);
 }
 
 // The sound first, then the board and the clock start afresh.
 void Game::newBoard(Kind kind)
 {
+    beforeChange();
     emit sound(Sound::NewGame);
     emit historyCleared();
     board_.emptyAll();
@@ -125,6 +158,7 @@ void Game::newBoard(Kind kind)
         board_.setUpChess();
     else
         board_.setUpCheckers();
+    history_.begin(History::Start::NewGame, board_);
     resetClock();
 }
 
@@ -143,12 +177,16 @@ void Game::clear()
 {
     emit sound(Sound::NewGame);
     link_.sendClear();
+    beforeChange();
     board_.clearAll();
+    history_.begin(History::Start::Cleared, board_);
 }
 
 void Game::openBoard(const QList<protocol::Square>& squares, const QByteArray& line)
 {
+    beforeChange();
     board_.replaceAll(squares);
+    loaded();
     link_.sendBoardLoad(line);
 }
 
@@ -205,6 +243,21 @@ void Game::passTurn()
     link_.sendHandTurn();
 }
 
+bool Game::takeBack()
+{
+    if (!history_.canTakeBack()) return false;
+    const QString what = history_.at(history_.newest()).what();
+    history_.dropNewest();
+    const QList<protocol::Square> squares = history_.at(history_.newest()).board();
+    board_.replaceAll(squares);
+    emit historyLineTakenBack();
+    // The board first, each message in its own write; the chat line is the
+    // one the chat entry would send.
+    link_.sendBoardLoad(protocol::lettersFor(squares));
+    say(MyNick + " took back " + what);
+    return true;
+}
+
 // ---- the peer's messages ----------------------------------------------------
 // Each repeats here what the peer's act did on its own board, headed by the
 // peer's nickname, and sends nothing back.
@@ -246,6 +299,7 @@ void Game::peerNamed(const QString& nick)
 
 void Game::peerMoved(int from, int to, bool sounded)
 {
+    beforeChange();
     if (sounded) emit sound(Sound::Move);
     Mover = OpNick;
     moveOnBoard(from, to);
@@ -256,31 +310,37 @@ void Game::peerMoved(int from, int to, bool sounded)
 // A change or a removal is told in the words of its history line.
 void Game::peerRemoved(int square)
 {
+    beforeChange();
     OldPiece = oldPieceOf(square);
     board_.empty(square);
     Mover = OpNick;
     trashToHist(square);
-    emit notice(lastHistoryLine_);
+    emit notice(history_.lastLine());
 }
 
 void Game::peerChanged(int square, int piece, long colour)
 {
+    beforeChange();
     OldPiece = oldPieceOf(square);
     board_.place(square, piece, colour == 0xFFFFFF);
     Mover = OpNick;
     changeToHist(square);
-    emit notice(lastHistoryLine_);
+    emit notice(history_.lastLine());
 }
 
 void Game::peerCleared()
 {
     emit sound(Sound::NewGame);
+    beforeChange();
     board_.clearAll();
+    history_.begin(History::Start::Cleared, board_);
 }
 
 void Game::peerLoadedBoard(const QList<protocol::Square>& squares)
 {
+    beforeChange();
     board_.replaceAll(squares);
+    loaded();
     emit sound(Sound::NewGame);
 }
 
@@ -288,7 +348,9 @@ void Game::peerLoadedBoard(const QList<protocol::Square>& squares)
 // chat line, with the line that says why the board changed.
 void Game::healed(const QList<protocol::Square>& squares)
 {
+    beforeChange();
     board_.replaceAll(squares);
+    history_.begin(History::Start::Healed, board_);
     emit sound(HealSound);
 }
 

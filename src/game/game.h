@@ -7,9 +7,11 @@
 // the board or talks to the peer by itself. Needs Qt Core alone.
 //
 // Both copies build each history line from their own board, headed by the
-// one who acted (`Mover`), so the two lists read alike.
+// one who acted (`Mover`), so the two lists read alike. The game keeps its
+// lines, each with the board after it (game/history.h).
 
 #include "game/boardmodel.h"
+#include "game/history.h"
 #include "game/sound.h"
 #include "wire/protocol.h"
 
@@ -26,6 +28,7 @@ public:
 
     BoardModel& board() { return board_; }
     const BoardModel& board() const { return board_; }
+    const History& history() const { return history_; }
 
     enum class Kind { Chess, Checkers };
 
@@ -71,6 +74,13 @@ public:
     void toggleTurn();
     void claimTurn();
     void passTurn();
+    // Puts both boards back as they stood before the newest history line,
+    // whoever made it: the board goes as a board load, so that any peer
+    // follows, and a chat line says what was taken back. The line leaves
+    // the history, so the next take back reaches the line before it, down
+    // to the start of its stretch. False, and nothing done, when the newest
+    // stop starts a stretch.
+    bool takeBack();
 
     // ---- the peer's messages ------------------------------------------------
     void peerTookTurn() { board_.setTurn(Side::Peer); }
@@ -97,6 +107,8 @@ signals:
     void sound(Sound sound);
     void historyLine(const QString& line);
     void historyCleared();
+    // The newest history line was taken back, here or by the peer.
+    void historyLineTakenBack();
     // A line for the chat log, and the player's "/clear" of this copy's log.
     void logLine(const QString& line);
     void logCleared();
@@ -110,11 +122,17 @@ signals:
 private:
     void newBoard(Kind kind);
     void moveOnBoard(int from, int to);
-    void addHistLine(const QString& line);
+    // The line is the mover's name, then `what`; its first `words`
+    // characters (all of it when negative) are what a take back names.
+    void addHistLine(const QString& what, qsizetype words = -1);
+    // Before the board first changes, the history learns where it started.
+    void beforeChange();
+    // A whole board was put on: a new stretch, or the newest line taken back.
+    void loaded();
     void changeToHist(int square);
     void trashToHist(int square);
 
     PeerLink& link_;
     BoardModel board_;
-    QString lastHistoryLine_;
+    History history_;
 };

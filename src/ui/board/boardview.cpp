@@ -7,7 +7,7 @@
 #include "ui/board/glyphs.h"
 #include "ui/board/squarecolors.h"
 
-BoardView::BoardView(const BoardModel& model, QWidget* client) : QObject(client), model_(model)
+BoardView::BoardView(const BoardModel& model, QWidget* client) : QObject(client), model_(&model)
 {
     for (int i = 0; i < 64; ++i) {
         auto* sq = new PictureBox(client, PictureBox::Border::Sunken);
@@ -66,9 +66,9 @@ QPoint BoardView::twipsAt(int i, QPoint global) const
 void BoardView::redraw(int i)
 {
     PictureBox& sq = *squ_[size_t(i)];
-    const int code = model_.codeOf(i);
+    const int code = model_->codeOf(i);
     if (glyphs::Glyph g = glyphs::forCode(code))
-        g(sq, model_.whiteAt(i) ? 1 : 0);
+        g(sq, model_->whiteAt(i) ? 1 : 0);
     else
         sq.Cls();
 }
@@ -107,4 +107,12 @@ void BoardView::recolour()
         squ_[size_t(i)]->setBackColor(c);
         redraw(i);
     }
+}
+
+void BoardView::setModel(const BoardModel& model)
+{
+    disconnect(model_, &BoardModel::squareChanged, this, &BoardView::redraw);
+    model_ = &model;
+    connect(model_, &BoardModel::squareChanged, this, &BoardView::redraw);
+    for (int i = 0; i < 64; ++i) redraw(i);
 }

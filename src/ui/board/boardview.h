@@ -54,12 +54,15 @@ public:
     // The desktop's style changed: the squares take its colours, and what
     // stands on them is drawn again.
     void recolour();
+    // Draws another model from now on, every square at once (a past board
+    // while the player looks back, then the live one again).
+    void setModel(const BoardModel& model);
 
 signals:
     void mouseDown(int i, Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint twipsPos);
     void mouseMove(int i, Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, QPoint twipsPos);
 
 private:
-    const BoardModel& model_;
+    const BoardModel* model_;
     std::array<PictureBox*, 64> squ_{};
 };

@@ -13,6 +13,7 @@
 #include "ui/moves/frmcoords.h"
 #include "ui/moves/frmtoolwindow.h"
 #include "ui/moves/keyboardplay.h"
+#include "ui/moves/lookback.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -79,6 +80,8 @@ void frmChess::connectMenus()
     on(menu.mnuWakeUp, [this] { announce(Word::WakeUp); });
     on(menu.mnuIWin, [this] { announce(Word::IWin); });
     on(menu.mnuShowLast, &frmChess::mnuShowLast_Click);
+    // Take Back Move, and the Alt keys that look back through the game.
+    lookBack = new LookBack(app_, *this, *menu.mnuMisc);
     on(menu.mnuInstructions, &frmChess::mnuInstructions_Click);
     on(menu.mnuAbout, &frmChess::mnuAbout_Click);
 }

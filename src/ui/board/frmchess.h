@@ -33,6 +33,7 @@ class BoardView;
 class ChatPane;
 class CoordRim;
 class KeyboardPlay;
+class LookBack;
 class QKeyEvent;
 
 class frmChess : public QMainWindow {
@@ -53,6 +54,8 @@ public:
     ChatPane* chat = nullptr;
     // The board played from the keyboard (ui/moves/keyboardplay.h).
     KeyboardPlay* keyboard = nullptr;
+    // Looking back through the game and taking a line back (ui/moves/lookback.h).
+    LookBack* lookBack = nullptr;
     MainMenu menu;
     // Its file dialogs: games, and the chat.
     CommonDialog OpenSave;

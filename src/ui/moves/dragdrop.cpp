@@ -13,6 +13,7 @@
 #include "ui/desk.h"
 #include "ui/moves/dragicon.h"
 #include "ui/moves/frmtoolwindow.h"
+#include "ui/moves/lookback.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -66,6 +67,8 @@ bool frmChess::dragEvent(QEvent* event)
         if (me->button() != Qt::LeftButton) return false;
         const int place = placeUnder(*this, me->globalPosition().toPoint());
         if (!isSquare(place)) return false;
+        // A past board on show takes no drag.
+        if (lookBack->active()) return true;
         // Any square can be dragged, empty or not; nothing else runs on the press.
         dragSource_ = place;
         dragOver_ = Nowhere;
@@ -116,13 +119,15 @@ bool frmChess::dragEvent(QEvent* event)
 void frmChess::squ_MouseDown(int index, Qt::MouseButton button, Qt::KeyboardModifiers, QPoint pos)
 {
     // The left button starts a drag, which dragEvent has already done.
+    // Nothing is sent while a past board shows.
+    if (lookBack->active()) return;
     if (button == Qt::RightButton) OpenChangeDialog(index, pos);
     if (button == Qt::MiddleButton) TurnToggle();
 }
 
 void frmChess::Form_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, QPoint)
 {
-    if (button == Qt::MiddleButton) TurnToggle();
+    if (button == Qt::MiddleButton && !lookBack->active()) TurnToggle();
 }
 
 void frmChess::TurnToggle() { app_.game.toggleTurn(); }
@@ -130,7 +135,7 @@ void frmChess::TurnToggle() { app_.game.toggleTurn(); }
 void frmChess::squ_MouseMove(int index, Qt::MouseButtons, Qt::KeyboardModifiers, QPoint)
 {
     if (dragSource_ >= 0) return;
-    caption::set(this, "Tavlo - " + app_.game.MyNick + " (" + names::SquareName(index) + ")");
+    caption::set(this, "Tavlo - " + app_.game.MyNick + " (" + names::SquareName(index) + ")" + lookBack->suffix());
 }
 
 void frmChess::squ_DragOver(int index, int source, QPoint, int state)
@@ -160,5 +165,7 @@ void frmChess::Form_DragOver(int, QPoint, int)
 
 void frmChess::squ_DragDrop(int index, int source, QPoint)
 {
+    // A drag under way when the player looked back lands nowhere.
+    if (lookBack->active()) return;
     if (app_.game.drop(source, index)) chat->focus();
 }

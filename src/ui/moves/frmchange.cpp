@@ -6,6 +6,7 @@
 #include "ui/board/frmchess.h"
 #include "ui/board/mdlchess.h"
 #include "ui/desk.h"
+#include "ui/moves/lookback.h"
 
 #include <QFont>
 
@@ -139,6 +140,8 @@ void frmChange::cmdCancel_Click()
 
 void frmChess::OpenChangeDialog(int index, QPoint pos)
 {
+    // A past board on show takes no change.
+    if (lookBack->active()) return;
     app_.game.OldPiece = app_.game.oldPieceOf(index);
 
     frmChange& dlg = app_.Change.load();

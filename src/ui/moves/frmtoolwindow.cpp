@@ -10,6 +10,7 @@
 #include "ui/board/frmchess.h"
 #include "ui/connect/frmcontrol.h"
 #include "ui/desk.h"
+#include "ui/moves/lookback.h"
 #include "ui/startup/tintwell.h"
 
 #include <QAction>
@@ -125,6 +126,9 @@ frmToolWindow::frmToolWindow(Desk& app)
     connect(&game, &Game::nicknamesChanged, this, [this] { ShowNicknames(app_.game.MyNick, app_.game.OpNick); });
     connect(&game, &Game::historyLine, this, &frmToolWindow::AppendHistory);
     connect(&game, &Game::historyCleared, this, &frmToolWindow::ClearHistory);
+    connect(&game, &Game::historyLineTakenBack, lstHist, &HistoryList::removeLast);
+    // A click on a line shows the board after it.
+    if (frmChess* chess = app_.Chess.get(); chess && chess->lookBack) chess->lookBack->attach(lstHist);
 }
 
 void frmToolWindow::Form_Load()

@@ -34,6 +34,13 @@ void HistoryList::Lines::clear()
     endResetModel();
 }
 
+void HistoryList::Lines::removeLast()
+{
+    beginRemoveRows(QModelIndex(), int(lines.size()) - 1, int(lines.size()) - 1);
+    lines.removeLast();
+    endRemoveRows();
+}
+
 HistoryList::HistoryList(QWidget* parent) : QAbstractItemView(parent)
 {
     static const bool readable = (QAccessible::installFactory(historyaccessible::factory), true);
@@ -80,6 +87,32 @@ void HistoryList::clear()
 {
     model_.clear();
     shownCurrent_ = -1;
+}
+
+void HistoryList::removeLast()
+{
+    if (count() == 0) return;
+    model_.removeLast();
+    shownCurrent_ = -1;
+    viewport()->update();
+    if (count() == 0) return;
+    {
+        const QSignalBlocker quiet(selectionModel());
+        selectionModel()->setCurrentIndex(model_.index(count() - 1), QItemSelectionModel::ClearAndSelect);
+    }
+    if (showPending_) return;
+    showPending_ = true;
+    QTimer::singleShot(0, this, &HistoryList::showNewest);
+}
+
+void HistoryList::select(int row)
+{
+    if (row < 0 || row >= count()) {
+        selectionModel()->clear();
+        return;
+    }
+    selectionModel()->setCurrentIndex(model_.index(row), QItemSelectionModel::ClearAndSelect);
+    scrollTo(model_.index(row));
 }
 
 int HistoryList::rowHeight() const

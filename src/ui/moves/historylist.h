@@ -26,6 +26,11 @@ public:
     // to it on the next turn of the event loop, once for however many came.
     void append(const QString& line);
     void clear();
+    // Takes the newest line away (a line taken back) and makes the one
+    // before it the current one.
+    void removeLast();
+    // Makes a row the current one and scrolls to it; -1 selects none.
+    void select(int row);
 
     QRect visualRect(const QModelIndex& index) const override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
@@ -52,6 +57,7 @@ private:
         QVariant data(const QModelIndex& index, int role) const override;
         void append(const QString& line);
         void clear();
+        void removeLast();
     };
 
     int rowHeight() const;

@@ -5,6 +5,7 @@
 #include "ui/board/boardview.h"
 #include "ui/board/frmchess.h"
 #include "ui/chat/chatpane.h"
+#include "ui/moves/lookback.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -105,6 +106,8 @@ void KeyboardPlay::moveFocus(int dCol, int dRow)
 
 void KeyboardPlay::pickOrDrop()
 {
+    // A past board on show takes no move.
+    if (board_.lookBack->active()) return;
     if (held_ < 0) {
         // Only a piece is worth picking up from the keyboard; the mouse may
         // drag an empty square, which moves nothing.
