@@ -13,6 +13,7 @@
 #include "ui/moves/frmcoords.h"
 #include "ui/moves/frmtoolwindow.h"
 #include "ui/moves/keyboardplay.h"
+#include "ui/remembered.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -121,11 +122,13 @@ void frmChess::buildMenus()
     mnuSaveChat = item(mnuGame, "Sa&ve Chat...", &frmChess::mnuSaveChat_Click);
     mnuGame->addSeparator();
     mnuPlaySounds = checkItem(mnuGame, "&Play Sounds", &frmChess::mnuPlaySounds_Click);
+    app_.remembered().keepSwitch(mnuPlaySounds, Remembered::PlaySoundsKey);
     mnuGame->addSeparator();
     mnuQuit = item(mnuGame, "&Quit", &frmChess::mnuQuit_Click);
 
     mnuMessage = bar->addMenu(QStringLiteral("&Message"));
     mnuAcceptMessages = checkItem(mnuMessage, "&Accept Messages", &frmChess::mnuAcceptMessages_Click);
+    app_.remembered().keepSwitch(mnuAcceptMessages, Remembered::AcceptMessagesKey);
     mnuMessage->addSeparator();
     mnuSend = mnuMessage->addMenu(QStringLiteral("&Send Message"));
     mnuCheck = item(mnuSend, "&Check", &frmChess::mnuCheck_Click, Qt::CTRL | Qt::Key_C);
@@ -146,8 +149,9 @@ void frmChess::buildMenus()
 
 void frmChess::Form_Load()
 {
-    // Centred before the tool window loads: it places itself against our edge.
-    placement::centreOnScreen(this);
+    // Where it stood last time, or centred, before the tool window loads: it
+    // places itself against our edge.
+    if (!app_.remembered().restorePlace(*this, Remembered::MainWindowKey)) placement::centreOnScreen(this);
     app_.board.reset();
     app_.board.setUpChess();
     cmdDefault->move(twips::px(-10000), cmdDefault->y());
@@ -155,6 +159,7 @@ void frmChess::Form_Load()
     const bool guest = app_.Control.loaded() && app_.Control.get()->role == Role::Guest;
     frmToolWindow& tool = app_.ToolWindow.load();
     tool.ShowSides(guest);
+    app_.remembered().restorePlace(tool, Remembered::ToolWindowKey);
     tool.show();
 
     OpenSave.InitDir = QCoreApplication::applicationDirPath();
@@ -167,8 +172,10 @@ void frmChess::Form_Activate()
     Activated = true;
 
     frmToolWindow& tool = app_.ToolWindow.load();
-    move(x() - tool.frameGeometry().width() / 2, y());
-    tool.move(frameGeometry().right() + 1, frameGeometry().top());
+    if (!app_.remembered().restorePlace(*this, Remembered::MainWindowKey))
+        move(x() - tool.frameGeometry().width() / 2, y());
+    if (!app_.remembered().restorePlace(tool, Remembered::ToolWindowKey))
+        tool.move(frameGeometry().right() + 1, frameGeometry().top());
 
     // From now on each co-ordinate button's tag holds how far it travels
     // between the corner and its home, and the buttons start in the corner.
