@@ -5,7 +5,8 @@
 int main(int argc, char** argv)
 {
     QApplication qapp(argc, argv);
-    Tavlo tavlo;
+    // The player's choices are kept in the desktop's usual place.
+    Tavlo tavlo(protocol::GamePort, std::make_unique<Remembered>());
     tavlo.Start();
     return qapp.exec();
 }

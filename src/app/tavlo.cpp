@@ -1,6 +1,12 @@
 #include "app/tavlo.h"
 
-Tavlo::Tavlo(quint16 listenPort, QObject* parent) : Desk(ui_, game_, session_, listenPort, parent) { hearPeer(); }
+Tavlo::Tavlo(quint16 listenPort, QObject* parent) : Tavlo(listenPort, nullptr, parent) {}
+
+Tavlo::Tavlo(quint16 listenPort, std::unique_ptr<Remembered> memory, QObject* parent)
+    : Desk(ui_, game_, session_, listenPort, std::move(memory), parent)
+{
+    hearPeer();
+}
 
 Tavlo::~Tavlo()
 {

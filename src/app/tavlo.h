@@ -8,6 +8,7 @@
 #include "net/peersession.h"
 #include "platform/uihooks.h"
 #include "ui/desk.h"
+#include "ui/remembered.h"
 #include "wire/protocol.h"
 
 // The parts the desk is built on, made before it and gone after it.
@@ -21,7 +22,11 @@ struct TavloParts {
 
 class Tavlo : private TavloParts, public Desk {
 public:
+    // A copy that starts from the defaults and keeps nothing beyond its run
+    // (the tests, the fuzzers)...
     explicit Tavlo(quint16 port = protocol::GamePort, QObject* parent = nullptr);
+    // ...and one that keeps the player's choices in `memory`.
+    Tavlo(quint16 port, std::unique_ptr<Remembered> memory, QObject* parent = nullptr);
     ~Tavlo() override;
 
 private:

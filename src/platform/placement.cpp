@@ -4,6 +4,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace placement {
 
 void centreOnScreen(QWidget* window)
@@ -14,6 +16,16 @@ void centreOnScreen(QWidget* window)
     QRect r(QPoint(), window->frameGeometry().size().expandedTo(window->size()));
     r.moveCenter(screen->availableGeometry().center());
     window->move(r.topLeft());
+}
+
+bool onScreen(const QRect& frame)
+{
+    // A few pixels below the edge: inside the title bar, not on the border.
+    constexpr int IntoTitleBar = 8;
+    const QPoint grip(frame.center().x(), frame.top() + IntoTitleBar);
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(),
+                       [grip](const QScreen* s) { return s->availableGeometry().contains(grip); });
 }
 
 } // namespace placement

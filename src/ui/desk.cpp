@@ -10,14 +10,17 @@
 #include "ui/moves/frmcoords.h"
 #include "ui/moves/frmshowmove.h"
 #include "ui/moves/frmtoolwindow.h"
+#include "ui/remembered.h"
 #include "ui/startup/frmaboutchess.h"
 #include "ui/startup/frmauthor.h"
 #include "ui/startup/frminstructions.h"
 #include "ui/startup/frmsplash.h"
 
-Desk::Desk(UiHooks& hooks, Game& theGame, PeerSession& theSession, quint16 listenPort, QObject* parent)
+Desk::Desk(UiHooks& hooks, Game& theGame, PeerSession& theSession, quint16 listenPort,
+           std::unique_ptr<Remembered> memory, QObject* parent)
     : QObject(parent), player_(std::make_unique<WavePlayer>(nullptr)), notifier_(std::make_unique<Notifier>(nullptr)),
-      ui(hooks), game(theGame), board(theGame.board()), session(theSession), port(listenPort)
+      remembered_(memory ? std::move(memory) : Remembered::forThisRunOnly()), ui(hooks), game(theGame),
+      board(theGame.board()), session(theSession), port(listenPort)
 {
     artwork::SetDesktopIdentity();
     CaretBlink::install();

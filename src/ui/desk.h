@@ -32,6 +32,7 @@ class frmAuthor;
 class Desk;
 class WavePlayer;
 class Notifier;
+class Remembered;
 
 // A window that is created on first use and runs its Form_Load then, the way
 // the windows refer to each other: asking for a window that is not loaded
@@ -76,9 +77,13 @@ class Desk : public QObject {
     // Made before the windows and gone after them.
     std::unique_ptr<WavePlayer> player_;
     std::unique_ptr<Notifier> notifier_;
+    std::unique_ptr<Remembered> remembered_;
 
 public:
-    Desk(UiHooks& hooks, Game& theGame, PeerSession& theSession, quint16 port, QObject* parent = nullptr);
+    // `memory` is what the copy keeps between runs; without one it keeps
+    // nothing beyond its own run (Remembered::forThisRunOnly).
+    Desk(UiHooks& hooks, Game& theGame, PeerSession& theSession, quint16 port,
+         std::unique_ptr<Remembered> memory = nullptr, QObject* parent = nullptr);
     ~Desk() override;
 
     // Program start: the splash window, which leads into the welcome window.
@@ -96,6 +101,8 @@ public:
     // at another window.
     WavePlayer& player() { return *player_; }
     Notifier& notifier() { return *notifier_; }
+    // What the player chose in earlier runs, and keeps for the next.
+    Remembered& remembered() { return *remembered_; }
 
     // The port the host listens on and the guest connects to; only tests
     // pass another one, so that they can run beside a real copy.

@@ -14,6 +14,7 @@
 #include "ui/moves/frmtoolwindow.h"
 #include "ui/moves/keyboardplay.h"
 #include "ui/moves/lookback.h"
+#include "ui/remembered.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -71,6 +72,8 @@ void frmChess::connectMenus()
     on(menu.mnuNewCheckers, [this] { StartNewGame(Game::Kind::Checkers); });
     on(menu.mnuClear, [this] { app_.game.clear(); });
     on(menu.mnuSaveChat, &frmChess::mnuSaveChat_Click);
+    app_.remembered().keepSwitch(menu.mnuPlaySounds, Remembered::PlaySoundsKey);
+    app_.remembered().keepSwitch(menu.mnuAcceptMessages, Remembered::AcceptMessagesKey);
     connect(menu.mnuPlaySounds, &QAction::toggled, this, [this](bool on) { app_.PlaySounds = on; });
     app_.PlaySounds = menu.mnuPlaySounds->isChecked();
     on(menu.mnuQuit, &frmChess::mnuQuit_Click);
@@ -88,8 +91,9 @@ void frmChess::connectMenus()
 
 void frmChess::Form_Load()
 {
-    // Centred before the tool window loads: it places itself against our edge.
-    placement::centreOnScreen(this);
+    // Where it stood last time, or centred, before the tool window loads: it
+    // places itself against our edge.
+    if (!app_.remembered().restorePlace(*this, Remembered::MainWindowKey)) placement::centreOnScreen(this);
     app_.board.reset();
     app_.board.setUpChess();
     chat->cmdDefault->move(twips::px(-10000), chat->cmdDefault->y());
@@ -97,6 +101,7 @@ void frmChess::Form_Load()
     const bool guest = app_.Control.loaded() && app_.Control.get()->role == Role::Guest;
     frmToolWindow& tool = app_.ToolWindow.load();
     tool.ShowSides(guest);
+    app_.remembered().restorePlace(tool, Remembered::ToolWindowKey);
     tool.show();
 
     OpenSave.InitDir = QCoreApplication::applicationDirPath();
@@ -109,8 +114,10 @@ void frmChess::Form_Activate()
     Activated = true;
 
     frmToolWindow& tool = app_.ToolWindow.load();
-    move(x() - tool.frameGeometry().width() / 2, y());
-    tool.move(frameGeometry().right() + 1, frameGeometry().top());
+    if (!app_.remembered().restorePlace(*this, Remembered::MainWindowKey))
+        move(x() - tool.frameGeometry().width() / 2, y());
+    if (!app_.remembered().restorePlace(tool, Remembered::ToolWindowKey))
+        tool.move(frameGeometry().right() + 1, frameGeometry().top());
 
     coords->gatherInCorner();
     app_.Coords.load();

@@ -7,6 +7,7 @@
 #include "ui/connect/frmwelcome.h"
 #include "ui/desk.h"
 #include "ui/moves/frmtoolwindow.h"
+#include "ui/remembered.h"
 #include "ui/startup/frmsplash.h"
 
 #include <QFontMetrics>
@@ -234,6 +235,8 @@ void frmControl::firstContact()
     app_.Chess->show();
     app_.session.sendNickname(Nick);
     app_.game.MyNick = Nick;
+    // Only a connection that came about is worth offering next time.
+    app_.remembered().gameOpened(role, Nick, HostIP);
     // A plain peer carries Latin-1 only: the nickname reaches it with a '?'
     // for each letter beyond, and the player is told rather than surprised.
     if (!app_.session.peerTakesUtf8()) {

@@ -6,6 +6,7 @@
 #include "ui/connect/frmcontrol.h"
 #include "ui/connect/hostpicker.h"
 #include "ui/desk.h"
+#include "ui/remembered.h"
 #include "ui/startup/frmsplash.h"
 
 #include <versioninfo.h>
@@ -60,9 +61,9 @@ frmWelcome::frmWelcome(Desk& app) : QDialog(nullptr), app_(app)
     connect(cmdGo, &QPushButton::clicked, this, &frmWelcome::cmdGo_Click);
     txtNick->installEventFilter(this);
     txtHost->installEventFilter(this);
-    // Hosts found on the network, offered on the Host box (none in tests
-    // that pick a free port).
-    if (app_.port) new HostPicker(*txtHost, app_.port);
+    // Hosts found on the network, and those connected to before, offered on
+    // the Host box (none in tests that pick a free port).
+    if (app_.port) (new HostPicker(*txtHost, app_.port))->offerRecent(app_.remembered().recentHosts());
 }
 
 void frmWelcome::setOuterHeight(int twipsHeight)
@@ -72,8 +73,15 @@ void frmWelcome::setOuterHeight(int twipsHeight)
 
 void frmWelcome::Form_Load()
 {
-    rdoGuest->setChecked(true);
-    rdoGuest_Click();
+    // As the player left it last time; the guest called "Me" the first time.
+    const Remembered& last = app_.remembered();
+    txtNick->setText(last.nickname());
+    const bool guest = last.role() == Role::Guest;
+    (guest ? rdoGuest : rdoHost)->setChecked(true);
+    if (guest)
+        rdoGuest_Click();
+    else
+        rdoHost_Click();
     lblCopy->setText("Build #" + QString::number(versioninfo::Revision));
     placement::centreOnScreen(this);
 }

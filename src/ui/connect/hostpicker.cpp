@@ -42,26 +42,42 @@ HostPicker::HostPicker(QLineEdit& box, quint16 port) : QObject(&box), box_(box)
     if (box.window()->isVisible()) search_->start();
 }
 
+void HostPicker::offerRecent(const QStringList& hosts)
+{
+    recent_ = hosts;
+    refresh();
+}
+
 void HostPicker::refresh()
 {
     list_->clear();
-    for (const HostSearch::Host& h : search_->hosts()) {
+    auto offer = [this](QString label, const QString& address) {
         // A nickname is the host's own word: an & in it is no access key.
-        QString label = h.nick + QStringLiteral("  (") + h.address + QLatin1Char(')');
         label.replace(QLatin1Char('&'), QStringLiteral("&&"));
-        const QString address = h.address;
         list_->addAction(label, this, [this, address] {
             box_.setText(address);
             box_.setFocus();
         });
+    };
+    QStringList found;
+    for (const HostSearch::Host& h : search_->hosts()) {
+        offer(h.nick + QStringLiteral("  (") + h.address + QLatin1Char(')'), h.address);
+        found << h.address;
     }
-    arrow_->setVisible(!search_->hosts().isEmpty());
-    if (search_->hosts().isEmpty()) list_->hide();
+    // A host that answers now is offered once, with its nickname.
+    QStringList recent;
+    for (const QString& address : recent_)
+        if (!found.contains(address)) recent << address;
+    if (!found.isEmpty() && !recent.isEmpty()) list_->addSeparator();
+    for (const QString& address : recent) offer(address, address);
+    const bool any = !found.isEmpty() || !recent.isEmpty();
+    arrow_->setVisible(any);
+    if (!any) list_->hide();
 }
 
 void HostPicker::showList()
 {
-    if (search_->hosts().isEmpty() || !box_.isEnabled()) return;
+    if (list_->isEmpty() || !box_.isEnabled()) return;
     list_->setMinimumWidth(box_.width());
     list_->popup(box_.mapToGlobal(QPoint(0, box_.height())));
 }
