@@ -42,7 +42,13 @@ template <class F>
 class FormSlot {
 public:
     explicit FormSlot(Desk& app) : app_(app) {}
-    ~FormSlot() { delete form_.data(); }
+    // A form unloaded moments ago may still wait for its deferred delete;
+    // it goes with the desk too, or its timers would call a desk that is gone.
+    ~FormSlot()
+    {
+        delete form_.data();
+        delete leaving_.data();
+    }
     FormSlot(const FormSlot&) = delete;
     FormSlot& operator=(const FormSlot&) = delete;
 
@@ -62,6 +68,7 @@ public:
     {
         if (F* f = form_.data()) {
             form_.clear();
+            leaving_ = f;
             f->hide();
             f->deleteLater();
         }
@@ -70,6 +77,7 @@ public:
 private:
     Desk& app_;
     QPointer<F> form_;
+    QPointer<F> leaving_;
 };
 
 class Desk : public QObject {

@@ -1,7 +1,9 @@
 #include "ui/board/boardspeaker.h"
 
 #include "game/boardmodel.h"
+#include "game/game.h"
 #include "game/names.h"
+#include "ui/board/boardfirst.h"
 #include "ui/board/boardview.h"
 #include "ui/board/frmchess.h"
 #include "ui/board/mdlchess.h"
@@ -10,6 +12,8 @@
 
 #include <QEvent>
 #include <QLabel>
+
+#include <utility>
 
 BoardSpeaker::BoardSpeaker(Desk& app, frmChess& board) : QObject(&board), app_(app), board_(board)
 {
@@ -42,7 +46,7 @@ void BoardSpeaker::attachToolWindow()
     tool_ = app_.ToolWindow.get();
     tool_->lblNick->installEventFilter(this);
     tool_->lblOpNick->installEventFilter(this);
-    connect(tool_->lstHist->model(), &QAbstractItemModel::rowsInserted, this, &BoardSpeaker::historyRowsInserted);
+    connect(&app_.game, &Game::historyLine, this, &BoardSpeaker::historyLine);
     nameTurnLabels();
 }
 
@@ -56,14 +60,20 @@ void BoardSpeaker::nameTurnLabels()
     }
 }
 
-void BoardSpeaker::historyRowsInserted()
+void BoardSpeaker::historyLine(const QString& line)
 {
-    // Our own moves the player has just made; only the peer's are news.
+    // Our own moves the player has just made; only the peer's are news. The
+    // reader hears of a move once the board shows it, and of the last of
+    // a quick run of them.
     if (app_.game.Mover == app_.game.MyNick) return;
-    const QAbstractItemModel* m = tool_->lstHist->model();
-    const QString line = m->index(m->rowCount() - 1, 0).data().toString();
-    status_->setText(line);
-    status_->setAccessibleName(line);
+    const bool waiting = !heard_.isNull();
+    heard_ = line;
+    if (waiting) return;
+    boardfirst::later(this, [this] {
+        const QString last = std::exchange(heard_, QString());
+        status_->setText(last);
+        status_->setAccessibleName(last);
+    });
 }
 
 bool BoardSpeaker::eventFilter(QObject* watched, QEvent* event)

@@ -45,7 +45,7 @@ private:
     void attachToolWindow();
     void nameSquare(int index);
     void nameTurnLabels();
-    void historyRowsInserted();
+    void historyLine(const QString& line);
 
     Desk& app_;
     frmChess& board_;
@@ -55,4 +55,6 @@ private:
     QPointer<QObject> boardWindow_;
     QLabel* status_ = nullptr;
     QPointer<frmToolWindow> tool_;
+    // The peer's line waiting for the board's paint; null when none waits.
+    QString heard_;
 };

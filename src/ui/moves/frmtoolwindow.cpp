@@ -171,7 +171,11 @@ void frmToolWindow::Form_Resize()
     lstHist->resize(qMax(0, width - twips::px(120)), lstHist->height());
 }
 
-void frmToolWindow::AppendHistory(const QString& line) { lstHist->append(line); }
+void frmToolWindow::AppendHistory(const QString& line)
+{
+    // The peer's lines wait for the board to show their move.
+    lstHist->append(line, app_.game.Mover == app_.game.MyNick ? HistoryList::When::Now : HistoryList::When::AfterBoard);
+}
 
 void frmToolWindow::ShowNicknames(const QString& mine, const QString& theirs)
 {

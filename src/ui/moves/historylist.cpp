@@ -1,5 +1,6 @@
 #include "ui/moves/historylist.h"
 
+#include "ui/board/boardfirst.h"
 #include "ui/moves/historyaccessible.h"
 #include "ui/moves/steadyscrollbar.h"
 
@@ -11,19 +12,20 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
-int HistoryList::Lines::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(lines.size()); }
+int HistoryList::Lines::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows; }
 
 QVariant HistoryList::Lines::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= lines.size()) return {};
+    if (!index.isValid() || index.row() >= rows) return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return lines.at(index.row());
     return {};
 }
 
-void HistoryList::Lines::append(const QString& line)
+void HistoryList::Lines::tell()
 {
-    beginInsertRows(QModelIndex(), int(lines.size()), int(lines.size()));
-    lines.append(line);
+    if (rows >= lines.size()) return;
+    beginInsertRows(QModelIndex(), rows, int(lines.size()) - 1);
+    rows = int(lines.size());
     endInsertRows();
 }
 
@@ -31,6 +33,7 @@ void HistoryList::Lines::clear()
 {
     beginResetModel();
     lines.clear();
+    rows = 0;
     endResetModel();
 }
 
@@ -54,15 +57,29 @@ HistoryList::HistoryList(QWidget* parent) : QAbstractItemView(parent)
     setVerticalScrollBar(new SteadyScrollBar(Qt::Vertical));
 }
 
-void HistoryList::append(const QString& text)
+void HistoryList::append(const QString& text, When when)
 {
-    model_.append(text);
+    model_.lines.append(text);
+    if (when == When::AfterBoard) {
+        if (waiting_) return;
+        waiting_ = true;
+        boardfirst::later(this, [this] { showWaiting(); });
+        return;
+    }
+    showWaiting();
+}
+
+void HistoryList::showWaiting()
+{
+    waiting_ = false;
+    if (model_.rows >= count()) return;
+    model_.tell();
     // Told of a new current line, the view would scroll to it at once; in a
     // peer's flood that is once per line. Select quietly now, show the line
     // once per turn of the event loop.
     {
         const QSignalBlocker quiet(selectionModel());
-        selectionModel()->setCurrentIndex(model_.index(count() - 1), QItemSelectionModel::ClearAndSelect);
+        selectionModel()->setCurrentIndex(model_.index(model_.rows - 1), QItemSelectionModel::ClearAndSelect);
     }
     if (showPending_) return;
     showPending_ = true;
@@ -73,7 +90,7 @@ void HistoryList::showNewest()
 {
     showPending_ = false;
     updateGeometries();
-    const int newest = count() - 1;
+    const int newest = model_.rows - 1;
     if (newest < 0) return;
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
     // Scrolling moved the rows already on screen; what is left to paint is
@@ -85,6 +102,7 @@ void HistoryList::showNewest()
 
 void HistoryList::clear()
 {
+    laidOut_.clear();
     model_.clear();
     shownCurrent_ = -1;
 }
@@ -118,7 +136,7 @@ void HistoryList::select(int row)
 int HistoryList::rowHeight() const
 {
     if (rowHeight_ > 0) return rowHeight_;
-    if (count() == 0) return qMax(1, fontMetrics().height());
+    if (model_.rows == 0) return qMax(1, fontMetrics().height());
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     rowHeight_ = qMax(1, itemDelegate()->sizeHint(option, model_.index(0)).height());
@@ -169,7 +187,7 @@ QModelIndex HistoryList::indexAt(const QPoint& point) const
 
 QModelIndex HistoryList::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers)
 {
-    if (count() == 0) return {};
+    if (model_.rows == 0) return {};
     const int page = wholeRowsShown();
     int row = currentIndex().isValid() ? currentIndex().row() : 0;
     switch (cursorAction) {
@@ -191,12 +209,12 @@ QModelIndex HistoryList::moveCursor(CursorAction cursorAction, Qt::KeyboardModif
         row = 0;
         break;
     case MoveEnd:
-        row = count() - 1;
+        row = model_.rows - 1;
         break;
     default:
         break;
     }
-    return model_.index(qBound(0, row, count() - 1));
+    return model_.index(qBound(0, row, model_.rows - 1));
 }
 
 int HistoryList::horizontalOffset() const { return horizontalScrollBar()->value(); }
@@ -208,7 +226,7 @@ void HistoryList::setSelection(const QRect& rect, QItemSelectionModel::Selection
     const QRect r = rect.normalized();
     const int h = rowHeight();
     const int first = qMax(0, (r.top() + verticalOffset()) / h);
-    const int last = qMin(count() - 1, (r.bottom() + verticalOffset()) / h);
+    const int last = qMin(model_.rows - 1, (r.bottom() + verticalOffset()) / h);
     if (first > last) {
         selectionModel()->select(QItemSelection(), command);
         return;
@@ -230,7 +248,7 @@ void HistoryList::updateGeometries()
     QScrollBar* v = verticalScrollBar();
     v->setSingleStep(1);
     v->setPageStep(wholeRowsShown());
-    v->setRange(0, qMax(0, count() - wholeRowsShown()));
+    v->setRange(0, qMax(0, model_.rows - wholeRowsShown()));
     QScrollBar* hb = horizontalScrollBar();
     hb->setSingleStep(h);
     hb->setPageStep(viewport()->width());
@@ -274,6 +292,7 @@ void HistoryList::reset()
 void HistoryList::changeEvent(QEvent* e)
 {
     if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) {
+        laidOut_.clear();
         rowHeight_ = 0;
         widest_ = 0;
         longest_ = 0;
@@ -287,7 +306,7 @@ void HistoryList::paintEvent(QPaintEvent* e)
     const int h = rowHeight();
     const QRect area = e->rect();
     const int first = qMax(0, (area.top() + verticalOffset()) / h);
-    const int last = qMin(count() - 1, (area.bottom() + verticalOffset()) / h);
+    const int last = qMin(model_.rows - 1, (area.bottom() + verticalOffset()) / h);
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     const QModelIndex current = currentIndex();
@@ -302,7 +321,7 @@ void HistoryList::paintEvent(QPaintEvent* e)
             o.state |= QStyle::State_HasFocus;
             itemDelegate()->paint(&painter, o, index);
         } else {
-            paintLine(painter, o, model_.lines.at(row));
+            paintLine(painter, o, row);
         }
     }
 }
@@ -310,7 +329,7 @@ void HistoryList::paintEvent(QPaintEvent* e)
 // What the item delegate draws for a line of text without focus, without
 // laying the line out twice to find where its text goes: every line is one
 // line of text, left-aligned, with nothing beside it.
-void HistoryList::paintLine(QPainter& painter, const QStyleOptionViewItem& o, const QString& text) const
+void HistoryList::paintLine(QPainter& painter, const QStyleOptionViewItem& o, int row) const
 {
     QStyle* s = style();
     s->drawPrimitive(QStyle::PE_PanelItemViewItem, &o, &painter, this);
@@ -319,6 +338,28 @@ void HistoryList::paintLine(QPainter& painter, const QStyleOptionViewItem& o, co
     painter.setPen(
         o.palette.color(group, o.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
     const int margin = s->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    painter.drawText(o.rect.adjusted(margin, 0, -margin, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     text);
+    auto found = laidOut_.find(row);
+    if (found == laidOut_.end()) {
+        if (laidOut_.size() >= 256) laidOut_.clear();
+        QStaticText text(model_.lines.at(row));
+        text.setTextFormat(Qt::PlainText);
+        text.setPerformanceHint(QStaticText::AggressiveCaching);
+        text.prepare(QTransform(), font());
+        found = laidOut_.insert(row, text);
+    }
+    // Where a single line drawn left and centred upright would stand.
+    const QRect r = o.rect.adjusted(margin, 0, -margin, 0);
+    const QFontMetricsF fm(font());
+    const qreal top = r.top() + (r.height() - fm.height()) / 2;
+    painter.setFont(font());
+    // Cut where drawing into the row's rectangle would cut: a line wider
+    // than the list, or a font taller than a row.
+    const QSizeF size = found->size();
+    const bool spills = size.width() > r.width() || fm.height() > r.height();
+    if (spills) {
+        painter.save();
+        painter.setClipRect(r, Qt::IntersectClip);
+    }
+    painter.drawStaticText(QPointF(r.left(), top), *found);
+    if (spills) painter.restore();
 }

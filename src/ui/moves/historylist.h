@@ -7,6 +7,8 @@
 
 #include <QAbstractItemView>
 #include <QAbstractListModel>
+#include <QHash>
+#include <QStaticText>
 #include <QStringList>
 
 class QPainter;
@@ -20,11 +22,17 @@ public:
     int count() const { return int(model_.lines.size()); }
     QString line(int row) const { return model_.lines.value(row); }
     const QStringList& lines() const { return model_.lines; }
-    int currentRow() const { return currentIndex().row(); }
+    // A line waiting for the board is already the current one: it will be
+    // selected when it shows.
+    int currentRow() const { return waiting_ ? count() - 1 : currentIndex().row(); }
 
     // Adds a line at the end and makes it the current one; the list scrolls
     // to it on the next turn of the event loop, once for however many came.
-    void append(const QString& line);
+    // A line of the peer's waits until the board has shown the move: count()
+    // and line() have it at once, the rows, the selection and the screen
+    // reader get it after the paint, however many lines came meanwhile.
+    enum class When { Now, AfterBoard };
+    void append(const QString& line, When when = When::Now);
     void clear();
     // Takes the newest line away (a line taken back) and makes the one
     // before it the current one.
@@ -53,19 +61,24 @@ protected:
 private:
     struct Lines : QAbstractListModel {
         QStringList lines;
+        // The rows the views have been told of: lines beyond them wait.
+        int rows = 0;
         int rowCount(const QModelIndex& parent) const override;
         QVariant data(const QModelIndex& index, int role) const override;
-        void append(const QString& line);
+        void tell();
         void clear();
         void removeLast();
     };
+
+    // Tells the views of every line still waiting.
+    void showWaiting();
 
     int rowHeight() const;
     int wholeRowsShown() const;
     // The rows [first, last] as one rectangle in the viewport.
     QRect rowsRect(int first, int last) const;
     void showNewest();
-    void paintLine(QPainter& painter, const QStyleOptionViewItem& option, const QString& text) const;
+    void paintLine(QPainter& painter, const QStyleOptionViewItem& option, int row) const;
 
     Lines model_;
     mutable int rowHeight_ = 0;
@@ -73,4 +86,9 @@ private:
     qsizetype longest_ = 0;
     int shownCurrent_ = -1;
     bool showPending_ = false;
+    bool waiting_ = false;
+    // The rows last drawn, laid out once: a paint of the list (each new line
+    // repaints two rows) then costs no shaping of text. A few screens' worth,
+    // so a long game holds no more than a short one.
+    mutable QHash<int, QStaticText> laidOut_;
 };

@@ -28,8 +28,8 @@ QList<QPair<int, int>> piecesOf(Tavlo& app)
 
 QString lastHistoryLine(Tavlo& app)
 {
-    const QAbstractItemModel* m = app.ToolWindow.get()->lstHist->model();
-    return m->rowCount() ? m->index(m->rowCount() - 1, 0).data().toString() : QString();
+    const HistoryList* list = app.ToolWindow.get()->lstHist;
+    return list->count() ? list->line(list->count() - 1) : QString();
 }
 
 bool myTurn(Tavlo& app) { return app.ToolWindow.get()->lblNick->font().bold(); }

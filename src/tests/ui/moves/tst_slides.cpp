@@ -11,6 +11,7 @@
 #include "ui/moves/frmshowmove.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTest>
 
 class tst_Slides : public QObject {
@@ -23,6 +24,7 @@ private slots:
     void coordinatesHideAtFirstActivation();
     void coordinatesSlideOutAndBack();
     void coordinateSlideReversesMidway();
+    void slideEndsWithItsCopy();
 
 private:
     // Presses "C" and counts the slide's ticks until it has unloaded itself;
@@ -162,6 +164,21 @@ void tst_Slides::coordinateSlideReversesMidway()
     QCOMPARE(slideCoordinates(), step);
     QVERIFY(!link->app->ShowCoords);
     for (int k = 0; k < 16; ++k) QCOMPARE(chess.coords->Coord[k]->pos(), twips::point(45, 45));
+}
+
+// A copy that ends mid-slide takes the slide's window with it: left to its
+// deferred delete, the window's timer would call the copy that is gone.
+void tst_Slides::slideEndsWithItsCopy()
+{
+    auto other = std::make_unique<RawLinked>();
+    QVERIFY(other->start());
+    other->chess->coords->cmdShowCoord_MouseDown(Qt::LeftButton);
+    QPointer<frmCoords> slide = other->app->Coords.get();
+    QVERIFY(slide);
+    other->app->End();
+    QVERIFY(slide);
+    other.reset();
+    QVERIFY(slide.isNull());
 }
 
 QTEST_MAIN(tst_Slides)
