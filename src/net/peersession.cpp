@@ -211,6 +211,7 @@ void PeerSession::negotiate(const framed::Reader::Output& read)
         const QByteArray mark = negotiation_->markReceived(*read.marked);
         if (!mark.isEmpty()) tcp_.SendData(mark);
     }
+    if (negotiation_->agreed() && tracker_) tracker_->agreed(negotiation_->version());
     noteUtf8(utf8);
 }
 

@@ -136,15 +136,16 @@ QByteArray RawPeer::take()
     return b;
 }
 
-bool hostRawGuest(Tavlo& app, RawPeer& peer, bool framed)
+bool hostRawGuest(Tavlo& app, RawPeer& peer, bool framed, int version)
 {
     host(app, QStringLiteral("Hank"));
     if (!peer.connectTo(listeningPort(app))) return false;
     QByteArray hello = "2Hank";
     if (framed) {
-        peer.send(framed::offer());
-        if (!peer.waitFor(int(framed::mark().size())) || peer.take() != framed::mark()) return false;
-        peer.send(framed::mark() + framed::encode("2Raw"));
+        peer.send(framed::offer(version));
+        const QByteArray mark = framed::mark(qMin(version, framed::Version));
+        if (!peer.waitFor(int(mark.size())) || peer.take() != mark) return false;
+        peer.send(mark + framed::encode("2Raw"));
         hello = framed::encode(hello);
     } else {
         peer.send("2Raw");

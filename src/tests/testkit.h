@@ -6,6 +6,7 @@
 #include "app/tavlo.h"
 #include "platform/picturebox.h"
 #include "ui/board/boardview.h"
+#include "wire/framedmode.h"
 
 #include <QByteArray>
 #include <QList>
@@ -99,8 +100,9 @@ void paste(QLineEdit* edit, const QString& text);
 
 // `app` hosts as "Hank" and `peer` joins it as "Raw"; true once both
 // nicknames have been exchanged. A framed peer opens as a copy of Tavlo
-// does: the offer, then its mark and its nickname in a frame.
-bool hostRawGuest(Tavlo& app, RawPeer& peer, bool framed = false);
+// does: the offer, then its mark and its nickname in a frame, offering
+// `version` of the framed form.
+bool hostRawGuest(Tavlo& app, RawPeer& peer, bool framed = false, int version = framed::Version);
 
 // A file that no command should read to its end, made at `path`: "fifo"
 // (a named pipe without a writer), "link to /dev/zero", "link to

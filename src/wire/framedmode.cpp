@@ -1,7 +1,10 @@
 #include "wire/framedmode.h"
 
+#include "wire/protocol.h"
+
 #include <QtGlobal>
 
+#include <algorithm>
 #include <utility>
 
 namespace framed {
@@ -229,6 +232,13 @@ QByteArray boardDigest(const QByteArray& letters)
     return QByteArray::number(h, 16).rightJustified(8, '0');
 }
 
+QByteArray shownBoard(const QByteArray& letters)
+{
+    QByteArray shown = letters;
+    std::replace(shown.begin(), shown.end(), protocol::letterFor(0, true), protocol::letterFor(0, false));
+    return shown;
+}
+
 bool StepTracker::changesBoard(const QByteArray& message)
 {
     return !message.isEmpty() && (message[0] == '1' || message[0] == '3' || message[0] == '4');
@@ -254,9 +264,14 @@ std::optional<qint64> StepTracker::checkDueAt() const
     return *lastChange_ + SettleMs;
 }
 
+QByteArray StepTracker::digestOf(const QByteArray& letters) const
+{
+    return boardDigest(shownOnly_ ? shownBoard(letters) : letters);
+}
+
 QByteArray StepTracker::check(const QByteArray& letters) const
 {
-    return '6' + QByteArray::number(applied_) + ':' + QByteArray::number(sent_) + ':' + boardDigest(letters);
+    return '6' + QByteArray::number(applied_) + ':' + QByteArray::number(sent_) + ':' + digestOf(letters);
 }
 
 StepTracker::Actions StepTracker::timer(qint64 nowMs, const QByteArray& letters)
@@ -296,8 +311,8 @@ StepTracker::Actions StepTracker::takeHeal(const QByteArray& board, qint64 nowMs
         a.ignored = QStringLiteral("a heal that is no board, or sent to the host");
         return a;
     }
-    const QByteArray digest = boardDigest(board);
-    if (healWanted_.isEmpty() || digest != healWanted_ || digest == boardDigest(letters) || healedLately(nowMs)) {
+    const QByteArray digest = digestOf(board);
+    if (healWanted_.isEmpty() || digest != healWanted_ || digest == digestOf(letters) || healedLately(nowMs)) {
         a.ignored = QStringLiteral("a heal that no check of ours asked for");
         return a;
     }
@@ -328,7 +343,7 @@ StepTracker::Actions StepTracker::received(const QByteArray& message, qint64 now
     // Both boards went through the same changes only when each had applied
     // everything the other sent; otherwise a change is still on its way.
     if (*peerApplied != sent_ || *peerSent != applied_) return a;
-    const bool apart = parts[2] != boardDigest(letters);
+    const bool apart = parts[2] != digestOf(letters);
     if (role_ == Role::Guest) {
         // The host heals what it sees apart; this side takes only that heal.
         healWanted_ = apart ? parts[2] : QByteArray();

@@ -44,8 +44,12 @@ enum class Mode { Plain, Framed };
 // The highest version of the framed form that this copy speaks. Version 1
 // carries the plain messages' bytes; from version 2 on, chat lines and
 // nicknames are UTF-8 in frames (a plain peer gets Latin-1 all the same).
-constexpr int Version = 2;
+constexpr int Version = 3;
 constexpr bool utf8Text(int version) { return version >= 2; }
+// From version 3 on, the boards' check looks only at what the board shows:
+// an empty square's colour is this copy's own (the drag's landing mark sets
+// it, and it goes nowhere), so two boards that look alike are in step.
+constexpr bool checksShownBoard(int version) { return version >= 3; }
 // How long a guest waits for its host to answer the discovery query.
 constexpr int ProbeWaitMs = 300;
 // How long a guest that offered waits for the host's mark.
@@ -161,6 +165,8 @@ private:
 
 // The digest of a board: FNV-1a over its 64 letters, eight hex digits.
 QByteArray boardDigest(const QByteArray& letters);
+// A board's letters as the board shows them: every empty square black.
+QByteArray shownBoard(const QByteArray& letters);
 
 // Keeps the two boards in step. Each side counts the board-changing messages
 // (codes 1, 3 and 4, and heals) it sent and applied; once its board has
@@ -175,6 +181,8 @@ QByteArray boardDigest(const QByteArray& letters);
 class StepTracker {
 public:
     explicit StepTracker(Role role) : role_(role) {}
+    // The version both copies agreed; it says what the checks compare.
+    void agreed(int version) { shownOnly_ = checksShownBoard(version); }
 
     struct Actions {
         QList<QByteArray> send; // framed-only messages to send now (a check, a heal)
@@ -201,6 +209,8 @@ public:
 private:
     void changed(qint64 nowMs);
     QByteArray check(const QByteArray& letters) const;
+    // The digest the checks compare (see checksShownBoard).
+    QByteArray digestOf(const QByteArray& letters) const;
     Actions heal(qint64 nowMs, const QByteArray& letters);
     Actions takeHeal(const QByteArray& board, qint64 nowMs, const QByteArray& letters);
     bool healedLately(qint64 nowMs) const { return lastHeal_ && nowMs - *lastHeal_ < SettleMs; }
@@ -211,6 +221,7 @@ private:
     std::optional<qint64> lastHeal_;
     // Guest: the host's digest, when its check found the boards apart.
     QByteArray healWanted_;
+    bool shownOnly_ = false;
 };
 
 } // namespace framed

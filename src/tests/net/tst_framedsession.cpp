@@ -251,6 +251,8 @@ private slots:
     void textInUtf8OnlyWhenAgreed();
     void dropsOntoOneSquareHeal_data();
     void dropsOntoOneSquareHeal();
+    void landingMarkIsNoDisagreement_data();
+    void landingMarkIsNoDisagreement();
 };
 
 void tst_FramedSession::hostAnswersAndFrames()
@@ -280,7 +282,7 @@ void tst_FramedSession::hostAnswersAndFrames()
     QTRY_VERIFY((got += raw.peer.take()).contains(heal));
     // The host's own check goes just before its heal, which the guest takes
     // only as the board that check stands for.
-    QVERIFY(got.contains(framed::encode("61:0:" + framed::boardDigest(letters)) + heal));
+    QVERIFY(got.contains(framed::encode("61:0:" + framed::boardDigest(framed::shownBoard(letters))) + heal));
     QVERIFY(chess.chat->txtOut->Text().endsWith(framed::InStepLine));
 
     // A chat line longer than a frame holds goes whole, as lines of the
@@ -545,6 +547,61 @@ void tst_FramedSession::dropsOntoOneSquareHeal()
     QTRY_COMPARE_WITH_TIMEOUT(guestHeard(int(Game::HealSound)), 1, PeerProcess::AnswerWaitMs);
     QCOMPARE(guestHeard(103), 0);
     QVERIFY(pair.child.quit());
+}
+
+void tst_FramedSession::landingMarkIsNoDisagreement_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<bool>("heals");
+    QTest::newRow("both speak version 3") << 3 << false;
+    QTest::newRow("a guest of version 2 compares every letter") << 2 << true;
+}
+
+// A dragged piece's landing mark leaves the empty square it passed black on
+// this copy alone. The boards still look alike, so the check that follows
+// the move finds them in step: no heal, no line in the log. A peer of an
+// older framed form still gets the whole board compared, as it expects.
+void tst_FramedSession::landingMarkIsNoDisagreement()
+{
+    QFETCH(int, version);
+    QFETCH(bool, heals);
+    testkit::Recorder rec;
+    Tavlo app(0);
+    testkit::attach(app, rec);
+    testkit::RawPeer peer;
+    QVERIFY(testkit::hostRawGuest(app, peer, true, version));
+    frmChess& chess = *app.Chess.get();
+    chess.menu.mnuPlaySounds->setChecked(false);
+
+    const int passed = 37, from = 52, to = 36;
+    QCOMPARE(chess.codeOf(passed), 0);
+    QCOMPARE(chess.colorOf(passed), 1);
+    QByteArray guestBoard = chess.model().letters();
+    chess.squ_DragOver(passed, from, {}, 0);
+    QCOMPARE(chess.colorOf(passed), 0);
+    drag(chess, from, to);
+    QTRY_COMPARE(chess.codeOf(to), 1);
+    // The guest applies the move; its square 37 stays white.
+    guestBoard[to] = guestBoard[from];
+    guestBoard[from] = chess.model().letters()[from];
+    QVERIFY(guestBoard != chess.model().letters());
+    QCOMPARE(framed::shownBoard(guestBoard), framed::shownBoard(chess.model().letters()));
+
+    framed::Decoder frames;
+    QList<QByteArray> got;
+    auto hostSent = [&](char code) {
+        got += frames.feed(peer.take());
+        return std::any_of(got.begin(), got.end(), [code](const QByteArray& m) { return m.startsWith(code); });
+    };
+    QTRY_VERIFY(hostSent('6'));
+    const QByteArray guestDigest =
+        framed::boardDigest(framed::checksShownBoard(version) ? framed::shownBoard(guestBoard) : guestBoard);
+    QCOMPARE(heals, !got.contains("60:1:" + guestDigest));
+    peer.send(framed::encode("61:0:" + guestDigest) + framed::encode("0checked"));
+    QTRY_VERIFY(chess.chat->txtOut->Text().endsWith("<Raw>  checked"));
+    if (heals) QTRY_VERIFY(hostSent('7'));
+    QCOMPARE(hostSent('7'), heals);
+    QCOMPARE(chess.chat->txtOut->Text().contains(framed::InStepLine), heals);
 }
 
 TAVLO_NETWORK_TEST_MAIN(tst_FramedSession)
