@@ -69,7 +69,7 @@ void Game::addHistLine(const QString& what, qsizetype words)
 
 void Game::beforeChange()
 {
-    if (history_.isEmpty()) history_.begin(History::Start::First, board_);
+    if (history_.isEmpty()) history_.startStretch(History::Start::First, board_);
 }
 
 // A board load that puts back the pieces as they stood before the newest
@@ -82,7 +82,7 @@ void Game::loaded()
         history_.dropNewest();
         emit historyLineTakenBack();
     } else {
-        history_.begin(History::Start::Loaded, board_);
+        history_.startStretch(History::Start::Loaded, board_);
     }
 }
 
@@ -158,7 +158,7 @@ void Game::newBoard(Kind kind)
         board_.setUpChess();
     else
         board_.setUpCheckers();
-    history_.begin(History::Start::NewGame, board_);
+    history_.startStretch(History::Start::NewGame, board_);
     resetClock();
 }
 
@@ -179,7 +179,7 @@ void Game::clear()
     link_.sendClear();
     beforeChange();
     board_.clearAll();
-    history_.begin(History::Start::Cleared, board_);
+    history_.startStretch(History::Start::Cleared, board_);
 }
 
 void Game::openBoard(const QList<protocol::Square>& squares, const QByteArray& line)
@@ -333,7 +333,7 @@ void Game::peerCleared()
     emit sound(Sound::NewGame);
     beforeChange();
     board_.clearAll();
-    history_.begin(History::Start::Cleared, board_);
+    history_.startStretch(History::Start::Cleared, board_);
 }
 
 void Game::peerLoadedBoard(const QList<protocol::Square>& squares)
@@ -350,7 +350,7 @@ void Game::healed(const QList<protocol::Square>& squares)
 {
     beforeChange();
     board_.replaceAll(squares);
-    history_.begin(History::Start::Healed, board_);
+    history_.startStretch(History::Start::Healed, board_);
     emit sound(HealSound);
 }
 

@@ -6,8 +6,10 @@ constexpr quint8 WhiteBit = 0x10;
 std::array<quint8, BoardModel::Squares> packed(const BoardModel& board)
 {
     std::array<quint8, BoardModel::Squares> out{};
-    for (int i = 0; i < BoardModel::Squares; ++i)
-        out[size_t(i)] = quint8(board.codeOf(i) | (board.whiteAt(i) ? WhiteBit : 0));
+    for (int i = 0; i < BoardModel::Squares; ++i) {
+        const BoardModel::Square& s = board.at(i);
+        out[size_t(i)] = quint8(s.code | (s.white ? WhiteBit : 0));
+    }
     return out;
 }
 } // namespace
@@ -18,7 +20,7 @@ QList<BoardModel::Square> History::Stop::board() const
 {
     QList<BoardModel::Square> out;
     out.reserve(BoardModel::Squares);
-    for (quint8 s : squares) out.append(BoardModel::Square{s & ~WhiteBit, (s & WhiteBit) != 0});
+    for (quint8 s : squares) out.push_back(BoardModel::Square{s & ~WhiteBit, (s & WhiteBit) != 0});
     return out;
 }
 
@@ -32,7 +34,7 @@ qint64 History::linesOfGame(qint64 number) const
 
 QString History::lastLine() const { return canTakeBack() ? at(newest()).line : QString(); }
 
-void History::begin(Start how, const BoardModel& board)
+void History::startStretch(Start how, const BoardModel& board)
 {
     Stop s;
     s.squares = packed(board);

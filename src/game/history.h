@@ -74,7 +74,7 @@ public:
     bool canTakeBack() const { return !isEmpty() && at(newest()).isLine(); }
 
     // A stretch starts from `board`; a new game starts its line numbers afresh.
-    void begin(Start how, const BoardModel& board);
+    void startStretch(Start how, const BoardModel& board);
     // A line, and the board after it.
     void add(const QString& line, qsizetype wordsAt, qsizetype words, const BoardModel& board);
     // The newest line goes, as if never made; its stretch goes on from the

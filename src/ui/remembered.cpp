@@ -89,7 +89,7 @@ std::unique_ptr<Remembered> Remembered::forThisRunOnly()
 
 Remembered::~Remembered() { sync(); }
 
-QString Remembered::fileName() const { return settings_->fileName(); }
+QString Remembered::settingsFile() const { return settings_->fileName(); }
 
 void Remembered::checkRead()
 {
@@ -116,15 +116,15 @@ void Remembered::report(bool reading)
     if (quiet_) return;
     if (status == QSettings::FormatError)
         qWarning("Tavlo: the settings in %s are damaged and were left out; the defaults are used.",
-                 qPrintable(fileName()));
+                 qPrintable(settingsFile()));
     else if (reading)
-        qWarning("Tavlo: the settings in %s could not be read; the defaults are used.", qPrintable(fileName()));
+        qWarning("Tavlo: the settings in %s could not be read; the defaults are used.", qPrintable(settingsFile()));
     else
         qWarning("Tavlo: the settings could not be saved to %s; this run's choices last for this run only.",
-                 qPrintable(fileName()));
+                 qPrintable(settingsFile()));
 }
 
-void Remembered::write(const char* key, const QVariant& value)
+void Remembered::store(const char* key, const QVariant& value)
 {
     const QString k = QString::fromLatin1(key);
     if (settings_->value(k) == value) return;
@@ -145,7 +145,7 @@ bool Remembered::boolean(const char* key, bool fallback) const
     return fallback;
 }
 
-QString Remembered::nickname() const
+QString Remembered::lastNickname() const
 {
     const QVariant v = settings_->value(QString::fromLatin1(NicknameKey));
     if (v.typeId() != QMetaType::QString || !fitNickname(v.toString())) return DefaultNickname;
@@ -154,7 +154,7 @@ QString Remembered::nickname() const
 
 void Remembered::setNickname(const QString& nick)
 {
-    if (fitNickname(nick)) write(NicknameKey, nick);
+    if (fitNickname(nick)) store(NicknameKey, nick);
 }
 
 Role Remembered::role() const
@@ -163,7 +163,7 @@ Role Remembered::role() const
     return v.typeId() == QMetaType::QString && v.toString() == QLatin1String("host") ? Role::Host : Role::Guest;
 }
 
-void Remembered::setRole(Role r) { write(RoleKey, r == Role::Host ? QStringLiteral("host") : QStringLiteral("guest")); }
+void Remembered::setRole(Role r) { store(RoleKey, r == Role::Host ? QStringLiteral("host") : QStringLiteral("guest")); }
 
 QStringList Remembered::recentHosts() const
 {
@@ -183,7 +183,7 @@ void Remembered::addRecentHost(const QString& host)
     QStringList hosts = recentHosts();
     hosts.removeAll(h);
     hosts.prepend(h);
-    write(RecentHostsKey, hosts.mid(0, MostRecentHosts));
+    store(RecentHostsKey, hosts.mid(0, MostRecentHosts));
 }
 
 void Remembered::gameOpened(Role r, const QString& nick, const QString& host)
@@ -194,13 +194,13 @@ void Remembered::gameOpened(Role r, const QString& nick, const QString& host)
 }
 
 bool Remembered::playSounds() const { return boolean(PlaySoundsKey, true); }
-void Remembered::setPlaySounds(bool on) { write(PlaySoundsKey, on); }
+void Remembered::setPlaySounds(bool on) { store(PlaySoundsKey, on); }
 bool Remembered::acceptMessages() const { return boolean(AcceptMessagesKey, true); }
-void Remembered::setAcceptMessages(bool on) { write(AcceptMessagesKey, on); }
+void Remembered::setAcceptMessages(bool on) { store(AcceptMessagesKey, on); }
 bool Remembered::flipBoard() const { return boolean(FlipBoardKey, false); }
-void Remembered::setFlipBoard(bool on) { write(FlipBoardKey, on); }
+void Remembered::setFlipBoard(bool on) { store(FlipBoardKey, on); }
 bool Remembered::mapPort() const { return boolean(MapPortKey, true); }
-void Remembered::setMapPort(bool on) { write(MapPortKey, on); }
+void Remembered::setMapPort(bool on) { store(MapPortKey, on); }
 
 int Remembered::boardSize() const
 {
@@ -214,30 +214,30 @@ int Remembered::boardSize() const
 void Remembered::setBoardSize(int percent)
 {
     if (std::find(std::begin(BoardSizes), std::end(BoardSizes), percent) != std::end(BoardSizes))
-        write(BoardSizeKey, percent);
+        store(BoardSizeKey, percent);
 }
 
 void Remembered::keepSwitch(QAction* item, const char* key)
 {
     item->setChecked(boolean(key, item->isChecked()));
     // Connected after the item's own handler: the mark is as the player left it.
-    connect(item, &QAction::triggered, item, [this, item, key] { write(key, item->isChecked()); });
+    connect(item, &QAction::triggered, item, [this, item, key] { store(key, item->isChecked()); });
 }
 
-std::optional<QPoint> Remembered::place(const char* windowKey) const
+std::optional<QPoint> Remembered::placeOf(const char* windowKey) const
 {
     const QVariant v = settings_->value(QString::fromLatin1(windowKey));
     if (v.typeId() != QMetaType::QPoint) return std::nullopt;
     return v.toPoint();
 }
 
-void Remembered::setPlace(const char* windowKey, QPoint topLeft) { write(windowKey, topLeft); }
+void Remembered::setPlace(const char* windowKey, QPoint topLeft) { store(windowKey, topLeft); }
 
 bool Remembered::restorePlace(QWidget& window, const char* windowKey)
 {
     if (!window.property(PlaceKeeper::propertyFor(windowKey).constData()).toBool())
         new PlaceKeeper(window, *this, windowKey);
-    const std::optional<QPoint> where = place(windowKey);
+    const std::optional<QPoint> where = placeOf(windowKey);
     if (!where) return false;
     // Before the first show the frame is not known yet; the size is the best guess.
     const QRect frame(*where, window.frameGeometry().size().expandedTo(window.size()));

@@ -56,7 +56,7 @@ public:
     static constexpr int MostRecentHosts = 8;
     static constexpr int BoardSizes[] = {100, 150, 200};
 
-    QString nickname() const; // "Me"
+    QString lastNickname() const; // "Me"
     void setNickname(const QString& nick);
     ::Role role() const; // the guest
     void setRole(::Role r);
@@ -85,7 +85,7 @@ public:
     void keepSwitch(QAction* item, const char* key);
 
     // Where a window stood when it last went away, if anything was kept.
-    std::optional<QPoint> place(const char* windowKey) const;
+    std::optional<QPoint> placeOf(const char* windowKey) const;
     void setPlace(const char* windowKey, QPoint topLeft);
     // Puts `window` back where it stood when it last went, when that spot is
     // still on a screen, and from now on keeps where it stands each time it
@@ -96,13 +96,13 @@ public:
     // Writes what is pending now (it is also written after every change).
     void sync();
     // The file the settings live in.
-    QString fileName() const;
+    QString settingsFile() const;
 
 private:
     explicit Remembered(std::unique_ptr<QSettings> settings);
     void checkRead();
     void report(bool reading);
-    void write(const char* key, const QVariant& value);
+    void store(const char* key, const QVariant& value);
     bool boolean(const char* key, bool fallback) const;
 
     std::unique_ptr<QTemporaryDir> scratch_; // only for forThisRunOnly()

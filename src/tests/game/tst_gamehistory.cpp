@@ -277,7 +277,7 @@ void tst_GameHistory::cap()
 {
     History h;
     BoardModel board;
-    h.begin(History::Start::First, board);
+    h.startStretch(History::Start::First, board);
     const qint64 lines = History::Kept + 10;
     for (qint64 k = 1; k <= lines; ++k) {
         board.place(int(k % 64), 1, k % 2 == 0);
@@ -289,7 +289,7 @@ void tst_GameHistory::cap()
     QCOMPARE(h.at(h.oldest()).number(), lines - History::Kept + 1);
     QCOMPARE(h.linesOfGame(h.newest()), lines);
     // Loads alone are capped too.
-    for (qint64 k = 0; k < History::Kept; ++k) h.begin(History::Start::Loaded, board);
+    for (qint64 k = 0; k < History::Kept; ++k) h.startStretch(History::Start::Loaded, board);
     QCOMPARE(h.newest() - h.oldest() + 1, History::Kept);
     QVERIFY(!h.canTakeBack());
 }

@@ -46,7 +46,7 @@ void BoardSpeaker::attachToolWindow()
     tool_ = app_.ToolWindow.get();
     tool_->lblNick->installEventFilter(this);
     tool_->lblOpNick->installEventFilter(this);
-    connect(&app_.game, &Game::historyLine, this, &BoardSpeaker::historyLine);
+    connect(&app_.game, &Game::historyLine, this, &BoardSpeaker::tellHistoryLine);
     nameTurnLabels();
 }
 
@@ -60,7 +60,7 @@ void BoardSpeaker::nameTurnLabels()
     }
 }
 
-void BoardSpeaker::historyLine(const QString& line)
+void BoardSpeaker::tellHistoryLine(const QString& line)
 {
     // Our own moves the player has just made; only the peer's are news. The
     // reader hears of a move once the board shows it, and of the last of

@@ -45,7 +45,7 @@ private:
     void attachToolWindow();
     void nameSquare(int index);
     void nameTurnLabels();
-    void historyLine(const QString& line);
+    void tellHistoryLine(const QString& line);
 
     Desk& app_;
     frmChess& board_;

@@ -75,7 +75,7 @@ void frmWelcome::Form_Load()
 {
     // As the player left it last time; the guest called "Me" the first time.
     const Remembered& last = app_.remembered();
-    txtNick->setText(last.nickname());
+    txtNick->setText(last.lastNickname());
     const bool guest = last.role() == Role::Guest;
     (guest ? rdoGuest : rdoHost)->setChecked(true);
     if (guest)

@@ -48,18 +48,18 @@ void LookBack::back()
 {
     const History& h = app_.game.history();
     if (h.isEmpty()) return;
-    show(qMax(h.oldest(), (active() ? shown_ : h.newest()) - 1));
+    showStop(qMax(h.oldest(), (active() ? shown_ : h.newest()) - 1));
 }
 
 void LookBack::forward()
 {
-    if (active()) show(shown_ + 1);
+    if (active()) showStop(shown_ + 1);
 }
 
 void LookBack::oldest()
 {
     const History& h = app_.game.history();
-    if (!h.isEmpty()) show(h.oldest());
+    if (!h.isEmpty()) showStop(h.oldest());
 }
 
 void LookBack::live()
@@ -81,14 +81,14 @@ void LookBack::showRow(int row)
     for (qint64 n = h.newest(); n >= h.oldest() && h.inLiveGame(n); --n) {
         const History::Stop& s = h.at(n);
         if (s.isLine() && s.number() == number) {
-            show(n);
+            showStop(n);
             return;
         }
         if (s.number() < number) return;
     }
 }
 
-void LookBack::show(qint64 stop)
+void LookBack::showStop(qint64 stop)
 {
     const History& h = app_.game.history();
     if (stop >= h.newest()) {
@@ -134,7 +134,7 @@ void LookBack::historyChanged()
         live();
         return;
     }
-    if (shown_ < h.oldest()) show(h.oldest());
+    if (shown_ < h.oldest()) showStop(h.oldest());
     refreshSoon();
 }
 

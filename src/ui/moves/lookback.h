@@ -52,7 +52,7 @@ public:
     QAction* takeBackAction() const { return takeBack_; }
 
 private:
-    void show(qint64 stop);
+    void showStop(qint64 stop);
     void historyChanged();
     void refreshSoon();
     void refresh();

@@ -164,7 +164,7 @@ void tst_Remembered::whatConnectedComesBack()
     testkit::Recorder rec;
     Tavlo again(port, std::make_unique<Remembered>());
     testkit::attach(again, rec);
-    QCOMPARE(again.remembered().fileName(), usualFile());
+    QCOMPARE(again.remembered().settingsFile(), usualFile());
     frmWelcome& w = again.Welcome.load();
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -269,7 +269,7 @@ void tst_Remembered::valuesReadWithCare()
     if (!left.isEmpty()) QVERIFY(writeFile(path, left));
     {
         const Remembered r(path);
-        QCOMPARE(r.nickname(), nick);
+        QCOMPARE(r.lastNickname(), nick);
         QCOMPARE(r.role(), host ? Role::Host : Role::Guest);
         QCOMPARE(r.playSounds(), sounds);
         QCOMPARE(r.acceptMessages(), messages);
@@ -453,7 +453,7 @@ void tst_Remembered::troubleCostsOneWarning()
         run.remembered().setBoardSize(200);
         // The run keeps what the player chose.
         QVERIFY(!chess.menu.mnuPlaySounds->isChecked());
-        QCOMPARE(run.remembered().nickname(), QStringLiteral("Hank"));
+        QCOMPARE(run.remembered().lastNickname(), QStringLiteral("Hank"));
         run.End();
         QVERIFY(rec.boxes.isEmpty());
     }
