@@ -5,70 +5,12 @@
 
 #include "game/game.h"
 #include "game/peerlink.h"
+#include "wirelink.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
 namespace {
-
-// Writes each message as the wire does and hands the other game what a copy
-// reading those bytes would.
-class WireLink : public PeerLink {
-public:
-    Game* other = nullptr;
-    QList<QByteArray> sent;
-
-    void sendTakeTurn() override { deliver(protocol::takeTurn()); }
-    void sendHandTurn() override { deliver(protocol::handTurn()); }
-    void sendChat(const QString& line) override { deliver(protocol::chatLine(line)); }
-    void sendAnnouncement(protocol::Word word) override { deliver(protocol::announcement(word)); }
-    void sendMove(int from, int to) override { deliver(protocol::move(from, to)); }
-    void sendRemoval(int square) override { deliver(protocol::removal(square)); }
-    void sendChange(int square, int piece, long colour) override { deliver(protocol::change(square, piece, colour)); }
-    void sendNewChess() override { deliver(protocol::newChess()); }
-    void sendNewCheckers() override { deliver(protocol::newCheckers()); }
-    void sendClear() override { deliver(protocol::clearBoard()); }
-    void sendBoardLoad(const QByteArray& line) override { deliver(protocol::boardLoad(line)); }
-
-private:
-    void deliver(const QByteArray& bytes)
-    {
-        sent << bytes;
-        const protocol::Message m = protocol::decode(bytes);
-        using M = protocol::Message;
-        switch (m.kind) {
-        case M::Chat:
-            other->peerChat(m.text);
-            break;
-        case M::Move:
-            other->peerMoved(m.from, m.to, true);
-            break;
-        case M::Removal:
-            other->peerRemoved(m.square);
-            break;
-        case M::Change:
-            other->peerChanged(m.square, m.piece, m.colour);
-            break;
-        case M::NewChess:
-            other->peerNewChess();
-            break;
-        case M::Clear:
-            other->peerCleared();
-            break;
-        case M::BoardLoad:
-            other->peerLoadedBoard(m.board);
-            break;
-        case M::PeerTakesTurn:
-            other->peerTookTurn();
-            break;
-        case M::PeerGivesTurn:
-            other->peerGaveTurn();
-            break;
-        default:
-            QFAIL("a message this test does not send");
-        }
-    }
-};
 
 // A game with the list its window would show and its chat log.
 struct Player {
