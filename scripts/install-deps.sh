@@ -13,6 +13,8 @@ packages=(
     clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14
     dpkg-dev lintian appstream file
     at-spi2-core python3-pyatspi
+    libminiupnpc-dev libnatpmp-dev
+    miniupnpd-nftables nftables miniupnpc
 )
 missing=()
 for p in "${packages[@]}"; do

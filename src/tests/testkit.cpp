@@ -37,6 +37,9 @@ void attach(Tavlo& app, Recorder& rec)
         return rec.file;
     };
     app.ui.onEnd = [&rec] { rec.ended = true; };
+    // A waiting copy asks the router to forward its port only where the
+    // test has a network of its own, which no real router is on.
+    app.mapPort = qEnvironmentVariableIsSet("TAVLO_OWN_NETWORK");
 }
 
 Solo::Solo() : app(std::make_unique<Tavlo>(0)), chess((attach(*app, rec), app->Chess.load())) {}

@@ -32,7 +32,8 @@ struct Recorder {
     bool ended = false;
 };
 
-// Routes a copy's boxes, dialogs and its end into the recorder.
+// Routes a copy's boxes, dialogs and its end into the recorder; the copy
+// asks routers for nothing unless the test runs in a network of its own.
 void attach(Tavlo& app, Recorder& rec);
 
 // One copy on its own, its boxes and dialogs answered by the recorder and

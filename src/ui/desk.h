@@ -115,6 +115,9 @@ public:
     // The port the host listens on and the guest connects to; only tests
     // pass another one, so that they can run beside a real copy.
     const quint16 port;
+    // Whether a waiting host asks the router to forward that port (the
+    // setting may still say no): the command line can turn it off.
+    bool mapPort = true;
 
     // The application title, set by the splash.
     QString AppTitle;

@@ -13,3 +13,9 @@ foreach(t net_tst_closetogether net_tst_framedsession)
     target_compile_definitions(${t} PRIVATE TAVLO_PEERCOPY="$<TARGET_FILE:net_peercopy>")
     add_dependencies(${t} net_peercopy)
 endforeach()
+
+# A host behind a real home router (miniupnpd) in network namespaces of its
+# own, played by a guest on the router's internet side: the mapping the host
+# asks for, and its removal. Root only, else skipped.
+add_test(NAME net/port_mapping COMMAND ${CMAKE_CURRENT_LIST_DIR}/port_mapping.sh $<TARGET_FILE:net_peercopy>)
+set_tests_properties(net/port_mapping PROPERTIES TIMEOUT 240)

@@ -27,6 +27,7 @@
 //   log                           log <the chat log's text>
 //   opnick                        opnick <the other player's nickname>
 //   mode                          mode framed|plain|mixed   (how the copy sends and reads)
+//   internet                      internet <the waiting window's line about the router>, "internet -" without one
 //   quit                          quit ok, then the copy ends
 // A command that cannot be done answers "<word> no: <why>".
 
@@ -35,6 +36,7 @@
 #include "ui/board/frmchess.h"
 #include "ui/chat/chatpane.h"
 #include "ui/chat/waveplayer.h"
+#include "ui/connect/frmcontrol.h"
 #include "wire/protocol.h"
 
 #include <QAction>
@@ -162,6 +164,11 @@ private:
             if (!app_) return no("no copy");
             const framed::Mode send = app_->session.sendMode(), read = app_->session.readMode();
             return reply(send != read ? "mode mixed" : send == framed::Mode::Framed ? "mode framed" : "mode plain");
+        }
+        if (word == "internet") {
+            const frmControl* c = app_ ? app_->Control.get() : nullptr;
+            if (!c || c->lblInternet->isHidden()) return reply("internet -");
+            return reply("internet " + peerlines::escape(c->lblInternet->text()));
         }
         if (word == "heard") return reply("heard " + QByteArray::number(heard_.value(rest.toInt())));
         if (!chess) return no("no board");

@@ -1,6 +1,7 @@
 #include "ui/connect/frmcontrol.h"
 
 #include "net/hostbeacon.h"
+#include "net/portmapper.h"
 #include "platform/placement.h"
 #include "platform/twips.h"
 #include "ui/board/frmchess.h"
@@ -38,6 +39,13 @@ frmControl::frmControl(Desk& app)
     lblStat->setTextFormat(Qt::PlainText); // shows the typed host name
     lblStat->setWordWrap(true);
     lblStat->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblInternet = new QLabel(this);
+    lblInternet->setTextFormat(Qt::PlainText);
+    lblInternet->setWordWrap(true);
+    lblInternet->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The address is there to be copied into a message to the friend.
+    lblInternet->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblInternet->hide();
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel->setGeometry(twips::rect(3390, ButtonTop, ButtonWidth, ButtonHeight));
     cmdCancel->setAutoDefault(false);
@@ -70,7 +78,12 @@ frmControl::frmControl(Desk& app)
         if (isEnabled()) listenOn(why);
     });
     // The peer has gone and what it sent is on the board.
-    connect(&app.session, &PeerSession::peerLeft, this, [this] { app_.Chess->Disconnect(); });
+    connect(&app.session, &PeerSession::peerLeft, this, [this] {
+        // The game is over: the router closes the port while the player
+        // answers whether to save it.
+        if (portMapper_) portMapper_->release();
+        app_.Chess->Disconnect();
+    });
 
     firstWordTimer_.setSingleShot(true);
     connect(&firstWordTimer_, &QTimer::timeout, this,
@@ -106,6 +119,23 @@ QString frmControl::WaitingWords(const QStringList& addresses)
     return "Waiting for guest to connect to " + addresses.join(QStringLiteral(" or ")) + " . . .";
 }
 
+QString frmControl::InternetWords(const QString& externalAddress)
+{
+    return QStringLiteral("From the internet: ") + externalAddress;
+}
+
+QString frmControl::NoRouterWords(quint16 port)
+{
+    return QStringLiteral("No router opened port %1; a friend outside your network needs it forwarded").arg(port);
+}
+
+void frmControl::ShowInternet(const QString& text)
+{
+    lblInternet->setText(text);
+    lblInternet->setVisible(!text.isEmpty());
+    arrange();
+}
+
 void frmControl::ShowStatus(const QString& text)
 {
     lblStat->setText(text);
@@ -118,7 +148,9 @@ void frmControl::arrange()
     // whole, so the text is at least as wide as its widest word.
     const QFontMetrics fm(lblStat->font());
     int widest = 0;
-    for (const QString& word : lblStat->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+    QString shown = lblStat->text();
+    if (!lblInternet->isHidden()) shown += '\n' + lblInternet->text();
+    for (const QString& word : shown.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
         widest = qMax(widest, fm.horizontalAdvance(word));
     QList<QPushButton*> buttons;
     for (QPushButton* b : {cmdBack, cmdRetry, cmdCancel})
@@ -131,8 +163,15 @@ void frmControl::arrange()
     const int textWidth = width - twips::px(StatLeft + StatMargin);
     const int textHeight = lblStat->heightForWidth(textWidth);
     lblStat->setGeometry(twips::px(StatLeft), twips::px(StatTop), textWidth, textHeight);
+    int textBottom = lblStat->geometry().bottom();
+    if (!lblInternet->isHidden()) {
+        // As the next line of the status would stand.
+        lblInternet->setGeometry(twips::px(StatLeft), textBottom + 1, textWidth,
+                                 lblInternet->heightForWidth(textWidth) + 10);
+        textBottom = lblInternet->geometry().bottom();
+    }
     // The buttons stand at their place unless the text reaches down to it.
-    const int top = qMax(twips::px(ButtonTop), lblStat->geometry().bottom() + 1 + twips::px(Gap));
+    const int top = qMax(twips::px(ButtonTop), textBottom + 1 + twips::px(Gap));
     int right = width - twips::px(RightMargin);
     for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
         const int w = qMax(twips::px(ButtonWidth), (*it)->sizeHint().width());
@@ -150,6 +189,7 @@ void frmControl::GoServer()
     tcp.LocalPort = app_.port;
     tcp.Listen();
     startBeacon();
+    startPortMapper();
 }
 
 void frmControl::GoClient()
@@ -226,6 +266,19 @@ void frmControl::startBeacon()
     // the number we listen on (tests pick a free one).
     beacon_.reset();
     if (const quint16 port = app_.session.socket().ListeningPort()) beacon_ = std::make_unique<HostBeacon>(port, Nick);
+}
+
+void frmControl::startPortMapper()
+{
+    // Asked once for the window's life: a host that listens on after a
+    // stray connection keeps its mapping.
+    const quint16 port = app_.session.socket().ListeningPort();
+    if (portMapper_ || !port || !app_.mapPort || !PortMapper::wanted()) return;
+    // A child too, so that tests can see whether the router is asked at all.
+    portMapper_ = std::make_unique<PortMapper>(port, this);
+    connect(portMapper_.get(), &PortMapper::mapped, this,
+            [this](const QString& address) { ShowInternet(InternetWords(address)); });
+    connect(portMapper_.get(), &PortMapper::unmapped, this, [this, port] { ShowInternet(NoRouterWords(port)); });
 }
 
 void frmControl::firstContact()

@@ -15,6 +15,7 @@
 
 class Desk;
 class HostBeacon;
+class PortMapper;
 
 class frmControl : public QDialog {
     Q_OBJECT
@@ -24,6 +25,9 @@ public:
 
     QLabel* PicIcon = nullptr;
     QLabel* lblStat = nullptr;
+    // Below the status, while the host waits: the address a friend on the
+    // internet types, or that no router forwards the port.
+    QLabel* lblInternet = nullptr;
     QPushButton* cmdCancel = nullptr;
     // Shown once the connection (or the listening) has failed: back to the
     // welcome window with what was typed, or the same once more.
@@ -50,6 +54,11 @@ public:
     void ShowStatus(const QString& text);
     // What a waiting host says, naming the addresses a guest can use.
     static QString WaitingWords(const QStringList& addresses);
+    // The line under it, once the router has answered or none has.
+    static QString InternetWords(const QString& externalAddress);
+    static QString NoRouterWords(quint16 port);
+    // Shows that line (an empty one hides it), the window grown to fit.
+    void ShowInternet(const QString& text);
 
     // How long a waiting host gives a new connection to say its first word
     // before it closes it and listens on. Tests shorten it.
@@ -70,9 +79,12 @@ private:
     void arrange();
     // While the host waits, guests can find it on the network.
     void startBeacon();
+    // While the host waits and plays, the router forwards its port.
+    void startPortMapper();
 
     Desk& app_;
     QTimer firstWordTimer_;
     std::unique_ptr<HostBeacon> beacon_;
+    std::unique_ptr<PortMapper> portMapper_;
     quint16 listenedOn_ = 0;
 };

@@ -1,6 +1,7 @@
 // The connection window shows all it says: every address a waiting host
-// lists, a link-local IPv6 address with its interface too, whole, inside the
-// window and clear of the buttons. Measured on the painted text, so that it
+// lists, a link-local IPv6 address with its interface too, and the line
+// about the router below them, whole, inside the window and clear of the
+// buttons. Measured on the painted text, so that it
 // holds whatever the font; the suite runs it at scale 1 and 2.
 
 #include "testkit.h"
@@ -41,22 +42,33 @@ void tst_ControlFit::statusFitsClearOfTheButtons_data()
                   link = "fe80::a9b3:44ff:fe1c:9d2e%enx00e04c6812ab";
     QTest::addColumn<bool>("failed"); // a guest whose connection failed: three buttons
     QTest::addColumn<QString>("status");
-    QTest::newRow("one IPv4 address") << false << frmControl::WaitingWords({v4});
-    QTest::newRow("IPv4 and IPv6") << false << frmControl::WaitingWords({v4, v6});
-    QTest::newRow("three, one link-local") << false << frmControl::WaitingWords({v4, v6, link});
-    QTest::newRow("link-local alone") << false << frmControl::WaitingWords({link});
+    QTest::addColumn<QString>("internet"); // the line about the router
+    QTest::newRow("one IPv4 address") << false << frmControl::WaitingWords({v4}) << QString();
+    QTest::newRow("IPv4 and IPv6") << false << frmControl::WaitingWords({v4, v6}) << QString();
+    QTest::newRow("three, one link-local") << false << frmControl::WaitingWords({v4, v6, link}) << QString();
+    QTest::newRow("link-local alone") << false << frmControl::WaitingWords({link}) << QString();
     QTest::newRow("a reason above them") << false
                                          << "A connection silent for 10 s was closed.\n" +
-                                                frmControl::WaitingWords({v4, v6, link});
-    QTest::newRow("a failed connection") << true << "Could not connect to host computer: Connection refused";
+                                                frmControl::WaitingWords({v4, v6, link})
+                                         << QString();
+    QTest::newRow("the router's address")
+        << false << frmControl::WaitingWords({v4}) << frmControl::InternetWords(QStringLiteral("203.0.113.254"));
+    QTest::newRow("no router, three addresses")
+        << false << frmControl::WaitingWords({v4, v6, link}) << frmControl::NoRouterWords(2948);
+    QTest::newRow("no router, a reason above")
+        << false << "A connection silent for 10 s was closed.\n" + frmControl::WaitingWords({v4})
+        << frmControl::NoRouterWords(2948);
+    QTest::newRow("a failed connection") << true << "Could not connect to host computer: Connection refused"
+                                         << QString();
     QTest::newRow("a failed connection to a link-local address")
-        << true << "Could not connect to host computer: Host " + link + " not found";
+        << true << "Could not connect to host computer: Host " + link + " not found" << QString();
 }
 
 void tst_ControlFit::statusFitsClearOfTheButtons()
 {
     QFETCH(bool, failed);
     QFETCH(QString, status);
+    QFETCH(QString, internet);
     // A port that nobody listens on.
     QTcpServer probe;
     QVERIFY(probe.listen(QHostAddress::LocalHost));
@@ -64,6 +76,7 @@ void tst_ControlFit::statusFitsClearOfTheButtons()
     probe.close();
     testkit::Recorder rec;
     testkit::attach(app, rec);
+    app.mapPort = false; // the line about the router is the row's
     if (failed)
         testkit::join(app, QStringLiteral("Gus"));
     else
@@ -72,7 +85,9 @@ void tst_ControlFit::statusFitsClearOfTheButtons()
     QVERIFY(QTest::qWaitForWindowExposed(&c));
     if (failed) QTRY_VERIFY(c.cmdRetry->isVisible());
     c.ShowStatus(status);
+    c.ShowInternet(internet);
     QCOMPARE(c.lblStat->text(), status);
+    QCOMPARE(c.lblInternet->isVisible(), !internet.isEmpty());
     // A window manager takes its time over a new size.
     QTRY_COMPARE(c.size(), c.minimumSize());
 
@@ -94,6 +109,21 @@ void tst_ControlFit::statusFitsClearOfTheButtons()
     QVERIFY(wrapped.width() <= c.lblStat->width());
     QVERIFY(wrapped.height() <= c.lblStat->height());
     QVERIFY(c.rect().contains(c.lblStat->geometry()));
+    QRect allInk = ink;
+    if (!internet.isEmpty()) {
+        const QRect line = inkOf(c.lblInternet);
+        QVERIFY(!line.isEmpty()); qInfo() << "INK" << line << c.lblInternet->geometry() << ink << c.lblStat->geometry();
+        QVERIFY2(QRect(c.lblInternet->pos(), c.lblInternet->size()).adjusted(0, 0, -1, -1).contains(line), qPrintable(QStringLiteral("ink %1,%2 %3x%4 label %5,%6 %7x%8").arg(line.x()).arg(line.y()).arg(line.width()).arg(line.height()).arg(c.lblInternet->x()).arg(c.lblInternet->y()).arg(c.lblInternet->width()).arg(c.lblInternet->height())));
+        const QRect lineWrapped =
+            QFontMetrics(c.lblInternet->font())
+                .boundingRect(QRect(0, 0, c.lblInternet->width(), 100000), Qt::TextWordWrap, internet);
+        QVERIFY(lineWrapped.width() <= c.lblInternet->width());
+        QVERIFY(lineWrapped.height() <= c.lblInternet->height());
+        QVERIFY(c.rect().contains(c.lblInternet->geometry()));
+        // Below the status, as its next line.
+        QVERIFY(line.top() > ink.bottom());
+        allInk |= line;
+    }
     const QList<QPushButton*> buttons = c.findChildren<QPushButton*>();
     QCOMPARE(std::count_if(buttons.begin(), buttons.end(), [](QPushButton* b) { return b->isVisible(); }),
              failed ? 3 : 1);
@@ -101,7 +131,7 @@ void tst_ControlFit::statusFitsClearOfTheButtons()
         if (!b->isVisible()) continue;
         for (QPushButton* other : buttons)
             if (other != b && other->isVisible()) QVERIFY(!b->geometry().intersects(other->geometry()));
-        QVERIFY2(!ink.intersects(b->geometry()), qPrintable(b->text()));
+        QVERIFY2(!allInk.intersects(b->geometry()), qPrintable(b->text()));
         QVERIFY(c.rect().contains(b->geometry()));
     }
     c.grab().save(QDir::temp().filePath(QStringLiteral("tavlo-controlfit-%1.png").arg(QTest::currentDataTag())));

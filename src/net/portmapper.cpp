@@ -1,0 +1,300 @@
+#include "net/portmapper.h"
+
+#include <QHostAddress>
+#include <QMetaObject>
+#include <QNetworkInterface>
+#include <QSettings>
+
+#include <miniupnpc/miniupnpc.h>
+#include <miniupnpc/upnpcommands.h>
+#include <miniupnpc/upnperrors.h>
+#include <natpmp.h>
+
+#include <arpa/inet.h>
+#include <sys/select.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// One way of asking a router. Each is tried in turn until one maps the port;
+// the one that did then renews and removes it.
+class Protocol {
+public:
+    virtual ~Protocol() = default;
+    virtual const char* name() const = 0;
+    // Maps TCP and UDP `port` to this computer, or renews the mapping; the
+    // router's external address when at least TCP is forwarded.
+    virtual std::optional<QString> map(quint16 port, const std::atomic<bool>& stop) = 0;
+    virtual void unmap(quint16 port) = 0;
+};
+
+// A router has an address beyond this computer's own: without a network
+// other than loopback there is none to find, and the search would only wait.
+bool anyNetworkBeyondLoopback()
+{
+    const QList<QNetworkInterface> all = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface& i : all) {
+        const auto flags = i.flags();
+        if (!flags.testFlag(QNetworkInterface::IsUp) || !flags.testFlag(QNetworkInterface::IsRunning) ||
+            flags.testFlag(QNetworkInterface::IsLoopBack))
+            continue;
+        for (const QNetworkAddressEntry& e : i.addressEntries())
+            if (e.ip().protocol() == QAbstractSocket::IPv4Protocol) return true;
+    }
+    return false;
+}
+
+// An address a friend can type: a router that is not connected yet says
+// 0.0.0.0 or nothing.
+std::optional<QString> usable(const QString& address)
+{
+    const QHostAddress a(address);
+    if (a.isNull() || a.protocol() != QAbstractSocket::IPv4Protocol || a == QHostAddress::AnyIPv4) return std::nullopt;
+    return a.toString();
+}
+
+class Upnp : public Protocol {
+public:
+    ~Upnp() override
+    {
+        if (found_) FreeUPNPUrls(&urls_);
+    }
+    const char* name() const override { return "UPnP"; }
+
+    std::optional<QString> map(quint16 port, const std::atomic<bool>& stop) override
+    {
+        if (!found_ && !find(stop)) return std::nullopt;
+        char external[40] = {};
+        if (UPNP_GetExternalIPAddress(urls_.controlURL, data_.first.servicetype, external) != UPNPCOMMAND_SUCCESS)
+            return std::nullopt;
+        const std::optional<QString> address = usable(QString::fromLatin1(external));
+        if (!address || stop) return std::nullopt;
+        if (!add(port, "TCP")) return std::nullopt;
+        tcp_ = true;
+        // The beacon's port: without it a guest still plays, only it cannot
+        // ask how we send.
+        udp_ = add(port, "UDP") || udp_;
+        return address;
+    }
+
+    void unmap(quint16 port) override
+    {
+        const QByteArray p = QByteArray::number(port);
+        if (tcp_) UPNP_DeletePortMapping(urls_.controlURL, data_.first.servicetype, p.constData(), "TCP", nullptr);
+        if (udp_) UPNP_DeletePortMapping(urls_.controlURL, data_.first.servicetype, p.constData(), "UDP", nullptr);
+        tcp_ = udp_ = false;
+    }
+
+private:
+    bool find(const std::atomic<bool>& stop)
+    {
+        if (!anyNetworkBeyondLoopback()) return false;
+        int error = 0;
+        UPNPDev* devices = upnpDiscover(PortMapper::DiscoveryMs, nullptr, nullptr, UPNP_LOCAL_PORT_ANY, 0, 2, &error);
+        if (!devices) return false;
+        const std::unique_ptr<UPNPDev, void (*)(UPNPDev*)> held(devices, freeUPNPDevlist);
+        if (stop) return false;
+        // 1: a router that says it is connected; 2: one that says it is
+        // not, which some say wrongly. Either is asked.
+        const int kind = UPNP_GetValidIGD(devices, &urls_, &data_, lan_, sizeof lan_);
+        if (kind == 0) return false;
+        found_ = true;
+        return kind == 1 || kind == 2;
+    }
+
+    bool add(quint16 port, const char* protocol)
+    {
+        const QByteArray p = QByteArray::number(port);
+        const QByteArray lease = QByteArray::number(PortMapper::LeaseSeconds);
+        int r = UPNP_AddPortMapping(urls_.controlURL, data_.first.servicetype, p.constData(), p.constData(), lan_,
+                                    "Tavlo", protocol, nullptr, lease.constData());
+        // Some routers lend mappings only for good; ours goes when we do.
+        if (r == 725)
+            r = UPNP_AddPortMapping(urls_.controlURL, data_.first.servicetype, p.constData(), p.constData(), lan_,
+                                    "Tavlo", protocol, nullptr, "0");
+        if (r != UPNPCOMMAND_SUCCESS)
+            qInfo("The router did not forward %s port %u by UPnP: %s", protocol, unsigned(port), strupnperror(r));
+        return r == UPNPCOMMAND_SUCCESS;
+    }
+
+    UPNPUrls urls_{};
+    IGDdatas data_{};
+    char lan_[64] = {};
+    bool found_ = false;
+    bool tcp_ = false, udp_ = false;
+};
+
+class NatPmp : public Protocol {
+public:
+    ~NatPmp() override
+    {
+        if (open_) closenatpmp(&natpmp_);
+    }
+    const char* name() const override { return "NAT-PMP"; }
+
+    std::optional<QString> map(quint16 port, const std::atomic<bool>& stop) override
+    {
+        if (!open_) {
+            if (initnatpmp(&natpmp_, 0, 0) != 0) return std::nullopt;
+            open_ = true;
+        }
+        natpmpresp_t answer{};
+        if (sendpublicaddressrequest(&natpmp_) < 0 || !await(&answer)) return std::nullopt;
+        char text[INET_ADDRSTRLEN] = {};
+        inet_ntop(AF_INET, &answer.pnu.publicaddress.addr, text, sizeof text);
+        const std::optional<QString> address = usable(QString::fromLatin1(text));
+        if (!address || stop) return std::nullopt;
+        tcp_ = request(NATPMP_PROTOCOL_TCP, port, PortMapper::LeaseSeconds);
+        if (!tcp_) return std::nullopt;
+        udp_ = request(NATPMP_PROTOCOL_UDP, port, PortMapper::LeaseSeconds) || udp_;
+        return address;
+    }
+
+    void unmap(quint16 port) override
+    {
+        if (tcp_) request(NATPMP_PROTOCOL_TCP, port, 0);
+        if (udp_) request(NATPMP_PROTOCOL_UDP, port, 0);
+        tcp_ = udp_ = false;
+    }
+
+private:
+    // A lifetime of 0 removes the mapping.
+    bool request(int protocol, quint16 port, quint32 lifetime)
+    {
+        natpmpresp_t answer{};
+        if (sendnewportmappingrequest(&natpmp_, protocol, port, port, lifetime) < 0 || !await(&answer)) return false;
+        // A friend types the address alone, so another public port is no use.
+        if (lifetime != 0 && answer.pnu.newportmapping.mappedpublicport != port) {
+            sendnewportmappingrequest(&natpmp_, protocol, port, port, 0);
+            natpmpresp_t ignored{};
+            await(&ignored);
+            return false;
+        }
+        return true;
+    }
+
+    // The library resends with growing pauses for a minute; we give the
+    // router as long as the search for a UPnP one.
+    bool await(natpmpresp_t* answer)
+    {
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point until = Clock::now() + std::chrono::milliseconds(PortMapper::DiscoveryMs);
+        for (;;) {
+            const int r = readnatpmpresponseorretry(&natpmp_, answer);
+            if (r == 0) return true;
+            if (r != NATPMP_TRYAGAIN) return false;
+            const auto left = std::chrono::duration_cast<std::chrono::microseconds>(until - Clock::now()).count();
+            if (left <= 0) return false;
+            timeval timeout{};
+            getnatpmprequesttimeout(&natpmp_, &timeout);
+            const long long wanted = static_cast<long long>(timeout.tv_sec) * 1000000 + timeout.tv_usec;
+            const long long wait = std::max(0LL, std::min<long long>(wanted, left));
+            timeout.tv_sec = time_t(wait / 1000000);
+            timeout.tv_usec = suseconds_t(wait % 1000000);
+            fd_set fds;
+            FD_ZERO(&fds);
+            FD_SET(natpmp_.s, &fds);
+            select(natpmp_.s + 1, &fds, nullptr, nullptr, &timeout);
+        }
+    }
+
+    natpmp_t natpmp_{};
+    bool open_ = false;
+    bool tcp_ = false, udp_ = false;
+};
+
+} // namespace
+
+PortMapper::PortMapper(quint16 port, QObject* parent) : QObject(parent), port_(port)
+{
+    thread_ = std::thread([this] { run(); });
+}
+
+PortMapper::~PortMapper()
+{
+    release();
+    if (thread_.joinable()) thread_.join();
+}
+
+void PortMapper::release()
+{
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+}
+
+bool PortMapper::stopWithin(int seconds)
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    return wake_.wait_for(lock, std::chrono::seconds(seconds), [this] { return stop_.load(); });
+}
+
+void PortMapper::report(const std::optional<QString>& address)
+{
+    // Emitted on the owner's thread, and not at all once the owner is gone.
+    QMetaObject::invokeMethod(
+        this,
+        [this, address] {
+            if (stop_) return;
+            if (address)
+                emit mapped(*address);
+            else
+                emit unmapped();
+        },
+        Qt::QueuedConnection);
+}
+
+void PortMapper::run()
+{
+    std::vector<std::unique_ptr<Protocol>> protocols;
+    protocols.push_back(std::make_unique<Upnp>());
+    protocols.push_back(std::make_unique<NatPmp>());
+    Protocol* used = nullptr;
+    std::optional<QString> address;
+    for (const std::unique_ptr<Protocol>& p : protocols) {
+        if (stop_) break;
+        address = p->map(port_, stop_);
+        if (address) {
+            used = p.get();
+            qInfo("The router forwards TCP and UDP port %u to this computer by %s, reached from the internet at %s",
+                  unsigned(port_), p->name(), qPrintable(*address));
+            break;
+        }
+    }
+    if (!stop_) report(address);
+    if (!used) return;
+    while (!stopWithin(RenewSeconds)) {
+        const std::optional<QString> renewed = used->map(port_, stop_);
+        if (!renewed)
+            qInfo("The router did not renew the mapping of port %u; asking again in %d s", unsigned(port_),
+                  RenewSeconds);
+        else if (renewed != address)
+            report(address = renewed);
+    }
+    used->unmap(port_);
+}
+
+bool PortMapper::wanted()
+{
+    const QSettings settings(QStringLiteral("Tavlo"), QStringLiteral("Tavlo"));
+    const QString key = QStringLiteral("network/mapPort");
+    if (settings.status() != QSettings::NoError) {
+        qWarning("The settings could not be read; the router is asked to forward the game port, as by default");
+        return true;
+    }
+    const QVariant value = settings.value(key, true);
+    if (value.typeId() == QMetaType::Bool) return value.toBool();
+    const QString text = value.toString().trimmed().toLower();
+    if (text == QLatin1String("true") || text == QLatin1String("1")) return true;
+    if (text == QLatin1String("false") || text == QLatin1String("0")) return false;
+    qWarning("The setting %s is \"%s\", neither true nor false; the router is asked to forward the game port, as by "
+             "default",
+             qPrintable(key), qPrintable(value.toString()));
+    return true;
+}

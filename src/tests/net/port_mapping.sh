@@ -1,0 +1,216 @@
+#!/usr/bin/env bash
+# A host behind a real home router (miniupnpd, UPnP-IGD and NAT-PMP) and a
+# guest on the internet side of it, in three network namespaces of this run:
+#
+#   LAN 192.168.7.2 ── 192.168.7.1 router 11.0.0.1 ── 11.0.0.9 WAN
+#
+# First no router answers, and the waiting host says so. Then miniupnpd
+# runs: the waiting host names the router's WAN address, the guest plays it
+# through that address, and once the host has quit the router forwards
+# nothing. (miniupnpd takes no reserved or documentation range as its
+# external address, hence 11.0.0.0/24, which no packet leaves.)
+#
+#   port_mapping.sh PATH-TO-net_peercopy
+# Needs root (namespaces, nftables) and is skipped otherwise.
+set -uo pipefail
+. "$(dirname "$(readlink -f "$0")")/../shellkit.sh"
+peercopy=$1
+port=2948
+
+[ "$(id -u)" -eq 0 ] || skip "the port mapping test did not run: its router and networks need root"
+for tool in miniupnpd upnpc nft ip; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "FAIL: $tool is missing (scripts/install-deps.sh installs it)"
+        exit 1
+    fi
+done
+tag=$$
+lan=tavlo-lan$tag router=tavlo-rt$tag wan=tavlo-wan$tag
+ip netns add "$lan" 2>/dev/null || skip "the port mapping test did not run: no network namespace could be made"
+on_exit "ip netns del $lan 2>/dev/null; ip netns del $router 2>/dev/null; ip netns del $wan 2>/dev/null"
+ip netns add "$router" && ip netns add "$wan" || skip "the port mapping test did not run: no network namespace could be made"
+
+fail() {
+    echo "FAIL: $*"
+    for f in "$work"/*.out "$work"/*.err "$work"/miniupnpd.log; do
+        [ -e "$f" ] && { echo "--- $(basename "$f")"; tail -n 30 "$f"; }
+    done
+    exit 1
+}
+
+in_ns() {
+    local ns=$1
+    shift
+    ip netns exec "$ns" "$@"
+}
+
+step "three networks and a router between them"
+set -e
+ip -n "$router" link add lan0 type veth peer name eth0 netns "$lan"
+ip -n "$router" link add wan0 type veth peer name eth0 netns "$wan"
+for ns in "$lan" "$router" "$wan"; do ip -n "$ns" link set lo up; done
+ip -n "$lan" addr add 192.168.7.2/24 dev eth0
+ip -n "$lan" link set eth0 up
+ip -n "$lan" route add default via 192.168.7.1
+ip -n "$router" addr add 192.168.7.1/24 dev lan0
+ip -n "$router" addr add 11.0.0.1/24 dev wan0
+ip -n "$router" link set lan0 up
+ip -n "$router" link set wan0 up
+ip -n "$wan" addr add 11.0.0.9/24 dev eth0
+ip -n "$wan" link set eth0 up
+in_ns "$router" sysctl -qw net.ipv4.ip_forward=1
+# The chains miniupnpd fills (its own set-up script does not run on Debian 12).
+in_ns "$router" nft -f - <<'EOF'
+table inet filter {
+  chain forward { type filter hook forward priority 0; policy drop;
+    ct state established,related accept; iifname "lan0" accept; jump miniupnpd; }
+  chain miniupnpd { }
+  chain prerouting { type nat hook prerouting priority -100; jump prerouting_miniupnpd; }
+  chain postrouting { type nat hook postrouting priority 100; jump postrouting_miniupnpd;
+    oifname "wan0" masquerade; }
+  chain prerouting_miniupnpd { }
+  chain postrouting_miniupnpd { }
+}
+EOF
+set +e
+cat >"$work/miniupnpd.conf" <<'EOF'
+ext_ifname=wan0
+listening_ip=lan0
+enable_upnp=yes
+enable_natpmp=yes
+secure_mode=yes
+allow 1024-65535 192.168.7.0/24 1024-65535
+deny 0-65535 0.0.0.0/0 0-65535
+EOF
+
+# Each Tavlo copy is a peercopy process in its namespace, fed one command a
+# line through a pipe of its own; its answers are the lines of $work/NAME.out.
+export XDG_CONFIG_HOME="$work/config" # the settings: none, so the defaults
+export TAVLO_OWN_NETWORK=1            # they ask the router of this test alone
+declare -A feed pid_of
+start_copy() {
+    local name=$1 ns=$2 fd
+    mkfifo "$work/$name.in"
+    # Started as itself (no shell function between), so that $! is the copy.
+    ip netns exec "$ns" "$peercopy" <"$work/$name.in" >"$work/$name.out" 2>"$work/$name.err" &
+    pids+=($!)
+    pid_of[$name]=$!
+    exec {fd}>"$work/$name.in"
+    feed[$name]=$fd
+}
+lines() { wc -l <"$work/$1.out"; }
+more_than() { [ "$(lines "$1")" -gt "$2" ]; }
+# ask NAME COMMAND...: its answer in $reply.
+ask() {
+    local name=$1 before
+    shift
+    before=$(lines "$name")
+    echo "$*" >&"${feed[$name]}"
+    within 60 more_than "$name" "$before" || fail "$name did not answer \"$*\""
+    reply=$(sed -n "$((before + 1))p" "$work/$name.out")
+}
+# until_answer SECONDS NAME COMMAND PATTERN: asks again until the answer
+# matches (a glob); false if it never did.
+until_answer() {
+    local until=$((SECONDS + $1)) name=$2 command=$3 pattern=$4
+    for ((;;)); do
+        ask "$name" "$command"
+        # shellcheck disable=SC2053
+        [[ $reply == $pattern ]] && return 0
+        [ $SECONDS -ge $until ] && return 1
+        sleep 0.1 # a poll interval, not a wait for something to happen
+    done
+}
+quit_copy() {
+    local name=$1
+    ask "$name" quit
+    [ "$reply" = "quit ok" ] || fail "$name: $reply"
+    within 30 eval "! kill -0 ${pid_of[$name]}" || fail "$name did not end after quit"
+}
+started() { grep -q '^ready$' "$work/$1.out"; }
+
+step "a host with no router to ask"
+start_copy alone "$lan"
+within 60 started alone || fail "the first host did not start"
+ask alone "host $port Hank"
+[ "$reply" = "host $port" ] || fail "the first host does not listen on $port: $reply"
+until_answer 60 alone internet "internet [^-]*" || fail "the first host never said whether a router forwards its port"
+expected="internet No router opened port $port; a friend outside your network needs it forwarded"
+[ "$reply" = "$expected" ] || fail "without a router the host says \"$reply\""
+quit_copy alone
+
+# play VIA ENABLE_UPNP: a router that answers by NAT-PMP, and by UPnP-IGD
+# too where asked; the host behind it is played from the internet, and quits.
+play() {
+    local via=$1 upnp=$2 listing proto
+    step "a router that answers by $via"
+    printf '%s\n' ext_ifname=wan0 listening_ip=lan0 "enable_upnp=$upnp" enable_natpmp=yes secure_mode=yes \
+        "allow 1024-65535 192.168.7.0/24 1024-65535" "deny 0-65535 0.0.0.0/0 0-65535" >"$work/miniupnpd.conf"
+    ip netns exec "$router" miniupnpd -d -f "$work/miniupnpd.conf" -P "$work/miniupnpd.pid" \
+        >"$work/miniupnpd.log" 2>&1 &
+    local daemon=$!
+    pids+=("$daemon")
+    router_up() {
+        in_ns "$router" ss -Hlun 'sport = :5351' | grep -q . &&
+            { [ "$upnp" = no ] || in_ns "$router" ss -Hlun 'sport = :1900' | grep -q .; }
+    }
+    within 30 router_up || fail "miniupnpd does not listen"
+
+    step "the host names the router's address"
+    start_copy host "$lan"
+    within 60 started host || fail "the host did not start"
+    ask host "host $port Hank"
+    [ "$reply" = "host $port" ] || fail "the host does not listen on $port: $reply"
+    until_answer 60 host internet "internet [^-]*" || fail "the host never said whether a router forwards its port"
+    [ "$reply" = "internet From the internet: 11.0.0.1" ] || fail "behind the router the host says \"$reply\""
+    # miniupnpd names the protocol by its number in the IP header: 6 TCP, 17 UDP.
+    for proto in 0x6 0x11; do
+        in_ns "$router" nft list chain inet filter prerouting_miniupnpd |
+            grep -q "@nh,72,8 $proto th dport $port dnat ip to 192.168.7.2:$port" ||
+            fail "the router forwards no $port of protocol $proto to the host:
+$(in_ns "$router" nft list ruleset)"
+    done
+    if [ "$upnp" = yes ]; then
+        # What the router itself says it lends, and for how long.
+        listing=$(in_ns "$lan" upnpc -l 2>&1)
+        for proto in TCP UDP; do
+            echo "$listing" | grep -Eq "^ *[0-9]+ $proto +$port->192\.168\.7\.2:$port +'Tavlo' '' [1-9][0-9]*$" ||
+                fail "the router lists no leased $proto mapping of $port to the host:
+$listing"
+        done
+    fi
+
+    step "a guest on the internet plays it"
+    start_copy guest "$wan"
+    within 60 started guest || fail "the guest did not start"
+    ask guest "join $port 11.0.0.1 Gus"
+    [ "$reply" = "join ok" ] || fail "guest: $reply"
+    until_answer 60 host opnick "opnick Gus" || fail "the host never heard the guest's nickname: $reply"
+    until_answer 60 guest opnick "opnick Hank" || fail "the guest never heard the host's nickname: $reply"
+    # The guest asked the host's UDP port how it sends, through the router.
+    ask guest mode
+    [ "$reply" = "mode framed" ] || fail "the guest's question on UDP $port went unanswered: $reply"
+    ask guest "say hello from outside"
+    until_answer 60 host log "*hello from outside*" || fail "the guest's line never reached the host: $reply"
+    ask host "say and hello from inside"
+    until_answer 60 guest log "*hello from inside*" || fail "the host's line never reached the guest: $reply"
+
+    step "the host quits and the router forwards nothing"
+    quit_copy host
+    in_ns "$router" nft list ruleset | grep -q "dport $port" && fail "the router still forwards $port:
+$(in_ns "$router" nft list ruleset)"
+    if [ "$upnp" = yes ]; then
+        listing=$(in_ns "$lan" upnpc -l 2>&1)
+        echo "$listing" | grep -q "ExternalIPAddress = 11.0.0.1" || fail "upnpc did not reach the router:
+$listing"
+        echo "$listing" | grep -q -- "->192.168.7.2:" && fail "the router still lists a mapping:
+$listing"
+    fi
+    quit_copy guest
+    kill "$daemon"
+    wait "$daemon"
+    rm -f "$work"/host.* "$work"/guest.*
+}
+play UPnP-IGD yes
+play NAT-PMP no
+echo "PASS"

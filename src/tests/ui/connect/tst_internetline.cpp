@@ -1,0 +1,109 @@
+// The waiting host's line about the router, where no router is (the test's
+// network holds a loopback alone): it says that none opened the port, under
+// the usual words; turned off by the setting or the command line, no router
+// is asked and nothing is said. (A real router: net/port_mapping.)
+
+#include "net/portmapper.h"
+#include "testkit.h"
+#include "ui/connect/frmcontrol.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+class tst_InternetLine : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void noRouter_data();
+    void noRouter();
+
+private:
+    // A host waiting on a free port, as the welcome window makes it.
+    std::unique_ptr<Tavlo> host(testkit::Recorder& rec, bool mapPort = true);
+    QTemporaryDir settings_;
+};
+
+void tst_InternetLine::initTestCase()
+{
+    if (!qEnvironmentVariableIsSet("TAVLO_OWN_NETWORK"))
+        QSKIP("the router would be asked for a mapping: this test needs a network of its own (own_network.sh)");
+    QVERIFY(settings_.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_.path());
+}
+
+void tst_InternetLine::init() { QFile::remove(QSettings(QStringLiteral("Tavlo"), QStringLiteral("Tavlo")).fileName()); }
+
+std::unique_ptr<Tavlo> tst_InternetLine::host(testkit::Recorder& rec, bool mapPort)
+{
+    auto app = std::make_unique<Tavlo>(0);
+    testkit::attach(*app, rec);
+    app->mapPort = mapPort;
+    testkit::host(*app, QStringLiteral("Hank"));
+    return app;
+}
+
+void tst_InternetLine::noRouter_data()
+{
+    QTest::addColumn<QByteArray>("setting"); // the settings file's network/mapPort line
+    QTest::addColumn<bool>("commandLine");   // false: --no-port-mapping
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<QString>("logged"); // what is logged of the setting
+    QTest::newRow("no setting") << QByteArray() << true << true << QString();
+    QTest::newRow("on") << QByteArray("mapPort=true") << true << true << QString();
+    QTest::newRow("off") << QByteArray("mapPort=false") << true << false << QString();
+    QTest::newRow("unreadable: the default")
+        << QByteArray("mapPort=maybe") << true << true
+        << QStringLiteral("The setting network/mapPort is \"maybe\", neither true nor false; the router is asked to "
+                          "forward the game port, as by default");
+    QTest::newRow("off on the command line") << QByteArray() << false << false << QString();
+}
+
+void tst_InternetLine::noRouter()
+{
+    QFETCH(QByteArray, setting);
+    QFETCH(bool, commandLine);
+    QFETCH(bool, asked);
+    QFETCH(QString, logged);
+    if (!setting.isEmpty()) {
+        QFile file(QSettings(QStringLiteral("Tavlo"), QStringLiteral("Tavlo")).fileName());
+        QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[network]\n" + setting + "\n");
+    }
+    if (!logged.isEmpty()) QTest::ignoreMessage(QtWarningMsg, qPrintable(logged));
+    testkit::Recorder rec;
+    const std::unique_ptr<Tavlo> app = host(rec, commandLine);
+    const quint16 port = testkit::listeningPort(*app);
+    QVERIFY(port);
+    frmControl& c = *app->Control.get();
+    const QString waiting = c.lblStat->text();
+    QVERIFY(waiting.startsWith(QStringLiteral("Waiting for guest to connect to ")));
+    QCOMPARE(c.findChildren<PortMapper*>().size(), asked ? 1 : 0);
+
+    if (!asked) {
+        // Nothing comes later either: a host that asks, beside it, hears
+        // that no router answered, and this one still says nothing.
+        QFile::remove(QSettings(QStringLiteral("Tavlo"), QStringLiteral("Tavlo")).fileName());
+        testkit::Recorder otherRec;
+        const std::unique_ptr<Tavlo> other = host(otherRec);
+        QTRY_VERIFY(other->Control.get()->lblInternet->isVisible());
+        QVERIFY(c.lblInternet->isHidden());
+        QCOMPARE(c.lblStat->text(), waiting);
+        return;
+    }
+    QTRY_VERIFY(c.lblInternet->isVisible());
+    QCOMPARE(c.lblInternet->text(),
+             QStringLiteral("No router opened port %1; a friend outside your network needs it forwarded").arg(port));
+    // The usual words stay as they were, the line below them, the button
+    // below both.
+    QCOMPARE(c.lblStat->text(), waiting);
+    QVERIFY(c.lblInternet->geometry().top() > c.lblStat->geometry().bottom());
+    QVERIFY(c.cmdCancel->geometry().top() > c.lblInternet->geometry().bottom());
+    QVERIFY(c.rect().contains(c.lblInternet->geometry()));
+    QVERIFY(c.lblInternet->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+}
+
+QTEST_MAIN(tst_InternetLine)
+#include "tst_internetline.moc"
