@@ -14,7 +14,7 @@ packages=(
     dpkg-dev lintian appstream file
     at-spi2-core python3-pyatspi
     libminiupnpc-dev libnatpmp-dev
-    miniupnpd-nftables nftables miniupnpc
+    miniupnpd-nftables nftables miniupnpc natpmpc
 )
 missing=()
 for p in "${packages[@]}"; do
