@@ -1,4 +1,5 @@
 #include "app/tavlo.h"
+#include "net/portmapper.h"
 
 #include <QApplication>
 
@@ -7,8 +8,7 @@ int main(int argc, char** argv)
     QApplication qapp(argc, argv);
     // The player's choices are kept in the desktop's usual place.
     Tavlo tavlo(protocol::GamePort, std::make_unique<Remembered>());
-    // For whoever forwards the port by hand, or wants the router left alone.
-    tavlo.mapPort = !QCoreApplication::arguments().contains(QStringLiteral("--no-port-mapping"));
+    tavlo.mapPort = !PortMapper::offOnCommandLine(QCoreApplication::arguments());
     tavlo.Start();
     return qapp.exec();
 }

@@ -26,9 +26,10 @@ class Protocol {
 public:
     virtual ~Protocol() = default;
     virtual const char* name() const = 0;
-    // Maps TCP and UDP `port` to this computer, or renews the mapping; the
-    // router's external address when at least TCP is forwarded.
-    virtual std::optional<QString> map(quint16 port, const std::atomic<bool>& stop) = 0;
+    // Maps TCP and UDP `port` to this computer for `lease` seconds, or
+    // renews the mapping; the router's external address when at least TCP is
+    // forwarded.
+    virtual std::optional<QString> map(quint16 port, int lease, const std::atomic<bool>& stop) = 0;
     virtual void unmap(quint16 port) = 0;
 };
 
@@ -49,12 +50,15 @@ bool anyNetworkBeyondLoopback()
 }
 
 // An address a friend can type: a router that is not connected yet says
-// 0.0.0.0 or nothing.
+// 0.0.0.0 or nothing, one behind another router a private address.
 std::optional<QString> usable(const QString& address)
 {
-    const QHostAddress a(address);
-    if (a.isNull() || a.protocol() != QAbstractSocket::IPv4Protocol || a == QHostAddress::AnyIPv4) return std::nullopt;
-    return a.toString();
+    if (!PortMapper::reachableFromInternet(address)) {
+        if (!address.isEmpty())
+            qInfo("The router's external address %s cannot be reached from the internet", qPrintable(address));
+        return std::nullopt;
+    }
+    return QHostAddress(address).toString();
 }
 
 class Upnp : public Protocol {
@@ -65,7 +69,7 @@ public:
     }
     const char* name() const override { return "UPnP"; }
 
-    std::optional<QString> map(quint16 port, const std::atomic<bool>& stop) override
+    std::optional<QString> map(quint16 port, int lease, const std::atomic<bool>& stop) override
     {
         if (!found_ && !find(stop)) return std::nullopt;
         char external[40] = {};
@@ -73,11 +77,11 @@ public:
             return std::nullopt;
         const std::optional<QString> address = usable(QString::fromLatin1(external));
         if (!address || stop) return std::nullopt;
-        if (!add(port, "TCP")) return std::nullopt;
+        if (!add(port, "TCP", lease)) return std::nullopt;
         tcp_ = true;
         // The beacon's port: without it a guest still plays, only it cannot
         // ask how we send.
-        udp_ = add(port, "UDP") || udp_;
+        udp_ = add(port, "UDP", lease) || udp_;
         return address;
     }
 
@@ -106,10 +110,10 @@ private:
         return kind == 1 || kind == 2;
     }
 
-    bool add(quint16 port, const char* protocol)
+    bool add(quint16 port, const char* protocol, int leaseSeconds)
     {
         const QByteArray p = QByteArray::number(port);
-        const QByteArray lease = QByteArray::number(PortMapper::LeaseSeconds);
+        const QByteArray lease = QByteArray::number(leaseSeconds);
         int r = UPNP_AddPortMapping(urls_.controlURL, data_.first.servicetype, p.constData(), p.constData(), lan_,
                                     "Tavlo", protocol, nullptr, lease.constData());
         // Some routers lend mappings only for good; ours goes when we do.
@@ -136,7 +140,7 @@ public:
     }
     const char* name() const override { return "NAT-PMP"; }
 
-    std::optional<QString> map(quint16 port, const std::atomic<bool>& stop) override
+    std::optional<QString> map(quint16 port, int lease, const std::atomic<bool>& stop) override
     {
         if (!open_) {
             if (initnatpmp(&natpmp_, 0, 0) != 0) return std::nullopt;
@@ -148,9 +152,9 @@ public:
         inet_ntop(AF_INET, &answer.pnu.publicaddress.addr, text, sizeof text);
         const std::optional<QString> address = usable(QString::fromLatin1(text));
         if (!address || stop) return std::nullopt;
-        tcp_ = request(NATPMP_PROTOCOL_TCP, port, PortMapper::LeaseSeconds);
+        tcp_ = request(NATPMP_PROTOCOL_TCP, port, quint32(lease));
         if (!tcp_) return std::nullopt;
-        udp_ = request(NATPMP_PROTOCOL_UDP, port, PortMapper::LeaseSeconds) || udp_;
+        udp_ = request(NATPMP_PROTOCOL_UDP, port, quint32(lease)) || udp_;
         return address;
     }
 
@@ -209,7 +213,8 @@ private:
 
 } // namespace
 
-PortMapper::PortMapper(quint16 port, QObject* parent) : QObject(parent), port_(port)
+PortMapper::PortMapper(quint16 port, int leaseSeconds, QObject* parent)
+    : QObject(parent), port_(port), leaseSeconds_(leaseSeconds)
 {
     thread_ = std::thread([this] { run(); });
 }
@@ -259,7 +264,7 @@ void PortMapper::run()
     std::optional<QString> address;
     for (const std::unique_ptr<Protocol>& p : protocols) {
         if (stop_) break;
-        address = p->map(port_, stop_);
+        address = p->map(port_, leaseSeconds_, stop_);
         if (address) {
             used = p.get();
             qInfo("The router forwards TCP and UDP port %u to this computer by %s, reached from the internet at %s",
@@ -269,15 +274,42 @@ void PortMapper::run()
     }
     if (!stop_) report(address);
     if (!used) return;
-    while (!stopWithin(RenewSeconds)) {
-        const std::optional<QString> renewed = used->map(port_, stop_);
+    // Renewed halfway through the lease; a router that did not answer is
+    // asked again soon, and once the lease has run out the window says that
+    // the port is closed until the router takes it again.
+    using Clock = std::chrono::steady_clock;
+    const int renewAfter = std::max(1, leaseSeconds_ / 2), retryAfter = std::max(1, leaseSeconds_ / 8);
+    Clock::time_point lent = Clock::now();
+    std::optional<QString> shown = address;
+    int wait = renewAfter;
+    while (!stopWithin(wait)) {
+        const std::optional<QString> renewed = used->map(port_, leaseSeconds_, stop_);
+        if (renewed) lent = Clock::now();
+        const bool lapsed = Clock::now() - lent >= std::chrono::seconds(leaseSeconds_);
         if (!renewed)
-            qInfo("The router did not renew the mapping of port %u; asking again in %d s", unsigned(port_),
-                  RenewSeconds);
-        else if (renewed != address)
-            report(address = renewed);
+            qInfo("The router did not renew the mapping of port %u; asking again in %d s", unsigned(port_), retryAfter);
+        if (renewed ? renewed != shown : lapsed && shown) report(shown = renewed);
+        wait = renewed ? renewAfter : retryAfter;
     }
     used->unmap(port_);
+}
+
+bool PortMapper::offOnCommandLine(const QStringList& arguments)
+{
+    return arguments.contains(QStringLiteral("--no-port-mapping"));
+}
+
+bool PortMapper::reachableFromInternet(const QString& address)
+{
+    const QHostAddress a(address);
+    if (a.isNull() || a.protocol() != QAbstractSocket::IPv4Protocol) return false;
+    // This network, the private ranges, the providers' shared range,
+    // loopback, link-local, and multicast with what lies above it.
+    static const char* const unreachable[] = {"0.0.0.0/8",      "10.0.0.0/8",    "100.64.0.0/10",  "127.0.0.0/8",
+                                              "169.254.0.0/16", "172.16.0.0/12", "192.168.0.0/16", "224.0.0.0/3"};
+    return std::none_of(std::begin(unreachable), std::end(unreachable), [&a](const char* range) {
+        return a.isInSubnet(QHostAddress::parseSubnet(QString::fromLatin1(range)));
+    });
 }
 
 bool PortMapper::wanted()

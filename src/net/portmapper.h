@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <condition_variable>
@@ -19,13 +20,15 @@ class PortMapper : public QObject {
     Q_OBJECT
 public:
     // How long a router lends the mapping, and how often it is asked again.
+    // A program that ends without removing it (killed, a power cut) leaves
+    // the port open until the lease runs out.
     static constexpr int LeaseSeconds = 1200;
-    static constexpr int RenewSeconds = LeaseSeconds / 2;
     // How long the search for a router, and each NAT-PMP answer, may take.
     static constexpr int DiscoveryMs = 2000;
 
     // Starts asking at once; the answer comes as mapped() or unmapped().
-    explicit PortMapper(quint16 port, QObject* parent = nullptr);
+    // Tests lend for a few seconds, to see the lease renewed.
+    explicit PortMapper(quint16 port, int leaseSeconds = LeaseSeconds, QObject* parent = nullptr);
     // Removes the mapping if there is one and waits for the thread, which
     // gives up within the time of the request it is in.
     ~PortMapper() override;
@@ -40,6 +43,13 @@ public:
     // Whether the player lets us ask routers for a mapping: the setting
     // network/mapPort, on unless set off.
     static bool wanted();
+    // Whether the program was started with --no-port-mapping, for whoever
+    // forwards the port by hand or wants the router left alone.
+    static bool offOnCommandLine(const QStringList& arguments);
+    // Whether a friend on the internet can reach an address the router calls
+    // its external one: behind a second router (a provider's shared address,
+    // a router behind the home one) the mapping forwards nothing from there.
+    static bool reachableFromInternet(const QString& address);
 
 signals:
     // A router forwards the port; a friend on the internet reaches us at
@@ -55,6 +65,7 @@ private:
     void report(const std::optional<QString>& address);
 
     const quint16 port_;
+    const int leaseSeconds_;
     std::atomic<bool> stop_{false};
     std::mutex mutex_;
     std::condition_variable wake_;

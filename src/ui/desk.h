@@ -7,6 +7,7 @@
 
 #include "game/game.h"
 #include "net/peersession.h"
+#include "net/portmapper.h"
 #include "platform/uihooks.h"
 #include "ui/board/mdlchess.h"
 #include "ui/startup/artwork.h"
@@ -116,8 +117,10 @@ public:
     // pass another one, so that they can run beside a real copy.
     const quint16 port;
     // Whether a waiting host asks the router to forward that port (the
-    // setting may still say no): the command line can turn it off.
+    // setting may still say no): the command line can turn it off. Tests
+    // shorten the lease, to see it renewed.
     bool mapPort = true;
+    int mapLeaseSeconds = PortMapper::LeaseSeconds;
 
     // The application title, set by the splash.
     QString AppTitle;

@@ -11,9 +11,11 @@
 // between them (but for what a command runs itself, as a sound does). It
 // ends when its input closes, so a test that dies never leaves it behind.
 // Text is UTF-8 on one line: "\\", "\n" and "\r" stand for a backslash and
-// the line ends (peerlines::escape).
+// the line ends (peerlines::escape). Started with --no-port-mapping, it asks
+// no router, as the program does.
 //
 //   (on start)                    ready
+//   lease <seconds>               lease ok          (how long the router lends the host's mapping)
 //   host <port> <nick>            host <the port it listens on; 0: it does not>
 //   join <port> <address> <nick>  join ok
 //   together <n>                  (no answer) the next n lines run together, once all have come
@@ -31,6 +33,7 @@
 //   quit                          quit ok, then the copy ends
 // A command that cannot be done answers "<word> no: <why>".
 
+#include "net/portmapper.h"
 #include "peerprocess.h"
 #include "testkit.h"
 #include "ui/board/frmchess.h"
@@ -140,6 +143,8 @@ private:
             const QString nick = peerlines::unescape(args.mid(before).join(' '));
             app_ = std::make_unique<Tavlo>(quint16(args[0].toUInt()));
             testkit::attach(*app_, rec_);
+            if (PortMapper::offOnCommandLine(QCoreApplication::arguments())) app_->mapPort = false;
+            if (lease_) app_->mapLeaseSeconds = lease_;
             QObject::connect(&app_->player(), &WavePlayer::Requested, [this](int id) { ++heard_[id]; });
             if (word == "host") {
                 testkit::host(*app_, nick);
@@ -150,6 +155,10 @@ private:
             app_->session.probeWaitMs = testkit::SlowProbeWaitMs;
             testkit::join(*app_, nick, QString::fromLatin1(args[1]));
             return reply("join ok");
+        }
+        if (word == "lease" && args.size() == 1 && args[0].toInt() > 0) {
+            lease_ = args[0].toInt();
+            return reply("lease ok");
         }
         if (word == "quit") {
             ending_ = true;
@@ -198,6 +207,7 @@ private:
 
     QSocketNotifier input_;
     QByteArray waiting_;
+    int lease_ = 0; // 0: the program's own
     bool ending_ = false;
     testkit::Recorder rec_;
     std::unique_ptr<Tavlo> app_;

@@ -167,7 +167,7 @@ void frmControl::arrange()
     if (!lblInternet->isHidden()) {
         // As the next line of the status would stand.
         lblInternet->setGeometry(twips::px(StatLeft), textBottom + 1, textWidth,
-                                 lblInternet->heightForWidth(textWidth) + 10);
+                                 lblInternet->heightForWidth(textWidth));
         textBottom = lblInternet->geometry().bottom();
     }
     // The buttons stand at their place unless the text reaches down to it.
@@ -275,7 +275,7 @@ void frmControl::startPortMapper()
     const quint16 port = app_.session.socket().ListeningPort();
     if (portMapper_ || !port || !app_.mapPort || !PortMapper::wanted()) return;
     // A child too, so that tests can see whether the router is asked at all.
-    portMapper_ = std::make_unique<PortMapper>(port, this);
+    portMapper_ = std::make_unique<PortMapper>(port, app_.mapLeaseSeconds, this);
     connect(portMapper_.get(), &PortMapper::mapped, this,
             [this](const QString& address) { ShowInternet(InternetWords(address)); });
     connect(portMapper_.get(), &PortMapper::unmapped, this, [this, port] { ShowInternet(NoRouterWords(port)); });

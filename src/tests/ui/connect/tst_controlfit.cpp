@@ -27,6 +27,21 @@ QRect inkOf(QLabel* label)
                         QPoint(int(ink.right() / dpr), int(ink.bottom() / dpr)));
     return logical.translated(label->pos());
 }
+
+// Nothing of the text is cut off at the bottom: given room below, the label
+// paints no more than it does where it stands (its width, which decides the
+// wrapping, stays).
+bool paintsWhole(QLabel* label)
+{
+    const QRect placed = label->geometry();
+    const QRect ink = inkOf(label);
+    label->resize(placed.width(), placed.height() + 200);
+    const QRect roomy = inkOf(label);
+    label->setGeometry(placed);
+    if (ink == roomy) return true;
+    qWarning() << label->text() << "paints" << ink << "where it stands and" << roomy << "given room below";
+    return false;
+}
 } // namespace
 
 class tst_ControlFit : public QObject {
@@ -109,11 +124,12 @@ void tst_ControlFit::statusFitsClearOfTheButtons()
     QVERIFY(wrapped.width() <= c.lblStat->width());
     QVERIFY(wrapped.height() <= c.lblStat->height());
     QVERIFY(c.rect().contains(c.lblStat->geometry()));
+    QVERIFY(paintsWhole(c.lblStat));
     QRect allInk = ink;
     if (!internet.isEmpty()) {
         const QRect line = inkOf(c.lblInternet);
-        QVERIFY(!line.isEmpty()); qInfo() << "INK" << line << c.lblInternet->geometry() << ink << c.lblStat->geometry();
-        QVERIFY2(QRect(c.lblInternet->pos(), c.lblInternet->size()).adjusted(0, 0, -1, -1).contains(line), qPrintable(QStringLiteral("ink %1,%2 %3x%4 label %5,%6 %7x%8").arg(line.x()).arg(line.y()).arg(line.width()).arg(line.height()).arg(c.lblInternet->x()).arg(c.lblInternet->y()).arg(c.lblInternet->width()).arg(c.lblInternet->height())));
+        QVERIFY(!line.isEmpty());
+        QVERIFY(paintsWhole(c.lblInternet));
         const QRect lineWrapped =
             QFontMetrics(c.lblInternet->font())
                 .boundingRect(QRect(0, 0, c.lblInternet->width(), 100000), Qt::TextWordWrap, internet);
