@@ -5,10 +5,14 @@
 #   LAN 192.168.7.2 ── 192.168.7.1 router 11.0.0.1 ── 11.0.0.9 WAN
 #
 # First no router answers, and the waiting host says so. Then miniupnpd
-# runs: the waiting host names the router's WAN address, the guest plays it
-# through that address, and once the host has quit the router forwards
-# nothing. (miniupnpd takes no reserved or documentation range as its
-# external address, hence 11.0.0.0/24, which no packet leaves.)
+# runs, once answering by UPnP-IGD and once by NAT-PMP alone: the waiting
+# host names the router's WAN address and renews its short lease, the guest
+# plays it through that address once the first lease has run out, and once
+# the game is over (the host quits, or the guest leaves) the router forwards
+# nothing. Beside the first host, two that were told not to ask (the
+# command-line flag, the setting) ask nothing and say nothing of a router.
+# (miniupnpd takes no reserved or documentation range as its external
+# address, hence 11.0.0.0/24, which no packet leaves.)
 #
 #   port_mapping.sh PATH-TO-net_peercopy
 # Needs root (namespaces, nftables) and is skipped otherwise.
@@ -73,26 +77,23 @@ table inet filter {
 }
 EOF
 set +e
-cat >"$work/miniupnpd.conf" <<'EOF'
-ext_ifname=wan0
-listening_ip=lan0
-enable_upnp=yes
-enable_natpmp=yes
-secure_mode=yes
-allow 1024-65535 192.168.7.0/24 1024-65535
-deny 0-65535 0.0.0.0/0 0-65535
-EOF
 
 # Each Tavlo copy is a peercopy process in its namespace, fed one command a
 # line through a pipe of its own; its answers are the lines of $work/NAME.out.
 export XDG_CONFIG_HOME="$work/config" # the settings: none, so the defaults
 export TAVLO_OWN_NETWORK=1            # they ask the router of this test alone
 declare -A feed pid_of
+# start_copy NAME NAMESPACE [VARIABLE=VALUE...] [ARGUMENT...]
 start_copy() {
-    local name=$1 ns=$2 fd
+    local name=$1 ns=$2 fd vars=()
+    shift 2
+    while [[ ${1:-} == *=* ]]; do
+        vars+=("$1")
+        shift
+    done
     mkfifo "$work/$name.in"
-    # Started as itself (no shell function between), so that $! is the copy.
-    ip netns exec "$ns" "$peercopy" <"$work/$name.in" >"$work/$name.out" 2>"$work/$name.err" &
+    # Started as itself (ip and env exec it), so that $! is the copy.
+    ip netns exec "$ns" env "${vars[@]}" "$peercopy" "$@" <"$work/$name.in" >"$work/$name.out" 2>"$work/$name.err" &
     pids+=($!)
     pid_of[$name]=$!
     exec {fd}>"$work/$name.in"
@@ -128,21 +129,41 @@ quit_copy() {
     within 30 eval "! kill -0 ${pid_of[$name]}" || fail "$name did not end after quit"
 }
 started() { grep -q '^ready$' "$work/$1.out"; }
+# host_copy NAME PORT [VARIABLE=VALUE...] [ARGUMENT...]: a copy in the LAN
+# that waits for a guest on PORT.
+host_copy() {
+    local name=$1 on=$2
+    shift 2
+    start_copy "$name" "$lan" "$@"
+    within 60 started "$name" || fail "$name did not start"
+    ask "$name" "lease $lease"
+    ask "$name" "host $on Hank"
+    [ "$reply" = "host $on" ] || fail "$name does not listen on $on: $reply"
+}
+# The router lends the mapping for this long: the host must renew it for a
+# guest to come in later.
+lease=4
+# What the router holds: its rules, and how often the host asked for PORT.
+forwards() { in_ns "$router" nft list ruleset | grep -q "dport $1 "; }
+asked_for() {
+    grep -Ec "(AddPortMapping: ext port $1 to .* protocol TCP|NAT-PMP port mapping request : $1->.* tcp lifetime=[1-9])" \
+        "$work/miniupnpd.log"
+}
+# renewed PORT SINCE: asked again, and the first lease (from SINCE) is over.
+renewed() { [ "$(asked_for "$1")" -ge 2 ] && [ $SECONDS -gt $(($2 + lease)) ]; }
 
 step "a host with no router to ask"
-start_copy alone "$lan"
-within 60 started alone || fail "the first host did not start"
-ask alone "host $port Hank"
-[ "$reply" = "host $port" ] || fail "the first host does not listen on $port: $reply"
+host_copy alone $port
 until_answer 60 alone internet "internet [^-]*" || fail "the first host never said whether a router forwards its port"
 expected="internet No router opened port $port; a friend outside your network needs it forwarded"
 [ "$reply" = "$expected" ] || fail "without a router the host says \"$reply\""
 quit_copy alone
 
 # play VIA ENABLE_UPNP: a router that answers by NAT-PMP, and by UPnP-IGD
-# too where asked; the host behind it is played from the internet, and quits.
+# too where asked; the host behind it is played from the internet. Through
+# UPnP the host quits, through NAT-PMP the guest leaves.
 play() {
-    local via=$1 upnp=$2 listing proto
+    local via=$1 upnp=$2 listing proto since other
     step "a router that answers by $via"
     printf '%s\n' ext_ifname=wan0 listening_ip=lan0 "enable_upnp=$upnp" enable_natpmp=yes secure_mode=yes \
         "allow 1024-65535 192.168.7.0/24 1024-65535" "deny 0-65535 0.0.0.0/0 0-65535" >"$work/miniupnpd.conf"
@@ -156,11 +177,17 @@ play() {
     }
     within 30 router_up || fail "miniupnpd does not listen"
 
+    if [ "$upnp" = yes ]; then
+        step "two hosts told not to ask the router"
+        host_copy flagged $((port + 1)) --no-port-mapping
+        mkdir -p "$work/off/Tavlo"
+        printf '[network]\nmapPort=false\n' >"$work/off/Tavlo/Tavlo.conf"
+        host_copy unset $((port + 2)) XDG_CONFIG_HOME="$work/off"
+    fi
+
     step "the host names the router's address"
-    start_copy host "$lan"
-    within 60 started host || fail "the host did not start"
-    ask host "host $port Hank"
-    [ "$reply" = "host $port" ] || fail "the host does not listen on $port: $reply"
+    host_copy host $port
+    since=$SECONDS
     until_answer 60 host internet "internet [^-]*" || fail "the host never said whether a router forwards its port"
     [ "$reply" = "internet From the internet: 11.0.0.1" ] || fail "behind the router the host says \"$reply\""
     # miniupnpd names the protocol by its number in the IP header: 6 TCP, 17 UDP.
@@ -174,11 +201,27 @@ $(in_ns "$router" nft list ruleset)"
         # What the router itself says it lends, and for how long.
         listing=$(in_ns "$lan" upnpc -l 2>&1)
         for proto in TCP UDP; do
-            echo "$listing" | grep -Eq "^ *[0-9]+ $proto +$port->192\.168\.7\.2:$port +'Tavlo' '' [1-9][0-9]*$" ||
-                fail "the router lists no leased $proto mapping of $port to the host:
+            echo "$listing" | grep -Eq "^ *[0-9]+ $proto +$port->192\.168\.7\.2:$port +'Tavlo' '' [1-$lease]$" ||
+                fail "the router lists no $proto mapping of $port to the host leased for $lease s:
 $listing"
         done
+        # The two beside it, which had as long to ask as it had, asked nothing.
+        for other in flagged unset; do
+            ask $other internet
+            [ "$reply" = "internet -" ] || fail "the $other host speaks of a router: $reply"
+        done
+        for other in $((port + 1)) $((port + 2)); do
+            [ "$(asked_for $other)" -eq 0 ] && ! forwards $other || fail "a host told not to ask had $other forwarded:
+$(cat "$work/miniupnpd.log")"
+        done
+        quit_copy flagged
+        quit_copy unset
     fi
+
+    step "the host renews its lease"
+    within $((4 * lease + 30)) renewed $port $since || fail "the host did not renew its lease of $lease s:
+$(grep -E "AddPortMapping|NAT-PMP port mapping" "$work/miniupnpd.log")"
+    forwards $port || fail "the router forgot the mapping after the first lease"
 
     step "a guest on the internet plays it"
     start_copy guest "$wan"
@@ -195,21 +238,29 @@ $listing"
     ask host "say and hello from inside"
     until_answer 60 guest log "*hello from inside*" || fail "the host's line never reached the guest: $reply"
 
-    step "the host quits and the router forwards nothing"
-    quit_copy host
-    in_ns "$router" nft list ruleset | grep -q "dport $port" && fail "the router still forwards $port:
-$(in_ns "$router" nft list ruleset)"
     if [ "$upnp" = yes ]; then
+        step "the host quits and the router forwards nothing"
+        quit_copy host
+        forwards $port && fail "the router still forwards $port:
+$(in_ns "$router" nft list ruleset)"
         listing=$(in_ns "$lan" upnpc -l 2>&1)
         echo "$listing" | grep -q "ExternalIPAddress = 11.0.0.1" || fail "upnpc did not reach the router:
 $listing"
         echo "$listing" | grep -q -- "->192.168.7.2:" && fail "the router still lists a mapping:
 $listing"
+        quit_copy guest
+    else
+        step "the guest leaves: the game is over, and the router forwards nothing to the host still running"
+        quit_copy guest
+        # Sooner than the lease would take it away.
+        within $((lease / 2)) eval "! forwards $port" || fail "the router still forwards $port after the game:
+$(in_ns "$router" nft list ruleset)"
+        kill -0 "${pid_of[host]}" || fail "the host ended with the game"
+        quit_copy host
     fi
-    quit_copy guest
     kill "$daemon"
     wait "$daemon"
-    rm -f "$work"/host.* "$work"/guest.*
+    rm -f "$work"/host.* "$work"/guest.* "$work"/flagged.* "$work"/unset.*
 }
 play UPnP-IGD yes
 play NAT-PMP no
