@@ -14,8 +14,13 @@
 #include <sys/select.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -213,49 +218,112 @@ private:
 
 } // namespace
 
-PortMapper::PortMapper(quint16 port, int leaseSeconds, QObject* parent)
-    : QObject(parent), port_(port), leaseSeconds_(leaseSeconds)
+namespace {
+// The threads still asking when the program ends: it waits for them, so that
+// a mapping that was made is removed, but no longer than a router that has
+// stopped answering deserves. Never destroyed, as a thread may finish after
+// the program's last destructor.
+struct Askers {
+    std::mutex mutex;
+    std::condition_variable done;
+    int running = 0;
+};
+Askers& askers()
 {
-    thread_ = std::thread([this] { run(); });
+    static Askers* const all = new Askers;
+    return *all;
 }
+constexpr int WaitAtExitSeconds = 10;
+struct WaitAtExit {
+    ~WaitAtExit()
+    {
+        Askers& a = askers();
+        std::unique_lock<std::mutex> lock(a.mutex);
+        if (!a.done.wait_for(lock, std::chrono::seconds(WaitAtExitSeconds), [&a] { return a.running == 0; }))
+            qWarning("A router did not answer in %d s; the game port may stay forwarded until the lease runs out",
+                     WaitAtExitSeconds);
+    }
+};
+} // namespace
 
-PortMapper::~PortMapper()
-{
-    release();
-    if (thread_.joinable()) thread_.join();
-}
+class PortMapper::Asker {
+public:
+    Asker(PortMapper* owner, quint16 port, int leaseSeconds) : owner_(owner), port_(port), leaseSeconds_(leaseSeconds)
+    {
+    }
 
-void PortMapper::release()
-{
+    void run();
+    // No more reports, and the thread removes the mapping and ends.
+    void stop()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+            owner_ = nullptr;
+        }
+        wake_.notify_all();
+    }
+
+private:
+    // Waits for a stop or for the time to pass; true when stopped.
+    bool stopWithin(int seconds)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return wake_.wait_for(lock, std::chrono::seconds(seconds), [this] { return stop_.load(); });
+    }
+    // Emitted on the owner's thread, and not at all once it has let go:
+    // the owner is alive while it is posted to, and Qt drops what is posted
+    // to an object that goes before it is delivered.
+    void report(const std::optional<QString>& address)
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        stop_ = true;
+        if (!owner_) return;
+        PortMapper* owner = owner_;
+        QMetaObject::invokeMethod(
+            owner,
+            [owner, address] {
+                if (address)
+                    emit owner->mapped(*address);
+                else
+                    emit owner->unmapped();
+            },
+            Qt::QueuedConnection);
     }
-    wake_.notify_all();
-}
 
-bool PortMapper::stopWithin(int seconds)
+    PortMapper* owner_; // under mutex_
+    const quint16 port_;
+    const int leaseSeconds_;
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::condition_variable wake_;
+};
+
+PortMapper::PortMapper(quint16 port, int leaseSeconds, QObject* parent)
+    : QObject(parent), port_(port), asker_(std::make_shared<Asker>(this, port, leaseSeconds))
 {
-    std::unique_lock<std::mutex> lock(mutex_);
-    return wake_.wait_for(lock, std::chrono::seconds(seconds), [this] { return stop_.load(); });
+    // Made with the first mapper, so that at the program's end it waits
+    // before the statics made earlier, which a thread may still use, go.
+    static const WaitAtExit waitAtExit;
+    {
+        const std::lock_guard<std::mutex> lock(askers().mutex);
+        ++askers().running;
+    }
+    std::thread([asker = asker_] {
+        asker->run();
+        Askers& a = askers();
+        {
+            const std::lock_guard<std::mutex> lock(a.mutex);
+            --a.running;
+        }
+        a.done.notify_all();
+    }).detach();
 }
 
-void PortMapper::report(const std::optional<QString>& address)
-{
-    // Emitted on the owner's thread, and not at all once the owner is gone.
-    QMetaObject::invokeMethod(
-        this,
-        [this, address] {
-            if (stop_) return;
-            if (address)
-                emit mapped(*address);
-            else
-                emit unmapped();
-        },
-        Qt::QueuedConnection);
-}
+PortMapper::~PortMapper() { release(); }
 
-void PortMapper::run()
+void PortMapper::release() { asker_->stop(); }
+
+void PortMapper::Asker::run()
 {
     std::vector<std::unique_ptr<Protocol>> protocols;
     protocols.push_back(std::make_unique<Upnp>());
@@ -272,7 +340,7 @@ void PortMapper::run()
             break;
         }
     }
-    if (!stop_) report(address);
+    report(address);
     if (!used) return;
     // Renewed halfway through the lease; a router that did not answer is
     // asked again soon, and once the lease has run out the window says that

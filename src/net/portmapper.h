@@ -10,11 +10,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
-#include <optional>
-#include <thread>
+#include <memory>
 
 class PortMapper : public QObject {
     Q_OBJECT
@@ -29,8 +25,9 @@ public:
     // Starts asking at once; the answer comes as mapped() or unmapped().
     // Tests lend for a few seconds, to see the lease renewed.
     explicit PortMapper(quint16 port, int leaseSeconds = LeaseSeconds, QObject* parent = nullptr);
-    // Removes the mapping if there is one and waits for the thread, which
-    // gives up within the time of the request it is in.
+    // Lets go at once: the thread removes the mapping on its own, and the
+    // program waits for it at its very end (a few seconds at most), so that
+    // neither a window nor a test's copy waits for a router.
     ~PortMapper() override;
     PortMapper(const PortMapper&) = delete;
     PortMapper& operator=(const PortMapper&) = delete;
@@ -59,15 +56,9 @@ signals:
     void unmapped();
 
 private:
-    void run();
-    // Waits for a stop or for the time to pass; true when stopped.
-    bool stopWithin(int seconds);
-    void report(const std::optional<QString>& address);
-
+    class Asker;
     const quint16 port_;
-    const int leaseSeconds_;
-    std::atomic<bool> stop_{false};
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::thread thread_;
+    // Shared with the thread, which outlives this object until the router
+    // has heard that the mapping goes.
+    std::shared_ptr<Asker> asker_;
 };
