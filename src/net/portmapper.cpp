@@ -274,7 +274,7 @@ private:
     // Emitted on the owner's thread, and not at all once it has let go:
     // the owner is alive while it is posted to, and Qt drops what is posted
     // to an object that goes before it is delivered.
-    void report(const std::optional<QString>& address)
+    void announce(const std::optional<QString>& address)
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         if (!owner_) return;
@@ -340,7 +340,7 @@ void PortMapper::Asker::run()
             break;
         }
     }
-    report(address);
+    announce(address);
     if (!used) return;
     // Renewed halfway through the lease; a router that did not answer is
     // asked again soon, and once the lease has run out the window says that
@@ -356,7 +356,7 @@ void PortMapper::Asker::run()
         const bool lapsed = Clock::now() - lent >= std::chrono::seconds(leaseSeconds_);
         if (!renewed)
             qInfo("The router did not renew the mapping of port %u; asking again in %d s", unsigned(port_), retryAfter);
-        if (renewed ? renewed != shown : lapsed && shown) report(shown = renewed);
+        if (renewed ? renewed != shown : lapsed && shown) announce(shown = renewed);
         wait = renewed ? renewAfter : retryAfter;
     }
     used->unmap(port_);
