@@ -3,7 +3,6 @@
 #include <QHostAddress>
 #include <QMetaObject>
 #include <QNetworkInterface>
-#include <QSettings>
 
 #include <miniupnpc/miniupnpc.h>
 #include <miniupnpc/upnpcommands.h>
@@ -378,23 +377,4 @@ bool PortMapper::reachableFromInternet(const QString& address)
     return std::none_of(std::begin(unreachable), std::end(unreachable), [&a](const char* range) {
         return a.isInSubnet(QHostAddress::parseSubnet(QString::fromLatin1(range)));
     });
-}
-
-bool PortMapper::wanted()
-{
-    const QSettings settings(QStringLiteral("Tavlo"), QStringLiteral("Tavlo"));
-    const QString key = QStringLiteral("network/mapPort");
-    if (settings.status() != QSettings::NoError) {
-        qWarning("The settings could not be read; the router is asked to forward the game port, as by default");
-        return true;
-    }
-    const QVariant value = settings.value(key, true);
-    if (value.typeId() == QMetaType::Bool) return value.toBool();
-    const QString text = value.toString().trimmed().toLower();
-    if (text == QLatin1String("true") || text == QLatin1String("1")) return true;
-    if (text == QLatin1String("false") || text == QLatin1String("0")) return false;
-    qWarning("The setting %s is \"%s\", neither true nor false; the router is asked to forward the game port, as by "
-             "default",
-             qPrintable(key), qPrintable(value.toString()));
-    return true;
 }

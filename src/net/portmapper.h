@@ -37,9 +37,6 @@ public:
     // reported.
     void release();
 
-    // Whether the player lets us ask routers for a mapping: the setting
-    // network/mapPort, on unless set off.
-    static bool wanted();
     // Whether the program was started with --no-port-mapping, for whoever
     // forwards the port by hand or wants the router left alone.
     static bool offOnCommandLine(const QStringList& arguments);

@@ -117,8 +117,8 @@ public:
     // pass another one, so that they can run beside a real copy.
     const quint16 port;
     // Whether a waiting host asks the router to forward that port (the
-    // setting may still say no): the command line can turn it off. Tests
-    // shorten the lease, to see it renewed.
+    // remembered setting may still say no): the command line can turn it
+    // off. Tests shorten the lease, to see it renewed.
     bool mapPort = true;
     int mapLeaseSeconds = PortMapper::LeaseSeconds;
 

@@ -12,7 +12,8 @@
 // ends when its input closes, so a test that dies never leaves it behind.
 // Text is UTF-8 on one line: "\\", "\n" and "\r" stand for a backslash and
 // the line ends (peerlines::escape). Started with --no-port-mapping, it asks
-// no router, as the program does.
+// no router, as the program does; with --settings FILE it remembers in that
+// INI file instead of keeping nothing beyond its run.
 //
 //   (on start)                    ready
 //   lease <seconds>               lease ok          (how long the router lends the host's mapping)
@@ -40,6 +41,7 @@
 #include "ui/chat/chatpane.h"
 #include "ui/chat/waveplayer.h"
 #include "ui/connect/frmcontrol.h"
+#include "ui/remembered.h"
 #include "wire/protocol.h"
 
 #include <QAction>
@@ -65,6 +67,14 @@ public:
     ~PeerCopy() { app_.reset(); }
 
 private:
+    static std::unique_ptr<Remembered> remembered()
+    {
+        const QStringList arguments = QCoreApplication::arguments();
+        const qsizetype at = arguments.indexOf(QStringLiteral("--settings"));
+        if (at < 0 || at + 1 >= arguments.size()) return nullptr;
+        return std::make_unique<Remembered>(arguments[at + 1]);
+    }
+
     static void reply(const QByteArray& line)
     {
         std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
@@ -141,7 +151,7 @@ private:
             const qsizetype before = word == "host" ? 1 : 2;
             if (args.size() <= before) return no("too few words");
             const QString nick = peerlines::unescape(args.mid(before).join(' '));
-            app_ = std::make_unique<Tavlo>(quint16(args[0].toUInt()));
+            app_ = std::make_unique<Tavlo>(quint16(args[0].toUInt()), remembered());
             testkit::attach(*app_, rec_);
             if (PortMapper::offOnCommandLine(QCoreApplication::arguments())) app_->mapPort = false;
             if (lease_) app_->mapLeaseSeconds = lease_;

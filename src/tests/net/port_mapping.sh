@@ -80,20 +80,15 @@ set +e
 
 # Each Tavlo copy is a peercopy process in its namespace, fed one command a
 # line through a pipe of its own; its answers are the lines of $work/NAME.out.
-export XDG_CONFIG_HOME="$work/config" # the settings: none, so the defaults
-export TAVLO_OWN_NETWORK=1            # they ask the router of this test alone
+export TAVLO_OWN_NETWORK=1 # they ask the router of this test alone
 declare -A feed pid_of
-# start_copy NAME NAMESPACE [VARIABLE=VALUE...] [ARGUMENT...]
+# start_copy NAME NAMESPACE [ARGUMENT...]
 start_copy() {
-    local name=$1 ns=$2 fd vars=()
+    local name=$1 ns=$2 fd
     shift 2
-    while [[ ${1:-} == *=* ]]; do
-        vars+=("$1")
-        shift
-    done
     mkfifo "$work/$name.in"
-    # Started as itself (ip and env exec it), so that $! is the copy.
-    ip netns exec "$ns" env "${vars[@]}" "$peercopy" "$@" <"$work/$name.in" >"$work/$name.out" 2>"$work/$name.err" &
+    # Started as itself (no shell function between), so that $! is the copy.
+    ip netns exec "$ns" "$peercopy" "$@" <"$work/$name.in" >"$work/$name.out" 2>"$work/$name.err" &
     pids+=($!)
     pid_of[$name]=$!
     exec {fd}>"$work/$name.in"
@@ -129,7 +124,7 @@ quit_copy() {
     within 30 eval "! kill -0 ${pid_of[$name]}" || fail "$name did not end after quit"
 }
 started() { grep -q '^ready$' "$work/$1.out"; }
-# host_copy NAME PORT [VARIABLE=VALUE...] [ARGUMENT...]: a copy in the LAN
+# host_copy NAME PORT [ARGUMENT...]: a copy in the LAN
 # that waits for a guest on PORT.
 host_copy() {
     local name=$1 on=$2
@@ -180,9 +175,8 @@ play() {
     if [ "$upnp" = yes ]; then
         step "two hosts told not to ask the router"
         host_copy flagged $((port + 1)) --no-port-mapping
-        mkdir -p "$work/off/Tavlo"
-        printf '[network]\nmapPort=false\n' >"$work/off/Tavlo/Tavlo.conf"
-        host_copy unset $((port + 2)) XDG_CONFIG_HOME="$work/off"
+        printf '[network]\nmapPort=false\n' >"$work/off.conf"
+        host_copy unset $((port + 2)) --settings "$work/off.conf"
     fi
 
     step "the host names the router's address"

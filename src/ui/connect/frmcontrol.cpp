@@ -273,7 +273,7 @@ void frmControl::startPortMapper()
     // Asked once for the window's life: a host that listens on after a
     // stray connection keeps its mapping.
     const quint16 port = app_.session.socket().ListeningPort();
-    if (portMapper_ || !port || !app_.mapPort || !PortMapper::wanted()) return;
+    if (portMapper_ || !port || !app_.mapPort || !app_.remembered().mapPort()) return;
     // A child too, so that tests can see whether the router is asked at all.
     portMapper_ = std::make_unique<PortMapper>(port, app_.mapLeaseSeconds, this);
     connect(portMapper_.get(), &PortMapper::mapped, this,

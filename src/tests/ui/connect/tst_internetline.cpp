@@ -6,8 +6,9 @@
 #include "net/portmapper.h"
 #include "testkit.h"
 #include "ui/connect/frmcontrol.h"
+#include "ui/remembered.h"
 
-#include <QSettings>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,49 +16,45 @@ class tst_InternetLine : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void init();
     void noRouter_data();
     void noRouter();
 
 private:
-    // A host waiting on a free port, as the welcome window makes it.
-    std::unique_ptr<Tavlo> host(testkit::Recorder& rec, bool mapPort = true);
-    QTemporaryDir settings_;
+    // A host waiting on a free port, as the welcome window makes it, its
+    // settings in `settings` when given.
+    static std::unique_ptr<Tavlo> host(testkit::Recorder& rec, bool commandLine = true,
+                                       const QString& settings = QString());
+    QTemporaryDir scratch_;
 };
 
 void tst_InternetLine::initTestCase()
 {
     if (!qEnvironmentVariableIsSet("TAVLO_OWN_NETWORK"))
         QSKIP("the router would be asked for a mapping: this test needs a network of its own (own_network.sh)");
-    QVERIFY(settings_.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_.path());
+    QVERIFY(scratch_.isValid());
 }
 
-void tst_InternetLine::init() { QFile::remove(QSettings(QStringLiteral("Tavlo"), QStringLiteral("Tavlo")).fileName()); }
-
-std::unique_ptr<Tavlo> tst_InternetLine::host(testkit::Recorder& rec, bool mapPort)
+std::unique_ptr<Tavlo> tst_InternetLine::host(testkit::Recorder& rec, bool commandLine, const QString& settings)
 {
-    auto app = std::make_unique<Tavlo>(0);
+    auto app = settings.isEmpty() ? std::make_unique<Tavlo>(0)
+                                  : std::make_unique<Tavlo>(0, std::make_unique<Remembered>(settings));
     testkit::attach(*app, rec);
-    app->mapPort = mapPort;
+    // As main() sets it from its arguments.
+    app->mapPort = commandLine;
     testkit::host(*app, QStringLiteral("Hank"));
     return app;
 }
 
 void tst_InternetLine::noRouter_data()
 {
-    QTest::addColumn<QByteArray>("setting"); // the settings file's network/mapPort line
+    QTest::addColumn<QByteArray>("setting"); // the settings file's network/mapPort line, if any
     QTest::addColumn<bool>("commandLine");   // false: --no-port-mapping
     QTest::addColumn<bool>("asked");
-    QTest::addColumn<QString>("logged"); // what is logged of the setting
-    QTest::newRow("no setting") << QByteArray() << true << true << QString();
-    QTest::newRow("on") << QByteArray("mapPort=true") << true << true << QString();
-    QTest::newRow("off") << QByteArray("mapPort=false") << true << false << QString();
-    QTest::newRow("unreadable: the default")
-        << QByteArray("mapPort=maybe") << true << true
-        << QStringLiteral("The setting network/mapPort is \"maybe\", neither true nor false; the router is asked to "
-                          "forward the game port, as by default");
-    QTest::newRow("off on the command line") << QByteArray() << false << false << QString();
+    QTest::newRow("nothing said") << QByteArray() << true << true;
+    QTest::newRow("on in the settings") << QByteArray("mapPort=true") << true << true;
+    QTest::newRow("off in the settings") << QByteArray("mapPort=false") << true << false;
+    QTest::newRow("off on the command line") << QByteArray() << false << false;
+    QTest::newRow("off on the command line, on in the settings") << QByteArray("mapPort=true") << false << false;
 }
 
 void tst_InternetLine::noRouter()
@@ -65,16 +62,15 @@ void tst_InternetLine::noRouter()
     QFETCH(QByteArray, setting);
     QFETCH(bool, commandLine);
     QFETCH(bool, asked);
-    QFETCH(QString, logged);
+    QString settings;
     if (!setting.isEmpty()) {
-        QFile file(QSettings(QStringLiteral("Tavlo"), QStringLiteral("Tavlo")).fileName());
-        QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+        settings = scratch_.filePath(QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".conf"));
+        QFile file(settings);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("[network]\n" + setting + "\n");
     }
-    if (!logged.isEmpty()) QTest::ignoreMessage(QtWarningMsg, qPrintable(logged));
     testkit::Recorder rec;
-    const std::unique_ptr<Tavlo> app = host(rec, commandLine);
+    const std::unique_ptr<Tavlo> app = host(rec, commandLine, settings);
     const quint16 port = testkit::listeningPort(*app);
     QVERIFY(port);
     frmControl& c = *app->Control.get();
@@ -85,7 +81,6 @@ void tst_InternetLine::noRouter()
     if (!asked) {
         // Nothing comes later either: a host that asks, beside it, hears
         // that no router answered, and this one still says nothing.
-        QFile::remove(QSettings(QStringLiteral("Tavlo"), QStringLiteral("Tavlo")).fileName());
         testkit::Recorder otherRec;
         const std::unique_ptr<Tavlo> other = host(otherRec);
         QTRY_VERIFY(other->Control.get()->lblInternet->isVisible());
