@@ -11,6 +11,7 @@
 #include "ui/remembered.h"
 #include "ui/startup/frmsplash.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QRegularExpression>
 
@@ -45,6 +46,7 @@ frmControl::frmControl(Desk& app)
     lblInternet->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // The address is there to be copied into a message to the friend.
     lblInternet->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblInternet->installEventFilter(this);
     lblInternet->hide();
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel->setGeometry(twips::rect(3390, ButtonTop, ButtonWidth, ButtonHeight));
@@ -134,6 +136,19 @@ void frmControl::ShowInternet(const QString& text)
     lblInternet->setText(text);
     lblInternet->setVisible(!text.isEmpty());
     arrange();
+}
+
+bool frmControl::eventFilter(QObject* watched, QEvent* event)
+{
+    // A word ends at a dot, so a double click would take a piece of the
+    // address only: it takes all of it, ready to be copied.
+    const QString words = InternetWords(QString());
+    if (watched == lblInternet && event->type() == QEvent::MouseButtonDblClick &&
+        lblInternet->text().startsWith(words)) {
+        lblInternet->setSelection(int(words.size()), int(lblInternet->text().size() - words.size()));
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmControl::ShowStatus(const QString& text)

@@ -67,6 +67,8 @@ public:
 
 protected:
     void reject() override { cmdCancel_Click(); } // Esc
+    // A double click on the line about the router takes the address whole.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void firstContact();

@@ -1,14 +1,17 @@
 // The waiting host's line about the router, where no router is (the test's
 // network holds a loopback alone): it says that none opened the port, under
 // the usual words; turned off by the setting or the command line, no router
-// is asked and nothing is said. (A real router: net/port_mapping.)
+// is asked and nothing is said. The address a router names is there to be
+// copied into a message to the friend. (A real router: net/port_mapping.)
 
 #include "net/portmapper.h"
 #include "testkit.h"
 #include "ui/connect/frmcontrol.h"
 #include "ui/remembered.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,6 +21,7 @@ private slots:
     void initTestCase();
     void noRouter_data();
     void noRouter();
+    void addressCopies();
 
 private:
     // A host waiting on a free port, as the welcome window makes it, its
@@ -98,6 +102,27 @@ void tst_InternetLine::noRouter()
     QVERIFY(c.cmdCancel->geometry().top() > c.lblInternet->geometry().bottom());
     QVERIFY(c.rect().contains(c.lblInternet->geometry()));
     QVERIFY(c.lblInternet->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+}
+
+void tst_InternetLine::addressCopies()
+{
+    testkit::Recorder rec;
+    const std::unique_ptr<Tavlo> app = host(rec, false);
+    frmControl& c = *app->Control.get();
+    QVERIFY(QTest::qWaitForWindowExposed(&c));
+    const QString address = QStringLiteral("203.0.113.7");
+    c.ShowInternet(frmControl::InternetWords(address));
+    QCOMPARE(c.lblInternet->text(), QStringLiteral("From the internet: 203.0.113.7"));
+    QVERIFY(c.lblInternet->isVisible());
+    QGuiApplication::clipboard()->clear();
+    // As a player does: a double click on the address takes it whole, and
+    // Ctrl+C copies it.
+    const QFontMetrics fm(c.lblInternet->font());
+    const QPoint onAddress(fm.horizontalAdvance(QStringLiteral("From the internet: 203")), fm.height() / 2);
+    QTest::mouseDClick(c.lblInternet, Qt::LeftButton, Qt::NoModifier, onAddress);
+    QCOMPARE(c.lblInternet->selectedText(), address);
+    QTest::keyClick(c.lblInternet, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), address);
 }
 
 QTEST_MAIN(tst_InternetLine)
