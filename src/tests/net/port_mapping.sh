@@ -122,6 +122,8 @@ quit_copy() {
     ask "$name" quit
     [ "$reply" = "quit ok" ] || fail "$name: $reply"
     within 30 eval "! kill -0 ${pid_of[$name]}" || fail "$name did not end after quit"
+    # Ended well: a sanitizer's finding, or a crash on the way out, counts.
+    wait "${pid_of[$name]}" || fail "$name ended with status $?"
 }
 started() { grep -q '^ready$' "$work/$1.out"; }
 # host_copy NAME PORT [ARGUMENT...]: a copy in the LAN
