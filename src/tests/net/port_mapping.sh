@@ -207,8 +207,10 @@ $listing"
             [ "$reply" = "internet -" ] || fail "the $other host speaks of a router: $reply"
         done
         for other in $((port + 1)) $((port + 2)); do
-            [ "$(asked_for $other)" -eq 0 ] && ! forwards $other || fail "a host told not to ask had $other forwarded:
+            if [ "$(asked_for $other)" -ne 0 ] || forwards $other; then
+                fail "a host told not to ask had $other forwarded:
 $(cat "$work/miniupnpd.log")"
+            fi
         done
         quit_copy flagged
         quit_copy unset
