@@ -67,18 +67,19 @@ std::optional<QString> usable(const QString& address)
 
 class Upnp : public Protocol {
 public:
-    ~Upnp() override
-    {
-        if (found_) FreeUPNPUrls(&urls_);
-    }
+    ~Upnp() override { forget(); }
     const char* name() const override { return "UPnP"; }
 
     std::optional<QString> map(quint16 port, int lease, const std::atomic<bool>& stop) override
     {
         if (!found_ && !find(stop)) return std::nullopt;
         char external[40] = {};
-        if (UPNP_GetExternalIPAddress(urls_.controlURL, data_.first.servicetype, external) != UPNPCOMMAND_SUCCESS)
+        if (UPNP_GetExternalIPAddress(urls_.controlURL, data_.first.servicetype, external) != UPNPCOMMAND_SUCCESS) {
+            // Gone, or started afresh at another address or port (a router
+            // that was switched off and on): it is searched for again.
+            forget();
             return std::nullopt;
+        }
         const std::optional<QString> address = usable(QString::fromLatin1(external));
         if (!address || stop) return std::nullopt;
         if (!add(port, "TCP", lease)) return std::nullopt;
@@ -92,6 +93,7 @@ public:
     void unmap(quint16 port) override
     {
         const QByteArray p = QByteArray::number(port);
+        if (!found_) tcp_ = udp_ = false; // the router it was made on is gone
         if (tcp_) UPNP_DeletePortMapping(urls_.controlURL, data_.first.servicetype, p.constData(), "TCP", nullptr);
         if (udp_) UPNP_DeletePortMapping(urls_.controlURL, data_.first.servicetype, p.constData(), "UDP", nullptr);
         tcp_ = udp_ = false;
@@ -111,7 +113,17 @@ private:
         const int kind = UPNP_GetValidIGD(devices, &urls_, &data_, lan_, sizeof lan_);
         if (kind == 0) return false;
         found_ = true;
-        return kind == 1 || kind == 2;
+        if (kind == 1 || kind == 2) return true;
+        forget(); // a UPnP device, but no router
+        return false;
+    }
+
+    void forget()
+    {
+        if (found_) FreeUPNPUrls(&urls_);
+        urls_ = {};
+        data_ = {};
+        found_ = false;
     }
 
     bool add(quint16 port, const char* protocol, int leaseSeconds)

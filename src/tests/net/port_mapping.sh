@@ -6,7 +6,8 @@
 #
 # First no router answers, and the waiting host says so. Then miniupnpd
 # runs, once answering by UPnP-IGD and once by NAT-PMP alone: the waiting
-# host names the router's WAN address and renews its short lease, the guest
+# host names the router's WAN address and renews its short lease (and says
+# when a router that started afresh forgot it, until it has it again), the guest
 # plays it through that address once the first lease has run out, and once
 # the game is over (the host quits, or the guest leaves) the router forwards
 # nothing. Beside the first host, two that were told not to ask (the
@@ -156,23 +157,31 @@ expected="internet No router opened port $port; a friend outside your network ne
 [ "$reply" = "$expected" ] || fail "without a router the host says \"$reply\""
 quit_copy alone
 
-# play VIA ENABLE_UPNP: a router that answers by NAT-PMP, and by UPnP-IGD
-# too where asked; the host behind it is played from the internet. Through
-# UPnP the host quits, through NAT-PMP the guest leaves.
-play() {
-    local via=$1 upnp=$2 listing proto since other
-    step "a router that answers by $via"
-    printf '%s\n' ext_ifname=wan0 listening_ip=lan0 "enable_upnp=$upnp" enable_natpmp=yes secure_mode=yes \
-        "allow 1024-65535 192.168.7.0/24 1024-65535" "deny 0-65535 0.0.0.0/0 0-65535" >"$work/miniupnpd.conf"
+# start_router ENABLE_UPNP: miniupnpd on $work/miniupnpd.conf, its pid in
+# $daemon, once it listens.
+start_router() {
+    local upnp=$1
     ip netns exec "$router" miniupnpd -d -f "$work/miniupnpd.conf" -P "$work/miniupnpd.pid" \
-        >"$work/miniupnpd.log" 2>&1 &
-    local daemon=$!
+        >>"$work/miniupnpd.log" 2>&1 &
+    daemon=$!
     pids+=("$daemon")
     router_up() {
         in_ns "$router" ss -Hlun 'sport = :5351' | grep -q . &&
             { [ "$upnp" = no ] || in_ns "$router" ss -Hlun 'sport = :1900' | grep -q .; }
     }
     within 30 router_up || fail "miniupnpd does not listen"
+}
+
+# play VIA ENABLE_UPNP: a router that answers by NAT-PMP, and by UPnP-IGD
+# too where asked; the host behind it is played from the internet. Through
+# UPnP the host quits, through NAT-PMP the guest leaves.
+play() {
+    local via=$1 upnp=$2 listing proto since other daemon
+    step "a router that answers by $via"
+    printf '%s\n' ext_ifname=wan0 listening_ip=lan0 "enable_upnp=$upnp" enable_natpmp=yes secure_mode=yes \
+        "allow 1024-65535 192.168.7.0/24 1024-65535" "deny 0-65535 0.0.0.0/0 0-65535" >"$work/miniupnpd.conf"
+    : >"$work/miniupnpd.log"
+    start_router "$upnp"
 
     if [ "$upnp" = yes ]; then
         step "two hosts told not to ask the router"
@@ -220,6 +229,23 @@ $(cat "$work/miniupnpd.log")"
     within $((4 * lease + 30)) renewed $port $since || fail "the host did not renew its lease of $lease s:
 $(grep -E "AddPortMapping|NAT-PMP port mapping" "$work/miniupnpd.log")"
     forwards $port || fail "the router forgot the mapping after the first lease"
+
+    if [ "$upnp" = yes ]; then
+        step "the router starts afresh: the host says the port is closed, then has it forwarded again"
+        kill "$daemon"
+        wait "$daemon"
+        # What a router that was switched off and on has forgotten.
+        for chain in miniupnpd prerouting_miniupnpd postrouting_miniupnpd; do
+            in_ns "$router" nft flush chain inet filter $chain
+        done
+        until_answer $((4 * lease + 30)) host internet "internet No router opened port $port;*" ||
+            fail "the host did not say that the port is closed once its lease was over: $reply"
+        # miniupnpd listens on another HTTP port now: the host finds it afresh.
+        start_router yes
+        until_answer $((4 * lease + 30)) host internet "internet From the internet: 11.0.0.1" ||
+            fail "the host did not have the port forwarded again: $reply"
+        within 30 forwards $port || fail "the router does not forward $port again"
+    fi
 
     step "a guest on the internet plays it"
     start_copy guest "$wan"
