@@ -37,6 +37,7 @@ frmChess::frmChess(Desk& app)
     menu.build(menuBar());
     connectMenus();
     keyboard = new KeyboardPlay(*this);
+    connect(lookBack, &LookBack::pastOnShow, keyboard, &KeyboardPlay::putBack);
     new BoardSpeaker(app, *this);
     // Fixed border: the client area never changes size.
     setFixedSize(sizeHint());

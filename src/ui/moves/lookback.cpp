@@ -6,7 +6,6 @@
 #include "ui/board/frmchess.h"
 #include "ui/desk.h"
 #include "ui/moves/historylist.h"
-#include "ui/moves/keyboardplay.h"
 
 #include <QAction>
 #include <QMenu>
@@ -97,7 +96,7 @@ void LookBack::showStop(qint64 stop)
     }
     if (!active()) {
         // A piece in the keyboard's hand goes back: the board takes none now.
-        window_.keyboard->putBack();
+        emit pastOnShow();
         window_.view->setModel(past_);
         holdBoardActs(true);
     }

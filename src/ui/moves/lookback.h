@@ -42,6 +42,11 @@ public:
     // The history stop on show, -1 for the live game.
     qint64 shown() const { return shown_; }
 
+signals:
+    // A past board has come on show: whatever was held on the board goes back.
+    void pastOnShow();
+
+public:
     void back();
     void forward();
     void oldest();
