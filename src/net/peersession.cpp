@@ -5,7 +5,10 @@
 #include "wire/gamefile.h"
 
 #include <QElapsedTimer>
+#include <QNetworkInformation>
+#include <QRandomGenerator>
 
+#include <array>
 #include <utility>
 
 namespace {
@@ -50,6 +53,25 @@ PeerSession::PeerSession(UiHooks& ui, QObject* parent) : QObject(parent), ui_(ui
     connect(&markTimer_, &QTimer::timeout, this, &PeerSession::markWaitOver);
     checkTimer_.setSingleShot(true);
     connect(&checkTimer_, &QTimer::timeout, this, &PeerSession::checkDue);
+    // Once a second: often enough to hear a silence of framed::SilenceMs
+    // within a second of it, and to beat every framed::HeartbeatMs.
+    beatTimer_.setInterval(1000);
+    connect(&beatTimer_, &QTimer::timeout, this, &PeerSession::beat);
+    redialTimer_.setInterval(framed::RedialMs);
+    connect(&redialTimer_, &QTimer::timeout, this, [this] {
+        if (hosting_)
+            listenAgain();
+        else
+            redial();
+    });
+    proveTimer_.setSingleShot(true);
+    connect(&proveTimer_, &QTimer::timeout, this, &PeerSession::candidateGone);
+    waitTimer_.setSingleShot(true);
+    connect(&waitTimer_, &QTimer::timeout, this, &PeerSession::stopWaiting);
+    // While the game waits for its peer to come back the session takes the
+    // calls itself; the connection window has done its part by then.
+    connect(&tcp_, &Winsock::ConnectionRequest, this, &PeerSession::connectionRequest);
+    connect(&tcp_, &Winsock::ConnectEvent, this, &PeerSession::redialed);
     clock_.start();
 }
 
@@ -57,6 +79,17 @@ PeerSession::~PeerSession() = default;
 
 void PeerSession::hangUp()
 {
+    // A player who quits says goodbye, so that the other side ends at once
+    // instead of waiting for this one to come back.
+    if (canResume() && !linkDown_ && tcp_.isConnected()) {
+        // Unread bytes would turn the close into a reset, which may lose it.
+        QByteArray unread;
+        tcp_.GetData(unread);
+        putLink(framed::Link::goodbye());
+    }
+    for (QTimer* t : {&beatTimer_, &redialTimer_, &proveTimer_, &waitTimer_}) t->stop();
+    linkDown_ = false;
+    proving_ = false;
     probe_.reset();
     markTimer_.stop();
     tcp_.Close();
@@ -84,14 +117,25 @@ void PeerSession::start(framed::Role role, framed::Reader::Expect expect)
     markTimer_.stop();
     checkTimer_.stop();
     tailTimer_.stop();
+    link_.emplace(role);
+    for (QTimer* t : {&beatTimer_, &redialTimer_, &proveTimer_, &waitTimer_}) t->stop();
+    linkDown_ = false;
+    proving_ = false;
+    byeHeard_ = false;
     noteUtf8(utf8);
 }
 
-void PeerSession::beginHost() { start(framed::Role::Host, framed::Reader::Expect::Offer); }
+void PeerSession::beginHost()
+{
+    start(framed::Role::Host, framed::Reader::Expect::Offer);
+    gamePort_ = tcp_.LocalPort;
+}
 
 void PeerSession::beginGuest()
 {
     start(framed::Role::Guest, framed::Reader::Expect::Nothing);
+    gamePort_ = tcp_.RemotePort;
+    peerAddress_ = tcp_.PeerAddress();
     auto* probe = new HostProbe(tcp_.PeerAddress(), tcp_.RemotePort, probeWaitMs);
     probe_.reset(probe);
     connect(probe, &HostProbe::answered, this, &PeerSession::probeAnswered);
@@ -124,7 +168,14 @@ void PeerSession::openGame()
     if (probe_) probe_.release()->deleteLater();
     markTimer_.stop();
     opening_ = false;
-    emit gameOpens();
+    emit gameOpens(); // the guest's nickname goes out here
+    if (!hosting_ && negotiation_ && negotiation_->agreed() && link_) {
+        // The secret by which this guest, and no one else, may come back.
+        std::array<quint32, framed::SecretBytes / 4> words{};
+        QRandomGenerator::system()->fillRange(words.data(), words.size());
+        const QByteArray secret(reinterpret_cast<const char*>(words.data()), framed::SecretBytes);
+        putLink(link_->offerSecret(secret));
+    }
     if (!dispatching_ && !resumePending_) applyQueued();
 }
 
@@ -187,7 +238,13 @@ void PeerSession::put(const QByteArray& message)
         put(message.left(pieceOf(message, 0, framed::MaxMessageBytes)));
         return;
     }
-    tcp_.SendData(framed::encode(message));
+    // Numbered and kept whether the link stands or not: what is not sent now
+    // goes once the peer is back.
+    if (link_) link_->sent(message);
+    if (!linkDown_) {
+        tcp_.SendData(framed::encode(message));
+        lastSent_ = now();
+    }
     if (!tracker_) return;
     tracker_->sent(message, now());
     armCheck();
@@ -225,6 +282,8 @@ void PeerSession::peerBrokeFrames()
     checkTimer_.stop();
     warn(QStringLiteral("Tavlo: the peer broke the framed form (%1); the game ends").arg(brokenBecause_));
     if (opening_ && hosting_) return; // no game yet: the host drops the connection
+    // The peer is told that this game has ended, not that the link was lost.
+    putLink(framed::Link::goodbye());
     peerGone_ = true;
     tcp_.Close();
 }
@@ -300,6 +359,7 @@ void PeerSession::sendBoardLoad(const QByteArray& line) { transmit(protocol::boa
 void PeerSession::readArrived()
 {
     if (ui_.ended()) return;
+    lastHeard_ = now();
     emit heard();
     if (queuedBytes_ > QueueLimit) return; // picked up again once the queue has drained
     QByteArray data;
@@ -312,6 +372,11 @@ void PeerSession::DataArrived(const QByteArray& data)
     if (data.isEmpty()) return;
     heardAny_ = true;
     dispatch(messagesIn(data));
+    // The peer quit: the game ends at once, as when it closes.
+    if (byeHeard_ && !peerGone_) {
+        PeerClosed();
+        return;
+    }
     // A guest that offered learns from the host's first bytes how it sends:
     // a mark, or anything else (a plain host's nickname).
     if (opening_ && !hosting_ && negotiation_) {
@@ -332,6 +397,11 @@ QList<QByteArray> PeerSession::messagesIn(const QByteArray& read)
 {
     if (framesBroken_) return {};
     const framed::Reader::Output in = reader_.feed(read);
+    // A new connection speaks frames from its first byte, or it is none of ours.
+    if (proving_ && (in.failed || !in.plain.isEmpty())) {
+        candidateGone();
+        return {};
+    }
     QList<QByteArray> messages = framer_.feed(in.plain);
     if (in.marked) {
         // The peer frames from here on: what it sent before the mark is whole.
@@ -340,7 +410,18 @@ QList<QByteArray> PeerSession::messagesIn(const QByteArray& read)
     }
     plainQueued_ += int(messages.size());
     negotiate(in);
-    messages += in.messages;
+    for (const QByteArray& m : in.messages) {
+        if (!framed::Link::isOwn(m)) {
+            if (proving_) {
+                candidateGone();
+                return messages;
+            }
+            if (link_) link_->receivedOne();
+            messages += m;
+        } else if (!hearLink(m)) {
+            return messages;
+        }
+    }
     if (in.failed) peerBrokeFrames();
     return messages;
 }
@@ -496,6 +577,19 @@ void PeerSession::takeInTheRest()
 void PeerSession::PeerClosed()
 {
     if (peerGone_ || ui_.ended()) return;
+    if (linkDown_) {
+        // A new connection that had yet to prove itself has gone.
+        if (proving_) candidateGone();
+        return;
+    }
+    if (canResume()) {
+        // What it sent before the link died is applied first; a goodbye among it ends the game.
+        takeInTheRest();
+        if (canResume() && !ui_.ended()) {
+            loseLink();
+            return;
+        }
+    }
     // The save offer must show the board as the peer left it: everything it
     // sent comes first, even when the close is heard inside a sound of one
     // of its messages.
@@ -503,4 +597,176 @@ void PeerSession::PeerClosed()
     takeInTheRest();
     if (dispatching_ || resumePending_) return; // the running turn leaves once the queue is done
     applyQueued();
+}
+
+// ---------------------------------------------------------------- a lost link
+
+bool PeerSession::canResume() const
+{
+    return link_ && link_->resumable() && !byeHeard_ && !framesBroken_ && !opening_ && !peerGone_;
+}
+
+void PeerSession::putLink(const QByteArray& message)
+{
+    if (message.isEmpty() || linkDown_ || sendMode() != framed::Mode::Framed) return;
+    tcp_.SendData(framed::encode(message));
+    lastSent_ = now();
+}
+
+bool PeerSession::hearLink(const QByteArray& message)
+{
+    if (!link_) return true;
+    if (proving_) {
+        // The first frame of a new connection must be the hello with our secret.
+        const framed::Link::Heard h = message.startsWith("8r") ? link_->heard(message) : framed::Link::Heard{};
+        if (h.hello) {
+            linkRestored(*h.hello);
+            return !linkDown_;
+        }
+        candidateGone();
+        return false;
+    }
+    if (message.startsWith("8r")) return true; // a hello on a standing connection means nothing
+    const bool before = link_->resumable();
+    const framed::Link::Heard h = link_->heard(message);
+    if (!h.ignored.isEmpty()) warn("Tavlo: ignored " + h.ignored + " from the peer");
+    putLink(h.reply);
+    if (!before && link_->resumable() && !linkDown_) {
+        lastHeard_ = now();
+        beatTimer_.start();
+    }
+    if (h.goodbye) byeHeard_ = true;
+    return true;
+}
+
+void PeerSession::beat()
+{
+    if (!canResume() || linkDown_ || ui_.ended()) return;
+    const qint64 t = now();
+    // Bytes waiting unread (a flood, or this process was stopped) are the peer's voice all the same.
+    if (tcp_.BytesReceived() > 0) lastHeard_ = t;
+    if (t - lastHeard_ >= framed::SilenceMs) {
+        warn(QStringLiteral("Tavlo: the peer has been silent for %1 s; the link counts as lost")
+                 .arg(framed::SilenceMs / 1000));
+        PeerClosed();
+        return;
+    }
+    if (t - lastSent_ >= framed::HeartbeatMs || (link_->ackDue() && t - lastBeat_ >= framed::HeartbeatMs)) {
+        putLink(link_->heartbeat());
+        lastBeat_ = t;
+    }
+}
+
+void PeerSession::loseLink()
+{
+    beatTimer_.stop();
+    tailTimer_.stop();
+    tcp_.Close();
+    linkDown_ = true;
+    proving_ = false;
+    reader_ = framed::Reader(framed::Reader::Expect::Frames);
+    waitTimer_.start(resumeWaitMs);
+    redialTimer_.start();
+    emit linkLost();
+    if (ui_.ended() || !linkDown_) return;
+    watchNetwork();
+    if (hosting_)
+        listenAgain();
+    else
+        redial();
+}
+
+void PeerSession::listenAgain()
+{
+    if (!linkDown_ || proving_ || tcp_.isListening()) return;
+    tcp_.LocalPort = gamePort_;
+    tcp_.Listen(); // a failure is tried again by the redial timer
+}
+
+void PeerSession::redial()
+{
+    if (!linkDown_ || proving_ || hosting_) return;
+    tcp_.RemoteHost = peerAddress_.toString();
+    tcp_.RemotePort = gamePort_;
+    tcp_.Connect(); // drops an attempt still under way
+}
+
+void PeerSession::connectionRequest(int requestID)
+{
+    if (!linkDown_ || !hosting_ || proving_) return;
+    // Nobody else is heard while this one shows whether it is our guest.
+    tcp_.Close();
+    tcp_.Accept(requestID);
+    proving_ = true;
+    reader_ = framed::Reader(framed::Reader::Expect::Frames);
+    framer_ = MessageFramer();
+    proveTimer_.start(framed::ProveMs);
+}
+
+void PeerSession::redialed()
+{
+    if (!linkDown_ || hosting_ || proving_ || !link_) return;
+    proving_ = true;
+    reader_ = framed::Reader(framed::Reader::Expect::Frames);
+    framer_ = MessageFramer();
+    tcp_.SendData(framed::encode(link_->hello()));
+    proveTimer_.start(framed::ProveMs);
+}
+
+void PeerSession::candidateGone()
+{
+    if (!proving_) return;
+    proveTimer_.stop();
+    proving_ = false;
+    tcp_.Close();
+    reader_ = framed::Reader(framed::Reader::Expect::Frames);
+    if (hosting_) listenAgain(); // the guest's redial timer goes on
+}
+
+void PeerSession::linkRestored(qint64 peerHas)
+{
+    const std::optional<QList<QByteArray>> again = link_->resend(peerHas);
+    if (!again) {
+        warn(QStringLiteral("Tavlo: a connection that came back claimed messages never sent; it was closed"));
+        candidateGone();
+        return;
+    }
+    proving_ = false;
+    linkDown_ = false;
+    for (QTimer* t : {&proveTimer_, &redialTimer_, &waitTimer_}) t->stop();
+    // The host answers the guest's hello; then each sends what the other lacks.
+    if (hosting_) tcp_.SendData(framed::encode(link_->hello()));
+    for (const QByteArray& m : *again) tcp_.SendData(framed::encode(m));
+    lastSent_ = lastHeard_ = now();
+    beatTimer_.start();
+    if (tracker_) tracker_->recheck(now());
+    armCheck();
+    emit linkBack();
+}
+
+void PeerSession::stopWaiting()
+{
+    if (!linkDown_ || peerGone_) return;
+    for (QTimer* t : {&beatTimer_, &redialTimer_, &proveTimer_, &waitTimer_}) t->stop();
+    proving_ = false;
+    linkDown_ = false;
+    tcp_.Close();
+    peerGone_ = true;
+    if (dispatching_ || resumePending_) return; // the running turn leaves once the queue is done
+    applyQueued();
+}
+
+void PeerSession::watchNetwork()
+{
+    // The guest redials at once when the network comes back, where the
+    // system says so; otherwise its timer finds out.
+    if (watchingNetwork_ || hosting_) return;
+    watchingNetwork_ = true;
+    if (!QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability)) return;
+    connect(QNetworkInformation::instance(), &QNetworkInformation::reachabilityChanged, this,
+            [this](QNetworkInformation::Reachability r) {
+                if (r != QNetworkInformation::Reachability::Disconnected &&
+                    r != QNetworkInformation::Reachability::Unknown)
+                    redial();
+            });
 }

@@ -22,6 +22,14 @@
 // messages are applied in slices of SliceMs, the rest waiting for the next
 // turn of the event loop, and reading stops while QueueLimit bytes wait to
 // be applied (the socket then holds the rest, and TCP slows the peer down).
+//
+// Two copies in the framed mode also keep their game through a lost
+// connection (framed::Link): a quiet link carries a heartbeat, a link silent
+// for framed::SilenceMs or reset is lost, and then the host listens on the
+// game's port again and the guest redials it, until the same guest is back
+// (it shows the secret the two agreed) or a player stops waiting. Whatever
+// is done meanwhile is kept and sent once the link stands again. A Quit
+// says goodbye first, so that the other side ends at once.
 
 #include "game/peerlink.h"
 #include "platform/winsock.h"
@@ -30,6 +38,7 @@
 #include "wire/protocol.h"
 
 #include <QElapsedTimer>
+#include <QHostAddress>
 #include <QObject>
 #include <QTimer>
 
@@ -62,6 +71,8 @@ public:
     // Tests change them.
     int probeWaitMs = framed::ProbeWaitMs;
     int answerWaitMs = framed::AnswerWaitMs;
+    // How long the copy waits for a lost peer to come back. Tests change it.
+    int resumeWaitMs = framed::ResumeWaitMs;
     // Whether the game has opened on this connection.
     bool opened() const { return !opening_; }
     // The board's 64 letters as they stand, for the boards' check; without
@@ -77,6 +88,14 @@ public:
     // Why the game ended without the peer leaving: what broke its frames.
     // Empty when the peer simply left.
     QString brokenBecause() const { return brokenBecause_; }
+
+    // The link to the peer is lost and the copy waits for it to come back.
+    bool linkDown() const { return linkDown_; }
+    // The player waits no longer: the game ends as when the peer leaves.
+    void stopWaiting();
+    // How many of this side's messages wait for the peer to say it read them
+    // (for tests).
+    qsizetype keptForPeer() const { return link_ ? link_->kept() : 0; }
 
     // ---- sending: one message each, in one send ----------------------------
     void sendTakeTurn() override;
@@ -138,9 +157,28 @@ signals:
     void boardsInStep();
     // Everything the peer sent before it went has been applied.
     void peerLeft();
+    // The connection was lost; the copy waits for the peer to come back.
+    void linkLost();
+    // The same peer is back and what either kept meanwhile is on its way.
+    void linkBack();
 
 private:
     void transmit(const QByteArray& bytes);
+    // A message of the link's own, sent only while a connection stands.
+    void putLink(const QByteArray& message);
+    // A code-8 message from the peer; false when it ended the connection.
+    bool hearLink(const QByteArray& message);
+    bool canResume() const;
+    void beat();
+    void loseLink();
+    void redial();
+    void listenAgain();
+    void connectionRequest(int requestID);
+    void redialed();
+    // A connection that was to show the secret has gone or failed to.
+    void candidateGone();
+    void linkRestored(qint64 peerHas);
+    void watchNetwork();
     // Puts one message on the wire in the mode this side sends in.
     void put(const QByteArray& message);
     void start(framed::Role role, framed::Reader::Expect expect);
@@ -218,4 +256,20 @@ private:
     bool resumePending_ = false;
     // A move of the slice being applied has had its sound.
     bool moveSounded_ = false;
+
+    std::optional<framed::Link> link_;
+    QTimer beatTimer_;
+    QTimer redialTimer_;
+    QTimer proveTimer_;
+    QTimer waitTimer_;
+    qint64 lastHeard_ = 0;
+    qint64 lastSent_ = 0;
+    qint64 lastBeat_ = 0;
+    bool linkDown_ = false;
+    // A new connection, until it shows the secret (host) or the host answers (guest).
+    bool proving_ = false;
+    bool byeHeard_ = false;
+    bool watchingNetwork_ = false;
+    quint16 gamePort_ = 0;
+    QHostAddress peerAddress_;
 };

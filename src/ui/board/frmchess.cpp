@@ -9,6 +9,7 @@
 #include "ui/board/coordrim.h"
 #include "ui/chat/chatpane.h"
 #include "ui/connect/frmcontrol.h"
+#include "ui/connect/linkstate.h"
 #include "ui/desk.h"
 #include "ui/moves/frmcoords.h"
 #include "ui/moves/frmtoolwindow.h"
@@ -39,6 +40,7 @@ frmChess::frmChess(Desk& app)
     keyboard = new KeyboardPlay(*this);
     connect(lookBack, &LookBack::pastOnShow, keyboard, &KeyboardPlay::putBack);
     new BoardSpeaker(app, *this);
+    new LinkState(app, *this);
     // Fixed border: the client area never changes size.
     setFixedSize(sizeHint());
     ListenToGame();

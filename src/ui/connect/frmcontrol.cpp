@@ -254,8 +254,10 @@ void frmControl::tcp_ConnectionRequest(int requestID)
     // browser, a stray program), and it gets a while to say it. The beacon
     // goes on answering meanwhile: the guest asks it whether we are a copy
     // of Tavlo before it says a word.
+    if (!isEnabled()) return; // the game's own: a lost peer coming back
     Winsock& tcp = app_.session.socket();
     listenedOn_ = tcp.ListeningPort();
+    tcp.LocalPort = listenedOn_; // where the game listens again if the link is lost
     tcp.Close();
     tcp.Accept(requestID);
     app_.session.beginHost();
@@ -319,6 +321,7 @@ void frmControl::firstContact()
 
 void frmControl::tcp_Connect()
 {
+    if (!isEnabled()) return; // the game's own: the guest redialling a lost host
     // The board opens once the session knows how it sends (gameOpens).
     app_.session.beginGuest();
 }
