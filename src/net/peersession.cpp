@@ -81,7 +81,7 @@ void PeerSession::hangUp()
 {
     // A player who quits says goodbye, so that the other side ends at once
     // instead of waiting for this one to come back.
-    if (canResume() && !linkDown_ && tcp_.isConnected()) {
+    if (resumable() && !linkDown_ && tcp_.isConnected()) {
         // Unread bytes would turn the close into a reset, which may lose it.
         QByteArray unread;
         tcp_.GetData(unread);
@@ -582,10 +582,10 @@ void PeerSession::PeerClosed()
         if (proving_) candidateGone();
         return;
     }
-    if (canResume()) {
+    if (resumable()) {
         // What it sent before the link died is applied first; a goodbye among it ends the game.
         takeInTheRest();
-        if (canResume() && !ui_.ended()) {
+        if (resumable() && !ui_.ended()) {
             loseLink();
             return;
         }
@@ -601,7 +601,7 @@ void PeerSession::PeerClosed()
 
 // ---------------------------------------------------------------- a lost link
 
-bool PeerSession::canResume() const
+bool PeerSession::resumable() const
 {
     return link_ && link_->resumable() && !byeHeard_ && !framesBroken_ && !opening_ && !peerGone_;
 }
@@ -641,7 +641,7 @@ bool PeerSession::hearLink(const QByteArray& message)
 
 void PeerSession::beat()
 {
-    if (!canResume() || linkDown_ || ui_.ended()) return;
+    if (!resumable() || linkDown_ || ui_.ended()) return;
     const qint64 t = now();
     // Bytes waiting unread (a flood, or this process was stopped) are the peer's voice all the same.
     if (tcp_.BytesReceived() > 0) lastHeard_ = t;

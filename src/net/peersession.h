@@ -91,6 +91,9 @@ public:
 
     // The link to the peer is lost and the copy waits for it to come back.
     bool linkDown() const { return linkDown_; }
+    // The game would outlive a lost link: both copies frame and agreed their
+    // secret, and neither has ended it.
+    bool resumable() const;
     // The player waits no longer: the game ends as when the peer leaves.
     void stopWaiting();
     // How many of this side's messages wait for the peer to say it read them
@@ -168,7 +171,6 @@ private:
     void putLink(const QByteArray& message);
     // A code-8 message from the peer; false when it ended the connection.
     bool hearLink(const QByteArray& message);
-    bool canResume() const;
     void beat();
     void loseLink();
     void redial();

@@ -31,6 +31,11 @@
 //   opnick                        opnick <the other player's nickname>
 //   mode                          mode framed|plain|mixed   (how the copy sends and reads)
 //   internet                      internet <the waiting window's line about the router>, "internet -" without one
+//   link                          link up|down|none  (whether it waits for a lost peer; none: cannot)
+//   history                       history <the move history's lines, one "\n" between each>
+//   box                           box <boxes shown so far> <the last one's prompt>
+//   ended                         ended yes|no
+//   menuquit                      menuquit ok       (Game > Quit)
 //   quit                          quit ok, then the copy ends
 // A command that cannot be done answers "<word> no: <why>".
 
@@ -41,6 +46,8 @@
 #include "ui/chat/chatpane.h"
 #include "ui/chat/waveplayer.h"
 #include "ui/connect/frmcontrol.h"
+#include "ui/moves/frmtoolwindow.h"
+#include "ui/moves/historylist.h"
 #include "ui/remembered.h"
 #include "wire/protocol.h"
 
@@ -189,6 +196,20 @@ private:
             if (!c || c->lblInternet->isHidden()) return reply("internet -");
             return reply("internet " + peerlines::escape(c->lblInternet->text()));
         }
+        if (word == "link") {
+            if (!app_) return no("no copy");
+            const PeerSession& s = app_->session;
+            return reply(s.linkDown() ? "link down" : s.resumable() ? "link up" : "link none");
+        }
+        if (word == "box")
+            return reply("box " + QByteArray::number(rec_.boxes.size()) + ' ' +
+                         peerlines::escape(rec_.boxes.isEmpty() ? QString() : rec_.boxes.constLast().prompt));
+        if (word == "ended") return reply(rec_.ended ? "ended yes" : "ended no");
+        if (word == "history") {
+            const bool shown = app_ && app_->ToolWindow.loaded();
+            return reply("history " +
+                         peerlines::escape(shown ? app_->ToolWindow->lstHist->lines().join('\n') : QString()));
+        }
         if (word == "heard") return reply("heard " + QByteArray::number(heard_.value(rest.toInt())));
         if (!chess) return no("no board");
         if (word == "drag" && args.size() == 2) {
@@ -206,6 +227,10 @@ private:
         if (word == "newchess") {
             chess->menu.mnuNewChess->trigger();
             return reply("newchess " + QByteArray::number(peerlines::monotonicMs()));
+        }
+        if (word == "menuquit") {
+            chess->menu.mnuQuit->trigger();
+            return reply("menuquit ok");
         }
         if (word == "sounds" && (rest == "on" || rest == "off")) {
             chess->menu.mnuPlaySounds->setChecked(rest == "on");

@@ -37,12 +37,15 @@ PeerProcess::~PeerProcess()
     }
 }
 
-bool PeerProcess::start()
+bool PeerProcess::start(const QStringList& wrapper)
 {
     // What the child says on its standard error (a warning, a sanitizer's
     // report) shows in the test's output as it comes.
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(QStringLiteral(TAVLO_PEERCOPY), {});
+    if (wrapper.isEmpty())
+        process_.start(QStringLiteral(TAVLO_PEERCOPY), {});
+    else
+        process_.start(wrapper.first(), wrapper.mid(1) << QStringLiteral(TAVLO_PEERCOPY));
     if (!process_.waitForStarted(AnswerWaitMs)) {
         qWarning("peercopy did not start: %s", qPrintable(process_.errorString()));
         return false;
@@ -106,9 +109,9 @@ quint16 PeerProcess::host(const QString& nick)
     return quint16(ask("host 0 " + peerlines::escape(nick)).value_or("0").toUInt());
 }
 
-bool PeerProcess::join(quint16 port, const QString& nick)
+bool PeerProcess::join(quint16 port, const QString& nick, const QString& address)
 {
-    const QByteArray c = "join " + QByteArray::number(port) + " 127.0.0.1 " + peerlines::escape(nick);
+    const QByteArray c = "join " + QByteArray::number(port) + ' ' + address.toLatin1() + ' ' + peerlines::escape(nick);
     return done(c, ask(c));
 }
 
@@ -149,6 +152,32 @@ int PeerProcess::heard(int id)
     const int n = ask("heard " + QByteArray::number(id)).value_or("").toInt(&ok);
     return ok ? n : -1;
 }
+
+QByteArray PeerProcess::link() { return ask("link").value_or(""); }
+
+QStringList PeerProcess::history()
+{
+    const QString lines = peerlines::unescape(ask("history").value_or(""));
+    return lines.isEmpty() ? QStringList() : lines.split('\n');
+}
+
+QString PeerProcess::lastBox(int* shown)
+{
+    const QByteArray a = ask("box").value_or("");
+    const qsizetype space = a.indexOf(' ');
+    if (shown) *shown = a.left(space).toInt();
+    return space < 0 ? QString() : peerlines::unescape(a.mid(space + 1));
+}
+
+bool PeerProcess::ended() { return ask("ended") == "yes"; }
+
+bool PeerProcess::say(const QString& text)
+{
+    const QByteArray c = "say " + peerlines::escape(text);
+    return done(c, ask(c));
+}
+
+bool PeerProcess::menuQuit() { return done("menuquit", ask("menuquit")); }
 
 bool PeerProcess::quit()
 {

@@ -16,6 +16,7 @@
 #include <QList>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <memory>
@@ -81,8 +82,11 @@ public:
     PeerProcess(const PeerProcess&) = delete;
     PeerProcess& operator=(const PeerProcess&) = delete;
 
-    // Starts the child and waits until it says it is ready.
-    bool start();
+    // Starts the child and waits until it says it is ready; with a
+    // wrapper, as the last argument of that command (`ip netns exec NAME`).
+    bool start(const QStringList& wrapper = {});
+    // The child's process id (a wrapper that execs it keeps it).
+    qint64 pid() const { return process_.processId(); }
     // One command and its answer: what follows the command's word on the
     // answer's line. Nothing when no answer came in time or the child ended.
     std::optional<QByteArray> ask(const QByteArray& command);
@@ -93,7 +97,7 @@ public:
     // The commands the tests use, answered. Failures are 0, false, empty or
     // -1, and say why on the test's output.
     quint16 host(const QString& nick);
-    bool join(quint16 port, const QString& nick);
+    bool join(quint16 port, const QString& nick, const QString& address = QStringLiteral("127.0.0.1"));
     bool drag(int from, int to);
     bool sounds(bool on);
     // The child's clock (peerlines::monotonicMs) once its new chess game
@@ -104,6 +108,12 @@ public:
     QString opNick();
     QByteArray mode(); // "framed", "plain" or "mixed"
     int heard(int id); // sounds asked for with that id since the last sounds()
+    QByteArray link(); // "up", "down" (it waits for its peer) or "none" (it could not)
+    QStringList history();
+    QString lastBox(int* shown = nullptr); // the last box's prompt, and how many were shown
+    bool ended();
+    bool say(const QString& text);
+    bool menuQuit();
 
     // Asks the child to end and waits for it: true when it ended by itself
     // with exit code 0 (a sanitizer's report or a crash makes it false).

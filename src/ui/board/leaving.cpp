@@ -40,9 +40,15 @@ void frmChess::Disconnect()
 // first, so that the peer hears of it at once, and the player is asked
 // nothing. Every other window of ours is hidden or keeps the main window
 // disabled while it is open, so the main window was the last one and the
-// program ends here.
+// program ends here. Only while the game waits for a lost peer is leaving
+// to stop waiting instead: it ends as when the peer leaves, with the offer
+// to save, since the game would be lost otherwise.
 static void leaveGame(Desk& app)
 {
+    if (app.session.linkDown()) {
+        app.session.stopWaiting();
+        return;
+    }
     closeLink(app);
     app.Control.unload();
     app.ToolWindow.unload();

@@ -8,6 +8,7 @@
 #include "net/hostbeacon.h"
 #include "net/hostsearch.h"
 #include "testkit.h"
+#include "twonetworks.h"
 #include "ui/board/frmchess.h"
 #include "ui/connect/frmcontrol.h"
 #include "ui/connect/frmwelcome.h"
@@ -36,14 +37,6 @@ namespace {
 constexpr quint16 Port = protocol::GamePort;
 const QString HostV4 = QStringLiteral("10.29.48.2");
 
-// Runs a command, true when it succeeded.
-bool run(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
 // The hosting copy, when this binary is started as one: it hosts under the
 // nickname given and runs until its guest leaves or it is killed.
 int runHost(int argc, char** argv, const QString& nick)
@@ -69,7 +62,6 @@ class tst_Lan : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void cleanup();
     void hostIsOfferedAndAGameStarts_data();
     void hostIsOfferedAndAGameStarts();
@@ -85,8 +77,8 @@ private:
     const HostSearch::Host* found(const QString& nick);
     double hostCpuSeconds() const;
 
+    testkit::TwoNetworks nets;
     QString guestNs, hostNs, guestIf, hostIf;
-    bool made = false;
     QProcess hostProc;
     std::unique_ptr<Tavlo> guest;
     testkit::Recorder rec;
@@ -98,26 +90,14 @@ void tst_Lan::initTestCase()
     const QString tag = qEnvironmentVariableIsSet("TAVLO_LAN_TAG")
                             ? qEnvironmentVariable("TAVLO_LAN_TAG")
                             : QString::number(QCoreApplication::applicationPid());
-    guestNs = "tavlo-g" + tag;
-    hostNs = "tavlo-h" + tag;
-    guestIf = "tvg" + tag;
-    hostIf = "tvh" + tag;
-    if (geteuid() != 0 || !run("ip", {"netns", "add", guestNs}))
-        QSKIP("LAN discovery between two network namespaces did not run: making one needs root");
-    made = true;
-    QVERIFY(run("ip", {"netns", "add", hostNs}));
-    QVERIFY(run("ip", {"link", "add", guestIf, "type", "veth", "peer", "name", hostIf}));
-    QVERIFY(run("ip", {"link", "set", guestIf, "netns", guestNs}));
-    QVERIFY(run("ip", {"link", "set", hostIf, "netns", hostNs}));
-    const QList<std::array<QString, 3>> sides = {{guestNs, guestIf, "10.29.48.1/24"},
-                                                 {hostNs, hostIf, "10.29.48.2/24"}};
-    for (const auto& [ns, dev, addr] : sides) {
-        // Link-local addresses usable at once, not after duplicate detection.
-        QVERIFY(run("ip", {"netns", "exec", ns, "sysctl", "-qw", "net.ipv6.conf." + dev + ".accept_dad=0"}));
-        QVERIFY(run("ip", {"-n", ns, "addr", "add", addr, "broadcast", "+", "dev", dev}));
-        QVERIFY(run("ip", {"-n", ns, "link", "set", "lo", "up"}));
-        QVERIFY(run("ip", {"-n", ns, "link", "set", dev, "up"}));
+    if (!nets.make(tag, QStringLiteral("10.29.48"))) {
+        QVERIFY2(!nets.made(), "the network namespaces could not be set up");
+        QSKIP("LAN discovery between two network namespaces did not run: making them needs root");
     }
+    guestNs = nets.guestNs;
+    hostNs = nets.hostNs;
+    guestIf = nets.guestIf;
+    hostIf = nets.hostIf;
     // This process joins the guest's namespace before it opens any socket;
     // the threads Qt starts later inherit it.
     const int fd = open(("/var/run/netns/" + guestNs).toLocal8Bit().constData(), O_RDONLY);
@@ -125,13 +105,6 @@ void tst_Lan::initTestCase()
     QVERIFY(setns(fd, CLONE_NEWNET) == 0);
     close(fd);
     QTRY_VERIFY(QNetworkInterface::interfaceFromName(guestIf).flags().testFlag(QNetworkInterface::IsRunning));
-}
-
-void tst_Lan::cleanupTestCase()
-{
-    if (!made) return;
-    run("ip", {"netns", "del", guestNs});
-    run("ip", {"netns", "del", hostNs});
 }
 
 void tst_Lan::cleanup()
