@@ -11,8 +11,12 @@ namespace testkit {
 bool run(const QString& program, const QStringList& args)
 {
     QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(program, args);
-    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return true;
+    qWarning("\"%s %s\" failed (%s, exit code %d)", qPrintable(program), qPrintable(args.join(' ')),
+             qPrintable(p.errorString()), p.exitCode());
+    return false;
 }
 
 TwoNetworks::~TwoNetworks()

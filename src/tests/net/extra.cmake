@@ -8,7 +8,7 @@ set_tests_properties(net/tst_flood PROPERTIES RUN_SERIAL TRUE)
 # that the two meet as two programs do, each with an event loop of its own.
 add_executable(net_peercopy ${CMAKE_CURRENT_LIST_DIR}/peercopy.cpp ${CMAKE_CURRENT_LIST_DIR}/peerprocess.h)
 target_link_libraries(net_peercopy PRIVATE tavlo_testkit)
-foreach(t net_tst_closetogether net_tst_framedsession)
+foreach(t net_tst_closetogether net_tst_framedsession net_tst_lostlink)
     target_sources(${t} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/peerprocess.cpp ${CMAKE_CURRENT_LIST_DIR}/peerprocess.h)
     target_compile_definitions(${t} PRIVATE TAVLO_PEERCOPY="$<TARGET_FILE:net_peercopy>")
     add_dependencies(${t} net_peercopy)
@@ -19,3 +19,7 @@ endforeach()
 # asks for, and its removal. Root only, else skipped.
 add_test(NAME net/port_mapping COMMAND ${CMAKE_CURRENT_LIST_DIR}/port_mapping.sh $<TARGET_FILE:net_peercopy>)
 set_tests_properties(net/port_mapping PROPERTIES TIMEOUT 240)
+
+# The lost links wait out drops of up to 12 s, in four ways, each with a
+# game before and after.
+set_tests_properties(net/tst_lostlink PROPERTIES TIMEOUT 240)
