@@ -413,7 +413,7 @@ void Link::acknowledged(qint64 peerHas)
 Link::Heard Link::heard(const QByteArray& message)
 {
     Heard h;
-    const char kind = message.size() > 1 ? message[1] : 0;
+    const char kind = message.size() > 1 ? message.at(1) : '\0';
     const QByteArray rest = message.mid(2);
     switch (kind) {
     case 'h':
