@@ -20,6 +20,10 @@
 //                    that are) sent to a host's discovery port from a thread
 //                    of its own: the host's processor time for each one
 //                    (<= 100 us)
+//   resume           two copies whose connection is shut under them, each
+//                    making a move meanwhile: from the guest's new
+//                    connection standing until both boards are the same,
+//                    with both moves on them (median <= 250 ms)
 // A figure that could not be taken in full (a round that timed out, a move
 // that never arrived) is "not measured", which counts as a miss.
 // The last three run real processes on the X server of DISPLAY; the `bench`
@@ -33,6 +37,7 @@
 #include "ui/board/frmchess.h"
 #include "ui/connect/frmcontrol.h"
 #include "ui/moves/frmtoolwindow.h"
+#include "wire/framedmode.h"
 
 #include <QAction>
 #include <QApplication>
@@ -324,6 +329,65 @@ void floods()
     report("next move after a 10 MB chat line", taken ? msUntilMoveStands(h) : NotMeasured, "ms", "<=", 1000);
 }
 
+// ---- resume -------------------------------------------------------------
+
+// The guest's socket that carries the game (Winsock keeps a closed one
+// until the event loop deletes it).
+QTcpSocket* gameSocketOf(Tavlo& app)
+{
+    for (QTcpSocket* s : app.session.socket().findChildren<QTcpSocket*>())
+        if (s->state() == QAbstractSocket::ConnectedState) return s;
+    return nullptr;
+}
+
+void resume(int rounds)
+{
+    auto pair = testkit::connectPair();
+    if (!pair || !spinUntil([&] { return pair->h().session.resumable() && pair->g().session.resumable(); })) {
+        report("resume, link back to boards in step", NotMeasured, "ms", "<=", 250,
+               QStringLiteral("the two copies did not agree a secret"));
+        return;
+    }
+    soundsOff(pair->h());
+    soundsOff(pair->g());
+    frmChess& host = *pair->h().Chess.get();
+    frmChess& guest = *pair->g().Chess.get();
+    qint64 back = 0;
+    QObject::connect(&pair->g().session.socket(), &Winsock::ConnectEvent, [&] { back = nowNs(); });
+    std::vector<double> backMs, outageMs;
+    for (int i = 0; i < rounds; ++i) {
+        QTcpSocket* s = gameSocketOf(pair->g());
+        if (!s) break;
+        back = 0;
+        const qint64 t0 = nowNs();
+        // Both ends hear the connection close, as after a reset.
+        ::shutdown(int(s->socketDescriptor()), SHUT_RDWR);
+        if (!spinUntil([&] { return pair->h().session.linkDown() && pair->g().session.linkDown(); })) break;
+        // The e-pawns, forward and back.
+        const bool forth = i % 2 == 0;
+        host.squ_DragDrop(forth ? 36 : 52, forth ? 52 : 36, {});
+        guest.squ_DragDrop(forth ? 28 : 12, forth ? 12 : 28, {});
+        const int hostTo = forth ? 36 : 52, guestTo = forth ? 28 : 12;
+        auto inStep = [&] {
+            return back && !pair->h().session.linkDown() && !pair->g().session.linkDown() &&
+                   host.model().letters() == guest.model().letters() && host.codeOf(hostTo) == 1 &&
+                   host.codeOf(guestTo) == 1;
+        };
+        if (!spinUntil(inStep, 10 * framed::RedialMs)) break;
+        const qint64 t1 = nowNs();
+        backMs.push_back((t1 - back) / 1e6);
+        outageMs.push_back((t1 - t0) / 1e6);
+    }
+    if (int(backMs.size()) < rounds) {
+        report("resume, link back to boards in step", NotMeasured, "ms", "<=", 250,
+               QStringLiteral("round %1 did not come back in step").arg(backMs.size() + 1));
+        return;
+    }
+    std::printf("resume, close to boards in step (median) %9.1f ms over %d rounds (the guest redials every %d ms)\n",
+                median(outageMs), rounds, framed::RedialMs);
+    report("resume, link back to boards in step", median(backMs), "ms", "<=", 250);
+}
+
 // ---- datagrams ----------------------------------------------------------
 
 qint64 threadCpuNs()
@@ -543,7 +607,8 @@ int main(int argc, char** argv)
     };
     if (args.contains(QLatin1String("--help"))) {
         std::printf("tavlo_bench [--program PATH-TO-tavlo --probe PATH-TO-libtavlo_paintprobe.so] "
-                    "[--rounds N] [--runs N] [--idle SECONDS] [--only latency|receive|flood|datagrams|startup|game]\n"
+                    "[--rounds N] [--runs N] [--idle SECONDS] [--resumes N]\n"
+                    "            [--only latency|receive|flood|datagrams|resume|startup|game]\n"
                     "Without --program and --probe, or without DISPLAY, only the in-process figures are taken.\n");
         return 0;
     }
@@ -564,6 +629,7 @@ int main(int argc, char** argv)
     if (wanted("receive")) receiveThroughput();
     if (wanted("flood")) floods();
     if (wanted("datagrams")) datagrams();
+    if (wanted("resume")) resume(value("--resumes").isEmpty() ? 10 : value("--resumes").toInt());
     const QString program = value("--program"), probe = value("--probe");
     if (display && !program.isEmpty() && !probe.isEmpty()) {
         if (wanted("startup")) startUp(program, probe, runs);

@@ -145,24 +145,27 @@ void tst_Resume::sameGuestComesBack()
 
 void tst_Resume::stopWaiting_data()
 {
-    QTest::addColumn<bool>("byQuit");
-    QTest::newRow("the state line's button") << false;
-    QTest::newRow("Quit") << true;
+    QTest::addColumn<QString>("how");
+    QTest::newRow("the state line's button") << "button";
+    QTest::newRow("Quit") << "quit";
+    QTest::newRow("the wait runs out") << "time";
 }
 
-// A player who waits no longer is offered the save, as when the peer leaves.
+// A player who waits no longer, or a peer that does not come back in time:
+// the save is offered, as when the peer leaves.
 void tst_Resume::stopWaiting()
 {
-    QFETCH(bool, byQuit);
+    QFETCH(QString, how);
     auto pair = resumablePair();
     QVERIFY(pair);
     frmChess& hc = *pair->h().Chess.get();
+    if (how == "time") pair->h().session.resumeWaitMs = 500;
     QVERIFY(cutAtTheGuest(*pair));
     auto* state = hc.findChild<LinkState*>();
     QVERIFY(state && state->isVisible());
-    if (byQuit)
+    if (how == "quit")
         hc.menu.mnuQuit->trigger();
-    else
+    else if (how == "button")
         state->stopButton()->click();
     QTRY_VERIFY(pair->hostRec.ended);
     QCOMPARE(pair->hostRec.boxes.size(), 1);
