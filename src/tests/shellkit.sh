@@ -80,6 +80,21 @@ in_own_network() {
     exec "${how[@]}" sh -c 'ip link set lo up && exec "$0" "$@"' "$what" "$@"
 }
 
+# For a test that makes two network namespaces (testkit::TwoNetworks): skips
+# it, saying what did not run, where none can be made (it needs root);
+# otherwise exports TAVLO_NETNS_TAG, the tag of this run they are named
+# after, and removes them on the way out, however the test ends.
+#   two_networks "WHAT DID NOT RUN"
+two_networks() {
+    local tag=$$
+    if ! ip netns add "tavlo-p$tag" 2>/dev/null; then
+        skip "$1 did not run: making network namespaces needs root (ip netns add failed)"
+    fi
+    ip netns del "tavlo-p$tag"
+    export TAVLO_NETNS_TAG=$tag
+    on_exit "ip netns del tavlo-g$tag 2>/dev/null; ip netns del tavlo-h$tag 2>/dev/null"
+}
+
 # Starts an X server of this run's own and exports DISPLAY. The server picks
 # a free display number itself and writes it once it accepts connections.
 # It listens on the abstract socket alone, which belongs to the network

@@ -1,5 +1,6 @@
 #include "twonetworks.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 
 #include <array>
@@ -26,8 +27,11 @@ TwoNetworks::~TwoNetworks()
     run("ip", {"netns", "del", hostNs});
 }
 
-bool TwoNetworks::make(const QString& tag, const QString& net)
+bool TwoNetworks::make(const QString& net)
 {
+    const QString tag = qEnvironmentVariableIsSet("TAVLO_NETNS_TAG")
+                            ? qEnvironmentVariable("TAVLO_NETNS_TAG")
+                            : QString::number(QCoreApplication::applicationPid());
     guestNs = "tavlo-g" + tag;
     hostNs = "tavlo-h" + tag;
     guestIf = "tvg" + tag;

@@ -53,11 +53,7 @@ private:
 
 void tst_LostLink::initTestCase()
 {
-    // Named after the run; tst_lostlink.sh removes them however the test ends.
-    const QString tag = qEnvironmentVariableIsSet("TAVLO_LOSTLINK_TAG")
-                            ? qEnvironmentVariable("TAVLO_LOSTLINK_TAG")
-                            : QString::number(QCoreApplication::applicationPid());
-    if (!nets.make(tag, QStringLiteral("10.29.49"))) {
+    if (!nets.make(QStringLiteral("10.29.49"))) {
         QVERIFY2(!nets.made(), "the network namespaces could not be set up");
         QSKIP("Lost links between two network namespaces did not run: making them needs root");
     }

@@ -86,11 +86,7 @@ private:
 
 void tst_Lan::initTestCase()
 {
-    // Named after the run; tst_lan.sh removes them however the test ends.
-    const QString tag = qEnvironmentVariableIsSet("TAVLO_LAN_TAG")
-                            ? qEnvironmentVariable("TAVLO_LAN_TAG")
-                            : QString::number(QCoreApplication::applicationPid());
-    if (!nets.make(tag, QStringLiteral("10.29.48"))) {
+    if (!nets.make(QStringLiteral("10.29.48"))) {
         QVERIFY2(!nets.made(), "the network namespaces could not be set up");
         QSKIP("LAN discovery between two network namespaces did not run: making them needs root");
     }
