@@ -37,7 +37,7 @@
 #include "ui/board/frmchess.h"
 #include "ui/connect/frmcontrol.h"
 #include "ui/moves/frmtoolwindow.h"
-#include "wire/framedmode.h"
+#include "wire/framedlink.h"
 
 #include <QAction>
 #include <QApplication>

@@ -33,6 +33,7 @@
 
 #include "game/peerlink.h"
 #include "platform/winsock.h"
+#include "wire/framedlink.h"
 #include "wire/framedmode.h"
 #include "wire/framing.h"
 #include "wire/protocol.h"
@@ -167,6 +168,8 @@ signals:
 
 private:
     void transmit(const QByteArray& bytes);
+    // Guest: hands the host the secret by which it may come back.
+    void offerSecret();
     // A message of the link's own, sent only while a connection stands.
     void putLink(const QByteArray& message);
     // A code-8 message from the peer; false when it ended the connection.

@@ -26,12 +26,14 @@
 // Each reader frames what follows the peer's mark, so no timing decides how
 // a byte is read; a token anywhere else is whatever the plain protocol says.
 //
+// The link that keeps a game through a lost connection is in
+// wire/framedlink.h.
+//
 // Only Qt Core: this goes into the protocol library without any window.
 
 #include "wire/role.h"
 
 #include <QByteArray>
-#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
@@ -62,6 +64,9 @@ constexpr int SettleMs = 200;
 constexpr int MaxMessageBytes = (1 << 20) + 1024;
 // The chat line both sides write when the host's board has healed the guest's.
 inline constexpr const char* InStepLine = "Boards brought back in step.";
+
+// A count as framed messages carry it: decimal, no sign, no leading zero.
+std::optional<qint64> count(const QByteArray& s);
 
 // The offer and the mark for a version 1..9; both are sent as raw bytes.
 QByteArray offer(int version = Version);
@@ -231,95 +236,6 @@ private:
     // Guest: the host's digest, when its check found the boards apart.
     QByteArray healWanted_;
     bool shownOnly_ = false;
-};
-
-// ---------------------------------------------------------------- the link
-//
-// Two copies that both speak the framed mode keep their game through a lost
-// connection. Their own messages for it start with code 8 (never sent to a
-// plain peer, never applied, never counted by the StepTracker):
-//   "8s<secret>"      the guest's fresh secret, right behind its nickname
-//                     (a copy from before the link takes the nickname
-//                     first and ignores this); the host sends it back, and
-//                     from then on both know that the other can come back.
-//   "8h<n>"           while the game is quiet, every HeartbeatMs: "I am here,
-//                     and I have read n of your messages".
-//   "8b"              goodbye: the player quit, the game ends at once.
-//   "8r<secret>:<n>"  the first frame on a new connection, the guest's and
-//                     then the host's answer: the seat is this guest's, and
-//                     the sender has read n of the other's messages.
-// Every other framed message is numbered, in the order it is put out, and
-// kept until the peer says it has read it; after a new connection each side
-// sends again exactly the ones after the other's n. So a message in flight
-// when the link died, or made while it was down, arrives once.
-// A link silent for SilenceMs is lost; a guest redials every RedialMs, for
-// ResumeWaitMs in all.
-constexpr int HeartbeatMs = 2000;
-constexpr int SilenceMs = 8000;
-constexpr int RedialMs = 2000;
-// How long a new connection has to show the secret.
-constexpr int ProveMs = 3000;
-constexpr int ResumeWaitMs = 10 * 60 * 1000;
-constexpr int SecretBytes = 16;
-// What the chat log says when the connection is lost and when it is back.
-inline constexpr const char* LostLine = "Connection lost \u2014 reconnecting\u2026";
-inline constexpr const char* BackLine = "Connection back.";
-
-class Link {
-public:
-    explicit Link(Role role) : role_(role) {}
-
-    static bool isOwn(const QByteArray& message) { return message.startsWith('8'); }
-    // Whether two secrets are the same, taking as long whatever differs.
-    static bool sameSecret(QByteArrayView a, QByteArrayView b);
-
-    // Guest: the message that hands the host this secret (16 random bytes).
-    QByteArray offerSecret(const QByteArray& secret);
-    // Both sides know the secret: a lost connection can be taken back.
-    bool resumable() const { return resumable_; }
-
-    // Every numbered message this side puts out, sent or not.
-    void sent(const QByteArray& message);
-    // Every numbered message read from the peer.
-    void receivedOne() { ++received_; }
-    qint64 received() const { return received_; }
-    qint64 sentCount() const { return sent_; }
-    // How many of this side's messages wait for the peer to say it read them.
-    qsizetype kept() const { return kept_.size(); }
-
-    QByteArray heartbeat();
-    // Whether the peer has not yet been told of everything read.
-    bool ackDue() const { return received_ != acked_; }
-    static QByteArray goodbye() { return "8b"; }
-    // The first frame on a new connection.
-    QByteArray hello() const;
-
-    struct Heard {
-        QByteArray reply;            // send this at once
-        bool goodbye = false;        // the peer quit
-        std::optional<qint64> hello; // a hello with our secret: what the peer has read
-        bool stranger = false;       // a hello without our secret, or of no known form
-        QString ignored;             // why a message was ignored, if one was
-    };
-    // A code-8 message from the peer.
-    Heard heard(const QByteArray& message);
-
-    // The kept messages the peer has not read, once it has read `peerHas`;
-    // nothing when that count cannot be true (the connection is then no good).
-    std::optional<QList<QByteArray>> resend(qint64 peerHas);
-
-private:
-    void acknowledged(qint64 peerHas);
-    Role role_;
-    QByteArray secret_;
-    bool resumable_ = false;
-    // Before the guest has sent the secret back only a few are kept; a copy
-    // that never does cannot come back, and nothing is kept for it.
-    bool keeping_ = true;
-    qint64 sent_ = 0;
-    qint64 received_ = 0;
-    qint64 acked_ = 0;
-    QList<QByteArray> kept_; // numbered sent_ - kept_.size() + 1 .. sent_
 };
 
 } // namespace framed

@@ -8,7 +8,7 @@
 #include "peerprocess.h"
 #include "testkit.h"
 #include "twonetworks.h"
-#include "wire/framedmode.h"
+#include "wire/framedlink.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -10,6 +10,7 @@
 #include "ui/connect/linkstate.h"
 #include "ui/moves/frmtoolwindow.h"
 #include "ui/moves/historylist.h"
+#include "wire/framedlink.h"
 #include "wire/framedmode.h"
 
 #include <QApplication>

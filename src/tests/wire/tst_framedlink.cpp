@@ -3,6 +3,7 @@
 // numbering by which each side sends again, after a new connection, exactly
 // the messages the other has not read.
 
+#include "wire/framedlink.h"
 #include "wire/framedmode.h"
 
 #include <QRandomGenerator>

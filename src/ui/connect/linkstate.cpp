@@ -4,6 +4,7 @@
 #include "platform/twips.h"
 #include "ui/board/frmchess.h"
 #include "ui/desk.h"
+#include "wire/framedlink.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
