@@ -76,6 +76,8 @@ public:
     int resumeWaitMs = framed::ResumeWaitMs;
     // Whether the game has opened on this connection.
     bool opened() const { return !opening_; }
+    // Whether this copy is the host of the connection (or was, of the last).
+    bool hosting() const { return hosting_; }
     // The board's 64 letters as they stand, for the boards' check; without
     // it the framed mode carries messages but never compares boards.
     void setBoardLetters(std::function<QByteArray()> letters) { boardLetters_ = std::move(letters); }

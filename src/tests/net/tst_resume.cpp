@@ -14,6 +14,7 @@
 #include "wire/framedmode.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
@@ -80,6 +81,9 @@ void tst_Resume::sameGuestComesBack()
     frmChess &hc = *h.Chess.get(), &gc = *g.Chess.get();
     QSignalSpy hostLost(&h.session, &PeerSession::linkLost), guestLost(&g.session, &PeerSession::linkLost);
     QSignalSpy guestBack(&g.session, &PeerSession::linkBack);
+    // What the guest's state line said once it had lost the link.
+    QString guestState;
+    connect(&g.session, &PeerSession::linkLost, this, [&] { guestState = gc.findChild<LinkState*>()->text()->text(); });
     const int historyBefore = h.ToolWindow->lstHist->count();
 
     const quint16 port = cutAtTheGuest(*pair);
@@ -88,6 +92,7 @@ void tst_Resume::sameGuestComesBack()
     QCOMPARE(hostLost.count(), 1);
     auto* state = hc.findChild<LinkState*>();
     QVERIFY(state && state->isVisible());
+    QCOMPARE(state->text()->text(), QString::fromUtf8("Connection lost \u2014 waiting for Gus to come back\u2026"));
     QVERIFY(hc.chat->txtOut->Text().endsWith(LostLine));
     QVERIFY(!g.session.linkDown());
 
@@ -120,6 +125,7 @@ void tst_Resume::sameGuestComesBack()
     // The guest hears the silence, redials and is taken back.
     QTRY_VERIFY_WITH_TIMEOUT(guestBack.count() == 1, framed::SilenceMs + 4 * framed::RedialMs);
     QCOMPARE(guestLost.count(), 1);
+    QCOMPARE(guestState, QString::fromUtf8("Connection lost \u2014 calling Hank again\u2026"));
     QTRY_VERIFY(!h.session.linkDown() && !state->isVisible());
     QTRY_VERIFY(hc.model().letters() == gc.model().letters());
     QCOMPARE(hc.codeOf(36), 1);

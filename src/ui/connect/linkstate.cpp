@@ -1,5 +1,6 @@
 #include "ui/connect/linkstate.h"
 
+#include "game/game.h"
 #include "net/peersession.h"
 #include "platform/twips.h"
 #include "ui/board/frmchess.h"
@@ -37,6 +38,11 @@ LinkState::LinkState(Desk& app, frmChess& board) : QFrame(board.client()), app_(
 void LinkState::lost()
 {
     board_.out(QString::fromUtf8(framed::LostLine));
+    // Who does what meanwhile: the host listens, the guest calls.
+    const QString& op = board_.game().OpNick;
+    text_->setText(app_.session.hosting()
+                       ? QStringLiteral("Connection lost \u2014 waiting for %1 to come back\u2026").arg(op)
+                       : QStringLiteral("Connection lost \u2014 calling %1 again\u2026").arg(op));
     raise();
     show();
 }
