@@ -36,6 +36,7 @@
 //   box                           box <boxes shown so far> <the last one's prompt>
 //   ended                         ended yes|no
 //   menuquit                      menuquit ok       (Game > Quit)
+//   saveto <path>                 saveto ok         (the next box is answered Yes, its save dialog with <path>)
 //   quit                          quit ok, then the copy ends
 // A command that cannot be done answers "<word> no: <why>".
 
@@ -204,6 +205,11 @@ private:
         if (word == "box")
             return reply("box " + QByteArray::number(rec_.boxes.size()) + ' ' +
                          peerlines::escape(rec_.boxes.isEmpty() ? QString() : rec_.boxes.constLast().prompt));
+        if (word == "saveto" && !rest.isEmpty()) {
+            rec_.answer = msgbox::Yes;
+            rec_.file = peerlines::unescape(rest);
+            return reply("saveto ok");
+        }
         if (word == "ended") return reply(rec_.ended ? "ended yes" : "ended no");
         if (word == "history") {
             const bool shown = app_ && app_->ToolWindow.loaded();

@@ -177,6 +177,12 @@ bool PeerProcess::say(const QString& text)
     return done(c, ask(c));
 }
 
+bool PeerProcess::saveTo(const QString& path)
+{
+    const QByteArray c = "saveto " + peerlines::escape(path);
+    return done(c, ask(c));
+}
+
 bool PeerProcess::menuQuit() { return done("menuquit", ask("menuquit")); }
 
 bool PeerProcess::quit()

@@ -114,6 +114,8 @@ public:
     bool ended();
     bool say(const QString& text);
     bool menuQuit();
+    // Boxes are answered Yes from now on, and a save dialog with this file.
+    bool saveTo(const QString& path);
 
     // Asks the child to end and waits for it: true when it ended by itself
     // with exit code 0 (a sanitizer's report or a crash makes it false).

@@ -9,10 +9,12 @@
 #include "testkit.h"
 #include "twonetworks.h"
 #include "wire/framedlink.h"
+#include "wire/gamefile.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
@@ -139,10 +141,18 @@ void tst_LostLink::bothResume()
     host.lastBox(&boxes);
     QCOMPARE(boxes, 0);
 
-    // A Quit ends the other side at once, with the offer to save.
+    // A Quit ends the other side at once, with the offer to save; the saved
+    // game is the board both had.
+    QTemporaryDir dir;
+    const QString saved = dir.filePath("kept.tvl");
+    QVERIFY(guest.saveTo(saved));
     QVERIFY(host.menuQuit());
     QTRY_VERIFY_WITH_TIMEOUT(guest.ended(), 10000);
     QCOMPARE(guest.lastBox(), QStringLiteral("Hank has left. Do you want to save the game?"));
+    QString why;
+    const std::optional<QByteArray> line = gamefile::readFirstLine(saved, &why);
+    QVERIFY2(line, qPrintable(why));
+    QCOMPARE(*line, board);
     QVERIFY(host.quit() && guest.quit());
 }
 
