@@ -4,6 +4,7 @@
 // during the wait are refused. Stopping the wait, a deliberate Quit and a
 // peer that cannot come back all end the game as a peer leaving does.
 
+#include "platform/notifier.h"
 #include "testkit.h"
 #include "ui/board/frmchess.h"
 #include "ui/chat/chatpane.h"
@@ -81,11 +82,14 @@ void tst_Resume::sameGuestComesBack()
     frmChess &hc = *h.Chess.get(), &gc = *g.Chess.get();
     QSignalSpy hostLost(&h.session, &PeerSession::linkLost), guestLost(&g.session, &PeerSession::linkLost);
     QSignalSpy guestBack(&g.session, &PeerSession::linkBack);
+    QSignalSpy hostTold(&h.notifier(), &Notifier::Told);
     // What the guest's state line said once it had lost the link.
     QString guestState;
     connect(&g.session, &PeerSession::linkLost, this, [&] { guestState = gc.findChild<LinkState*>()->text()->text(); });
     const int historyBefore = h.ToolWindow->lstHist->count();
 
+    gc.activateWindow();
+    QTRY_VERIFY(gc.isActiveWindow() && !hc.isActiveWindow());
     const quint16 port = cutAtTheGuest(*pair);
     QVERIFY(port);
     QVERIFY(h.session.linkDown());
@@ -95,6 +99,8 @@ void tst_Resume::sameGuestComesBack()
     QCOMPARE(state->text()->text(), QString::fromUtf8("Connection lost \u2014 waiting for Gus to come back\u2026"));
     QVERIFY(hc.chat->txtOut->Text().endsWith(LostLine));
     QVERIFY(!g.session.linkDown());
+    // The host's player, looking at the other window, is told.
+    QCOMPARE(hostTold.value(0).value(0).toString(), LostLine);
 
     // Both play on: the host knows the link is down, the guest sends into
     // a connection that is no more.
@@ -122,11 +128,14 @@ void tst_Resume::sameGuestComesBack()
     }
     QCOMPARE(h.Chess->game().OpNick, QStringLiteral("Gus"));
 
+    gc.activateWindow();
+    QTRY_VERIFY(!hc.isActiveWindow());
     // The guest hears the silence, redials and is taken back.
     QTRY_VERIFY_WITH_TIMEOUT(guestBack.count() == 1, framed::SilenceMs + 4 * framed::RedialMs);
     QCOMPARE(guestLost.count(), 1);
     QCOMPARE(guestState, QString::fromUtf8("Connection lost \u2014 calling Hank again\u2026"));
     QTRY_VERIFY(!h.session.linkDown() && !state->isVisible());
+    QVERIFY(hostTold.contains({BackLine}));
     QTRY_VERIFY(hc.model().letters() == gc.model().letters());
     QCOMPARE(hc.codeOf(36), 1);
     QCOMPARE(hc.codeOf(28), 1);

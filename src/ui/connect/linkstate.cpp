@@ -2,6 +2,7 @@
 
 #include "game/game.h"
 #include "net/peersession.h"
+#include "platform/notifier.h"
 #include "platform/twips.h"
 #include "ui/board/frmchess.h"
 #include "ui/desk.h"
@@ -38,6 +39,7 @@ LinkState::LinkState(Desk& app, frmChess& board) : QFrame(board.client()), app_(
 void LinkState::lost()
 {
     board_.out(QString::fromUtf8(framed::LostLine));
+    app_.notifier().Tell(&board_, QString::fromUtf8(framed::LostLine));
     // Who does what meanwhile: the host listens, the guest calls.
     const QString& op = board_.game().OpNick;
     text_->setText(app_.session.hosting()
@@ -51,4 +53,5 @@ void LinkState::back()
 {
     hide();
     board_.out(QString::fromUtf8(framed::BackLine));
+    app_.notifier().Tell(&board_, QString::fromUtf8(framed::BackLine));
 }

@@ -3,7 +3,8 @@
 // lost, that the game waits for it to come back, with a button to wait no
 // longer. It lies over the top of the chat log, whose newest lines stay in
 // sight below it, and is gone as soon as the link is back. The chat log
-// says when the link was lost and when it came back.
+// says when the link was lost and when it came back, and a player looking
+// at another window is told both.
 
 #include <QFrame>
 
