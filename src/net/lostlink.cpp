@@ -35,16 +35,25 @@ bool PeerSession::hearLink(const QByteArray& message)
 {
     if (!link_) return true;
     if (proving_) {
-        // The first frame of a new connection must be the hello with our secret.
-        const framed::Link::Heard h = message.startsWith("8r") ? link_->heard(message) : framed::Link::Heard{};
-        if (h.hello) {
-            linkRestored(*h.hello);
+        // A new connection speaks the handshake first, or it is none of ours.
+        if (!framed::Link::isHandshake(message)) {
+            candidateGone();
+            return false;
+        }
+        const framed::Link::Heard h = link_->heard(message);
+        if (h.stranger) {
+            candidateGone();
+            return false;
+        }
+        // Sent before anything kept goes again.
+        if (!h.reply.isEmpty()) tcp_.SendData(framed::encode(h.reply));
+        if (h.restored) {
+            linkRestored(*h.restored);
             return !linkDown_;
         }
-        candidateGone();
-        return false;
+        return true; // the host waits for the guest's proof
     }
-    if (message.startsWith("8r")) return true; // a hello on a standing connection means nothing
+    if (framed::Link::isHandshake(message)) return true; // on a standing connection it means nothing
     const bool before = link_->resumable();
     const framed::Link::Heard h = link_->heard(message);
     if (!h.ignored.isEmpty()) warn("Tavlo: ignored " + h.ignored + " from the peer");
@@ -127,7 +136,7 @@ void PeerSession::redialed()
     proving_ = true;
     reader_ = framed::Reader(framed::Reader::Expect::Frames);
     framer_ = MessageFramer();
-    tcp_.SendData(framed::encode(link_->hello()));
+    tcp_.SendData(framed::encode(link_->question()));
     proveTimer_.start(framed::ProveMs);
 }
 
@@ -152,8 +161,7 @@ void PeerSession::linkRestored(qint64 peerHas)
     proving_ = false;
     linkDown_ = false;
     for (QTimer* t : {&proveTimer_, &redialTimer_, &waitTimer_}) t->stop();
-    // The host answers the guest's hello; then each sends what the other lacks.
-    if (hosting_) tcp_.SendData(framed::encode(link_->hello()));
+    // Each sends what the other lacks.
     for (const QByteArray& m : *again) tcp_.SendData(framed::encode(m));
     lastSent_ = lastHeard_ = now();
     beatTimer_.start();

@@ -2,6 +2,12 @@
 
 #include "wire/framedmode.h"
 
+#include <QCryptographicHash>
+#include <QMessageAuthenticationCode>
+#include <QRandomGenerator>
+
+#include <array>
+
 namespace framed {
 
 namespace {
@@ -14,6 +20,16 @@ bool isHex(const QByteArray& s)
     for (char c : s)
         if (!(c >= '0' && c <= '9') && !(c >= 'a' && c <= 'f')) return false;
     return true;
+}
+
+bool isNonce(const QByteArray& s) { return s.size() == 2 * NonceBytes && isHex(s); }
+
+// NonceBytes from the system's cryptographic source, as hex digits.
+QByteArray freshNonce()
+{
+    std::array<quint32, NonceBytes / 4> words{};
+    QRandomGenerator::system()->fillRange(words.data(), words.size());
+    return QByteArray(reinterpret_cast<const char*>(words.data()), NonceBytes).toHex();
 }
 } // namespace
 
@@ -50,7 +66,23 @@ QByteArray Link::heartbeat()
     return "8h" + QByteArray::number(received_);
 }
 
-QByteArray Link::hello() const { return "8r" + secret_ + ':' + QByteArray::number(received_); }
+bool Link::isHandshake(const QByteArray& message)
+{
+    return message.size() > 1 && message[0] == '8' && (message[1] == 'q' || message[1] == 'a' || message[1] == 'p');
+}
+
+QByteArray Link::question()
+{
+    guestNonce_ = freshNonce();
+    hostNonce_.clear();
+    return "8q" + guestNonce_;
+}
+
+QByteArray Link::proof(const char* who) const
+{
+    const QByteArray said = QByteArray(who) + ':' + guestNonce_ + ':' + hostNonce_;
+    return QMessageAuthenticationCode::hash(said, QByteArray::fromHex(secret_), QCryptographicHash::Sha256).toHex();
+}
 
 void Link::acknowledged(qint64 peerHas)
 {
@@ -86,13 +118,46 @@ Link::Heard Link::heard(const QByteArray& message)
             resumable_ = keeping_;
         }
         return h;
-    case 'r': {
-        const qsizetype colon = rest.indexOf(':');
-        const std::optional<qint64> n = colon < 0 ? std::nullopt : count(rest.mid(colon + 1));
-        if (!resumable_ || !n || !sameSecret(QByteArrayView(rest).first(colon), secret_))
+    case 'q':
+        // Host: a caller asks; whoever it is, the answer tells it nothing of the secret.
+        if (role_ != Role::Host || !resumable_ || !isNonce(rest)) {
             h.stranger = true;
-        else
-            h.hello = *n;
+            return h;
+        }
+        guestNonce_ = rest;
+        hostNonce_ = freshNonce();
+        h.reply = "8a" + hostNonce_ + ':' + proof("host") + ':' + QByteArray::number(received_);
+        return h;
+    case 'a': {
+        // Guest: the host that answers must know the secret.
+        const QList<QByteArray> parts = rest.split(':');
+        const std::optional<qint64> n = parts.size() == 3 ? count(parts[2]) : std::nullopt;
+        if (role_ != Role::Guest || !resumable_ || guestNonce_.isEmpty() || !n || !isNonce(parts[0])) {
+            h.stranger = true;
+            return h;
+        }
+        hostNonce_ = parts[0];
+        if (!sameSecret(parts[1], proof("host"))) {
+            h.stranger = true;
+            return h;
+        }
+        h.reply = "8p" + proof("guest") + ':' + QByteArray::number(received_);
+        h.restored = *n;
+        guestNonce_.clear();
+        hostNonce_.clear();
+        return h;
+    }
+    case 'p': {
+        // Host: the caller proves it is our guest.
+        const QList<QByteArray> parts = rest.split(':');
+        const std::optional<qint64> n = parts.size() == 2 ? count(parts[1]) : std::nullopt;
+        if (role_ != Role::Host || hostNonce_.isEmpty() || !n || !sameSecret(parts[0], proof("guest"))) {
+            h.stranger = true;
+            return h;
+        }
+        h.restored = *n;
+        guestNonce_.clear();
+        hostNonce_.clear();
         return h;
     }
     default:

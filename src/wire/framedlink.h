@@ -12,9 +12,17 @@
 //   "8h<n>"           while the game is quiet, every HeartbeatMs: "I am here,
 //                     and I have read n of your messages".
 //   "8b"              goodbye: the player quit, the game ends at once.
-//   "8r<secret>:<n>"  the first frame on a new connection, the guest's and
-//                     then the host's answer: the seat is this guest's, and
-//                     the sender has read n of the other's messages.
+//   "8q<g>"           the guest's first frame on a new connection: a fresh
+//                     nonce (NonceBytes random bytes as hex digits).
+//   "8a<h>:<proof>:<n>"  the host's answer: a fresh nonce of its own, its
+//                     proof that it knows the secret, and how many of the
+//                     guest's messages it has read.
+//   "8p<proof>:<n>"   the guest's proof, and how many of the host's messages
+//                     it has read; the seat is this guest's again.
+// A proof is HMAC-SHA256, keyed with the secret, of "host:<g>:<h>" or
+// "guest:<g>:<h>", in hex; proofs are compared in constant time. So the
+// secret crosses the wire once, when the game begins: whoever answers a
+// redialling guest, or calls a waiting host, learns nothing that lets it in.
 // Every other framed message is numbered, in the order it is put out, and
 // kept until the peer says it has read it; after a new connection each side
 // sends again exactly the ones after the other's n. So a message in flight
@@ -42,6 +50,7 @@ constexpr int RedialMs = 2000;
 constexpr int ProveMs = 3000;
 constexpr int ResumeWaitMs = 10 * 60 * 1000;
 constexpr int SecretBytes = 16;
+constexpr int NonceBytes = 16;
 // What the chat log says when the connection is lost and when it is back.
 inline constexpr const char* LostLine = "Connection lost \u2014 reconnecting\u2026";
 inline constexpr const char* BackLine = "Connection back.";
@@ -51,6 +60,8 @@ public:
     explicit Link(Role role) : role_(role) {}
 
     static bool isOwn(const QByteArray& message) { return message.startsWith('8'); }
+    // Whether a message belongs to the handshake of a new connection.
+    static bool isHandshake(const QByteArray& message);
     // Whether two secrets are the same, taking as long whatever differs.
     static bool sameSecret(QByteArrayView a, QByteArrayView b);
 
@@ -72,17 +83,18 @@ public:
     // Whether the peer has not yet been told of everything read.
     bool ackDue() const { return received_ != acked_; }
     static QByteArray goodbye() { return "8b"; }
-    // The first frame on a new connection.
-    QByteArray hello() const;
+    // Guest: the first frame on a new connection, with a fresh nonce.
+    QByteArray question();
 
     struct Heard {
-        QByteArray reply;            // send this at once
-        bool goodbye = false;        // the peer quit
-        std::optional<qint64> hello; // a hello with our secret: what the peer has read
-        bool stranger = false;       // a hello without our secret, or of no known form
-        QString ignored;             // why a message was ignored, if one was
+        QByteArray reply;               // send this at once
+        bool goodbye = false;           // the peer quit
+        std::optional<qint64> restored; // the peer proved itself: what it has read of ours
+        bool stranger = false;          // a handshake that fails, or of no known form
+        QString ignored;                // why a message was ignored, if one was
     };
-    // A code-8 message from the peer.
+    // A code-8 message from the peer. A handshake's messages are to be
+    // handed here only on a new connection, in the order they came.
     Heard heard(const QByteArray& message);
 
     // The kept messages the peer has not read, once it has read `peerHas`;
@@ -91,8 +103,11 @@ public:
 
 private:
     void acknowledged(qint64 peerHas);
+    QByteArray proof(const char* who) const;
     Role role_;
-    QByteArray secret_;
+    QByteArray secret_; // hex
+    // The nonces of the handshake under way: the guest's and the host's.
+    QByteArray guestNonce_, hostNonce_;
     bool resumable_ = false;
     // Before the guest has sent the secret back only a few are kept; a copy
     // that never does cannot come back, and nothing is kept for it.

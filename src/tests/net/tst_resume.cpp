@@ -21,6 +21,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <utility>
+
 using testkit::drag;
 using testkit::say;
 
@@ -110,20 +112,27 @@ void tst_Resume::sameGuestComesBack()
     say(gc, "guest meanwhile");
 
     // Strangers calling at the game's port are closed, and the host waits on.
-    const QList<QByteArray> strangers = {
-        "2Eve",                                                                 // a plain guest's nickname
-        framed::encode("8r" + QByteArray(2 * framed::SecretBytes, '0') + ":0"), // a hello with another secret
-        framed::encode("8r:0"),                                                 // a hello with none
-        framed::encode("15236"),                                                // a move without a hello
-        QByteArray(),                                                           // nothing at all
+    // One that asks is answered (the answer tells it nothing of the secret),
+    // and then has to prove itself like any other.
+    const QByteArray question = framed::encode("8q" + QByteArray(2 * framed::NonceBytes, 'a'));
+    const QByteArray guess = framed::encode("8p" + QByteArray(64, '0') + ":0");
+    const QList<std::pair<QByteArray, bool>> strangers = {
+        {"2Eve", false},                  // a plain guest's nickname
+        {guess, false},                   // a proof without a question
+        {framed::encode("15236"), false}, // a move without the handshake
+        {question + guess, true},         // a question, then a guess
+        {question, true},                 // a question, then silence
+        {QByteArray(), false},            // nothing at all
     };
-    for (const QByteArray& said : strangers) {
+    for (const auto& [said, answered] : strangers) {
         testkit::RawPeer stranger;
         QVERIFY(stranger.connectTo(port));
         if (!said.isEmpty()) stranger.send(said);
         QTRY_VERIFY_WITH_TIMEOUT(stranger.socket()->state() == QAbstractSocket::UnconnectedState,
                                  framed::ProveMs + 2000);
-        QVERIFY(stranger.received().isEmpty());
+        const QList<QByteArray> heard = framed::Decoder().feed(stranger.take());
+        QCOMPARE(heard.size(), answered ? 1 : 0);
+        if (answered) QVERIFY(heard[0].startsWith("8a"));
         QVERIFY(h.session.linkDown());
     }
     QCOMPARE(h.Chess->game().OpNick, QStringLiteral("Gus"));

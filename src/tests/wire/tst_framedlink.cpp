@@ -58,12 +58,37 @@ QByteArray secret()
     return s;
 }
 
-// A host and a guest that have agreed their secret.
-void agree(Side& host, Side& guest)
+// A host and a guest that have agreed their secret; what it is, in hex.
+QByteArray agree(Side& host, Side& guest)
 {
-    guest.sayLink(guest.link.offerSecret(secret()));
+    const QByteArray offer = guest.link.offerSecret(secret());
+    guest.sayLink(offer);
     deliver(guest, host);
     deliver(host, guest);
+    return offer.mid(2);
+}
+
+// The handshake of a new connection: what each side learns the other has
+// read of its messages (nothing where it fails), and every frame of it.
+struct Handshake {
+    std::optional<qint64> guestHasRead, hostHasRead;
+    Messages said;
+};
+Handshake handshake(Link& host, Link& guest)
+{
+    Handshake hs;
+    hs.said.append(guest.question());
+    const Link::Heard answer = host.heard(hs.said.constLast());
+    if (answer.stranger || answer.reply.isEmpty()) return hs;
+    hs.said.append(answer.reply);
+    const Link::Heard proof = guest.heard(answer.reply);
+    if (!proof.restored) return hs;
+    hs.said.append(proof.reply);
+    const Link::Heard done = host.heard(proof.reply);
+    if (!done.restored) return hs;
+    hs.hostHasRead = proof.restored; // as the host told the guest
+    hs.guestHasRead = done.restored;
+    return hs;
 }
 
 } // namespace
@@ -78,8 +103,8 @@ private slots:
     void goodbye();
     void resendsExactlyWhatWasNotRead_data();
     void resendsExactlyWhatWasNotRead();
-    void strangerIsNoHello_data();
-    void strangerIsNoHello();
+    void strangerCannotComeBack_data();
+    void strangerCannotComeBack();
     void impossibleCountsAreRefused();
     void peerThatNeverAnswersIsNotKeptFor();
     void readerFramedFromTheStart();
@@ -102,9 +127,16 @@ void tst_FramedLink::secretIsAgreed()
     QVERIFY(!guest.link.resumable());
     deliver(host, guest);
     QVERIFY(guest.link.resumable());
-    // Both hellos carry it.
-    QCOMPARE(guest.link.hello(), offer.mid(2).prepend("8r") + ":0");
-    QCOMPARE(host.link.hello(), guest.link.hello());
+    // Now the guest can come back, and the secret never crosses the wire again.
+    const Handshake hs = handshake(host.link, guest.link);
+    QCOMPARE(hs.guestHasRead, std::optional<qint64>(0));
+    QCOMPARE(hs.hostHasRead, std::optional<qint64>(0));
+    QCOMPARE(hs.said.size(), 3);
+    for (const QByteArray& m : hs.said) QVERIFY2(!m.contains(offer.mid(2)), m.constData());
+    // Each connection's proofs are its own: the same guest's next handshake says other things.
+    const Handshake again = handshake(host.link, guest.link);
+    QVERIFY(again.hostHasRead);
+    for (int i = 0; i < 3; ++i) QVERIFY(again.said[i] != hs.said[i]);
     // Another secret sent back is not this one.
     Side other(Role::Guest);
     other.link.offerSecret(secret());
@@ -155,7 +187,7 @@ void tst_FramedLink::goodbye()
     Link guest(Role::Guest);
     const Link::Heard h = guest.heard(Link::goodbye());
     QVERIFY(h.goodbye);
-    QVERIFY(h.reply.isEmpty() && !h.hello && !h.stranger);
+    QVERIFY(h.reply.isEmpty() && !h.restored && !h.stranger);
 }
 
 // Messages made on both sides, a link that dies with some of them in flight,
@@ -214,17 +246,13 @@ void tst_FramedLink::resendsExactlyWhatWasNotRead()
     make(host, hostAll, "host ", hostDuring);
     make(guest, guestAll, "guest ", guestDuring);
 
-    // A new connection: the guest's hello, the host's answer, then each sends what the other lacks.
+    // A new connection: the handshake, then each sends what the other lacks.
     host.up = guest.up = true;
-    const Link::Heard atHost = host.link.heard(guest.link.hello());
-    QVERIFY(atHost.hello);
-    QCOMPARE(*atHost.hello, qint64(hostRead)); // what the guest has read
-    const QByteArray answer = host.link.hello();
-    const std::optional<Messages> fromHost = host.link.resend(*atHost.hello);
-    const Link::Heard atGuest = guest.link.heard(answer);
-    QVERIFY(atGuest.hello);
-    QCOMPARE(*atGuest.hello, qint64(guestRead));
-    const std::optional<Messages> fromGuest = guest.link.resend(*atGuest.hello);
+    const Handshake hs = handshake(host.link, guest.link);
+    QCOMPARE(hs.hostHasRead, std::optional<qint64>(guestRead));
+    QCOMPARE(hs.guestHasRead, std::optional<qint64>(hostRead));
+    const std::optional<Messages> fromHost = host.link.resend(*hs.guestHasRead);
+    const std::optional<Messages> fromGuest = guest.link.resend(*hs.hostHasRead);
     QVERIFY(fromHost && fromGuest);
     host.wire = *fromHost;
     guest.wire = *fromGuest;
@@ -234,27 +262,46 @@ void tst_FramedLink::resendsExactlyWhatWasNotRead()
     QCOMPARE(host.read, guestAll);
 }
 
-void tst_FramedLink::strangerIsNoHello_data()
+void tst_FramedLink::strangerCannotComeBack_data()
 {
-    QTest::addColumn<QByteArray>("hello");
-    QTest::newRow("another secret") << QByteArray("8r" + QByteArray(2 * SecretBytes, 'a') + ":0");
-    QTest::newRow("no secret") << QByteArray("8r:0");
-    QTest::newRow("no count") << QByteArray("8r" + QByteArray(2 * SecretBytes, 'a'));
-    QTest::newRow("nothing") << QByteArray("8r");
+    const QByteArray nonce(2 * NonceBytes, 'a'), proof(64, 'a');
+    QTest::addColumn<bool>("toHost");
+    QTest::addColumn<bool>("askedFirst"); // the guest asked, or the host answered a real question
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("a question of no known form") << true << false << QByteArray("8qxyz");
+    QTest::newRow("a question in capitals") << true << false << QByteArray("8q" + nonce.toUpper());
+    QTest::newRow("a proof without a question") << true << false << QByteArray("8p" + proof + ":0");
+    QTest::newRow("a proof made without the secret") << true << true << QByteArray("8p" + proof + ":0");
+    QTest::newRow("a proof without a count") << true << true << QByteArray("8p" + proof);
+    QTest::newRow("an answer without a question") << false << false << QByteArray("8a" + nonce + ':' + proof + ":0");
+    QTest::newRow("an answer made without the secret")
+        << false << true << QByteArray("8a" + nonce + ':' + proof + ":0");
+    QTest::newRow("an answer without a nonce") << false << true << QByteArray("8a:" + proof + ":0");
 }
 
-void tst_FramedLink::strangerIsNoHello()
+// Whoever does not know the secret is refused, on either side.
+void tst_FramedLink::strangerCannotComeBack()
 {
-    QFETCH(QByteArray, hello);
+    QFETCH(bool, toHost);
+    QFETCH(bool, askedFirst);
+    QFETCH(QByteArray, message);
     Side host(Role::Host), guest(Role::Guest);
     agree(host, guest);
-    const Link::Heard h = host.link.heard(hello);
+    if (askedFirst) {
+        const QByteArray asked = guest.link.question();
+        if (toHost) QVERIFY(!host.link.heard(asked).reply.isEmpty());
+    }
+    const Link::Heard h = (toHost ? host : guest).link.heard(message);
     QVERIFY(h.stranger);
-    QVERIFY(!h.hello);
+    QVERIFY(!h.restored);
     // The right one still gets in.
-    QVERIFY(host.link.heard(guest.link.hello()).hello);
-    // A copy that never agreed a secret takes no hello at all.
-    QVERIFY(Link(Role::Host).heard(guest.link.hello()).stranger);
+    QVERIFY(handshake(host.link, guest.link).hostHasRead);
+    // A copy that never agreed a secret answers no question, and takes no answer.
+    QVERIFY(Link(Role::Host).heard(guest.link.question()).stranger);
+    Link lone(Role::Guest);
+    lone.question();
+    const QByteArray answer = host.link.heard(guest.link.question()).reply;
+    QVERIFY(lone.heard(answer).stranger);
 }
 
 void tst_FramedLink::impossibleCountsAreRefused()
@@ -296,8 +343,8 @@ void tst_FramedLink::readerFramedFromTheStart()
     Reader r(Reader::Expect::Frames);
     QCOMPARE(r.mode(), Mode::Framed);
     QVERIFY(!r.looking());
-    const Reader::Output out = r.feed(encode("8rab:0") + encode("15236"));
-    QCOMPARE(out.messages, (Messages{"8rab:0", "15236"}));
+    const Reader::Output out = r.feed(encode("8qab") + encode("15236"));
+    QCOMPARE(out.messages, (Messages{"8qab", "15236"}));
     QVERIFY(out.plain.isEmpty());
     // Plain bytes on such a stream break it.
     Reader s(Reader::Expect::Frames);
