@@ -192,12 +192,21 @@ QList<QPair<int, int>> boardOf(Tavlo& app)
     return board;
 }
 
+QRect squareRect(const frmChess& chess, int i)
+{
+    return chess.view->frameOf(i).translated(-chess.view->widget()->pos());
+}
+
 void drag(frmChess& chess, int from, int to)
 {
-    auto middleOf = [](QWidget* w) { return QPoint(w->width() / 2, w->height() / 2); };
-    QTest::mousePress(chess.view->square(from), Qt::LeftButton, {}, middleOf(chess.view->square(from)));
-    QTest::mouseMove(chess.view->square(to), middleOf(chess.view->square(to)));
-    QTest::mouseRelease(chess.view->square(to), Qt::LeftButton, {}, middleOf(chess.view->square(to)));
+    auto middleOf = [&chess](int i) {
+        const QRect r = squareRect(chess, i);
+        return r.topLeft() + QPoint(r.width() / 2, r.height() / 2);
+    };
+    QWidget* board = chess.view->widget();
+    QTest::mousePress(board, Qt::LeftButton, {}, middleOf(from));
+    QTest::mouseMove(board, middleOf(to));
+    QTest::mouseRelease(board, Qt::LeftButton, {}, middleOf(to));
 }
 
 void say(frmChess& chess, const QString& line)
@@ -210,8 +219,9 @@ void say(frmChess& chess, const QString& line)
 bool removePiece(Tavlo& app, int square)
 {
     frmChess& chess = *app.Chess.get();
-    PictureBox* box = chess.view->square(square);
-    QTest::mousePress(box, Qt::RightButton, {}, QPoint(box->width() / 2, box->height() / 2));
+    const QRect box = squareRect(chess, square);
+    QTest::mousePress(chess.view->widget(), Qt::RightButton, {},
+                      box.topLeft() + QPoint(box.width() / 2, box.height() / 2));
     if (!app.Change.loaded()) return false;
     app.Change.get()->cmdTrash->click();
     return true;

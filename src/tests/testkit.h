@@ -113,6 +113,10 @@ bool makeOddFile(const QString& path, const QString& kind, qint64 bytes = 0);
 // The board as 64 (code, colour digit) pairs, for before/after comparisons.
 QList<QPair<int, int>> boardOf(Tavlo& app);
 
+// Square i on the board's one widget, in its co-ordinates: where the
+// pointer finds the square.
+QRect squareRect(const frmChess& chess, int i);
+
 // What a player does with the mouse and keyboard: drags the piece on one
 // square to another, and types a chat line and presses Enter.
 void drag(frmChess& chess, int from, int to);

@@ -202,12 +202,12 @@ struct FramedRawGuest {
     }
 };
 
-QPoint middleOf(QWidget* w) { return QPoint(w->width() / 2, w->height() / 2); }
+QPoint middleOf(QRect r) { return r.topLeft() + QPoint(r.width() / 2, r.height() / 2); }
 
 void change(Tavlo& app, int square, int piece, int colour)
 {
     frmChess& chess = *app.Chess.get();
-    QTest::mousePress(chess.view->square(square), Qt::RightButton, {}, middleOf(chess.view->square(square)));
+    QTest::mousePress(chess.view->widget(), Qt::RightButton, {}, middleOf(testkit::squareRect(chess, square)));
     frmChange& dlg = *app.Change.get();
     if (piece == 0) {
         dlg.cmdTrash->click();

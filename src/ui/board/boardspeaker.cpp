@@ -17,8 +17,8 @@
 
 BoardSpeaker::BoardSpeaker(Desk& app, frmChess& board) : QObject(&board), app_(app), board_(board)
 {
-    squares_ = board_.view->watch(this);
     for (int i = 0; i < 64; ++i) nameSquare(i);
+    connect(&board_.model(), &BoardModel::squareChanged, this, &BoardSpeaker::squareChanged);
     // Out of sight (no room of its own on the board) but not hidden: a
     // hidden widget is left out of what the reader sees.
     status_ = new QLabel(board_.client());
@@ -39,6 +39,17 @@ QString BoardSpeaker::squareText(const frmChess& board, int index)
 }
 
 void BoardSpeaker::nameSquare(int index) { board_.view->nameSquare(index, squareText(board_, index)); }
+
+void BoardSpeaker::squareChanged(int index)
+{
+    unnamed_[size_t(index)] = true;
+    if (std::exchange(naming_, true)) return;
+    boardfirst::later(this, [this] {
+        naming_ = false;
+        for (int i = 0; i < 64; ++i)
+            if (std::exchange(unnamed_[size_t(i)], false)) nameSquare(i);
+    });
+}
 
 void BoardSpeaker::attachToolWindow()
 {
@@ -81,14 +92,9 @@ bool BoardSpeaker::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type t = event->type();
     if (t == QEvent::Show && watched == boardWindow_.data()) {
         attachToolWindow();
-    } else if (t == QEvent::Paint || t == QEvent::FontChange) {
-        if (tool_ && (watched == tool_->lblNick || watched == tool_->lblOpNick)) {
-            nameTurnLabels();
-            return false;
-        }
-        if (t != QEvent::Paint) return false;
-        for (int i = 0; i < 64; ++i)
-            if (watched == squares_[i]) nameSquare(i);
+    } else if ((t == QEvent::Paint || t == QEvent::FontChange) && tool_ &&
+               (watched == tool_->lblNick || watched == tool_->lblOpNick)) {
+        nameTurnLabels();
     }
     return false;
 }

@@ -5,11 +5,11 @@
 // and a move, change or trash received from the peer is put into the status
 // line as its history line, so that the reader announces it.
 //
-// The names are kept as the widgets' accessible names, worked out again
-// whenever a square or label repaints: every change to a piece repaints its
-// square, so the names follow moves, changes, trashes and loaded games
-// without each of those paths having to remember the reader. Setting an
-// accessible name sends the NameChanged event a reader listens for.
+// A square is named again whenever the board model says it changed, so the
+// names follow moves, changes, trashes and loaded games without each of
+// those paths having to remember the reader; the naming waits for the
+// board's paint. The turn labels are named again when they repaint. Setting
+// a name sends the NameChanged event a reader listens for.
 //
 // Qt 6.4 has no announcement event (QAccessibleAnnouncementEvent came with
 // 6.8); the status line is a label whose name changes, the way a live
@@ -44,17 +44,18 @@ protected:
 private:
     void attachToolWindow();
     void nameSquare(int index);
+    void squareChanged(int index);
     void nameTurnLabels();
     void tellHistoryLine(const QString& line);
 
     Desk& app_;
     frmChess& board_;
-    // The watched widgets kept apart from board_: their events still come
-    // while the main window is being taken down, when its fields are gone.
-    std::array<QObject*, 64> squares_{};
     QPointer<QObject> boardWindow_;
     QLabel* status_ = nullptr;
     QPointer<frmToolWindow> tool_;
     // The peer's line waiting for the board's paint; null when none waits.
     QString heard_;
+    // The squares changed since the last paint, waiting to be named.
+    std::array<bool, 64> unnamed_{};
+    bool naming_ = false;
 };

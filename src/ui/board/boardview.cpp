@@ -2,70 +2,183 @@
 
 #include "game/boardmodel.h"
 #include "platform/colors.h"
-#include "platform/picturebox.h"
 #include "platform/twips.h"
+#include "ui/board/boardaccessible.h"
 #include "ui/board/glyphs.h"
 #include "ui/board/squarecolors.h"
 
+#include <QAccessible>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWidget>
+#include <qdrawutil.h>
+
+namespace {
+// A square's sunken edge, in pixels.
+constexpr int Edge = 2;
+} // namespace
+
+// The one widget: it paints the squares a paint asks for, each from its
+// canvas, and hands the mouse to the view by place.
+class BoardSurface : public QWidget {
+public:
+    BoardSurface(BoardView& view, QWidget* parent) : QWidget(parent), view_(view)
+    {
+        // Every pixel is a square's: nothing behind needs drawing first.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        QPainter p(this);
+        const QRegion& asked = e->region();
+        for (int place = 0; place < 64; ++place)
+            if (asked.intersects(view_.placeRect(place))) view_.paintPlace(p, place);
+    }
+    void mousePressEvent(QMouseEvent* e) override { view_.press(e->position(), e->button(), e->modifiers()); }
+    void mouseMoveEvent(QMouseEvent* e) override { view_.moveOver(e->position(), e->buttons(), e->modifiers()); }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (e->buttons() == Qt::NoButton) view_.pressed_ = -1;
+    }
+
+private:
+    BoardView& view_;
+};
+
+BoardSquare::BoardSquare(BoardView& view, int index) : Canvas(squarecolors::of(index)), view_(view), index_(index) {}
+
+QRect BoardSquare::geometry() const { return view_.frameOf(index_); }
+
+QPixmap BoardSquare::grab() const { return view_.widget_->grab(view_.placeRect(view_.placeOf(index_))); }
+
+QSize BoardSquare::drawingSize() const { return view_.drawingRect(view_.placeOf(index_)).size(); }
+
+qreal BoardSquare::drawingRatio() const { return view_.widget_->devicePixelRatioF(); }
+
+void BoardSquare::changed() { view_.widget_->update(view_.placeRect(view_.placeOf(index_))); }
+
 BoardView::BoardView(const BoardModel& model, QWidget* client) : QObject(client), model_(&model)
 {
+    widget_ = new BoardSurface(*this, client);
+    widget_->setGeometry(placeRect(0).united(placeRect(63)));
     for (int i = 0; i < 64; ++i) {
-        auto* sq = new PictureBox(client, PictureBox::Border::Sunken);
-        sq->moveTwips(840 * (i % 8), 840 * (i / 8), 845, 845);
-        sq->setBackColor(squarecolors::of(i));
-        connect(sq, &PictureBox::MouseDown, this,
-                [this, i](Qt::MouseButton b, Qt::KeyboardModifiers s, QPoint p) { emit mouseDown(i, b, s, p); });
-        connect(sq, &PictureBox::MouseMove, this,
-                [this, i](Qt::MouseButtons b, Qt::KeyboardModifiers s, QPoint p) { emit mouseMove(i, b, s, p); });
-        squ_[size_t(i)] = sq;
+        squ_[size_t(i)] = std::make_unique<BoardSquare>(*this, i);
         redraw(i);
     }
     connect(&model, &BoardModel::squareChanged, this, &BoardView::redraw);
+    boardaccessible::showSquaresIn(client, *this);
 }
 
-int BoardView::indexOf(const QObject* w) const
+BoardView::~BoardView()
 {
-    for (int i = 0; i < 64; ++i)
-        if (squ_[size_t(i)] == w) return i;
+    for (const unsigned id : accessibleIds_)
+        if (id) QAccessible::deleteAccessibleInterface(id);
+}
+
+QWidget* BoardView::widget() const { return widget_; }
+
+QRect BoardView::placeRect(int place) const { return twips::rect(840 * (place % 8), 840 * (place / 8), 845, 845); }
+
+QRect BoardView::drawingRect(int place) const { return placeRect(place).adjusted(Edge, Edge, -Edge, -Edge); }
+
+int BoardView::placeAt(QPoint p) const
+{
+    for (int place = 0; place < 64; ++place)
+        if (placeRect(place).contains(p)) return place;
     return -1;
 }
 
-std::array<QObject*, 64> BoardView::watch(QObject* filter) const
+int BoardView::squareAt(const QWidget* w, QPoint global) const
 {
-    std::array<QObject*, 64> watched{};
-    for (int i = 0; i < 64; ++i) {
-        squ_[size_t(i)]->installEventFilter(filter);
-        watched[size_t(i)] = squ_[size_t(i)];
-    }
-    return watched;
+    if (w != widget_) return -1;
+    const int place = placeAt(widget_->mapFromGlobal(global));
+    // Turning the board is its own undoing: the square at a place is the
+    // place of that square.
+    return place < 0 ? -1 : placeOf(place);
 }
 
-QRect BoardView::frameOf(int i) const { return squ_[size_t(i)]->geometry(); }
+void BoardView::watch(QObject* filter) const { widget_->installEventFilter(filter); }
 
-void BoardView::nameSquare(int i, const QString& text) const
+QRect BoardView::frameOf(int i) const { return placeRect(placeOf(i)).translated(widget_->pos()); }
+
+QRect BoardView::screenRectOf(int place) const
+{
+    if (!widget_->isVisible()) return QRect();
+    return placeRect(place).translated(widget_->mapToGlobal(QPoint(0, 0)));
+}
+
+void BoardView::nameSquare(int i, const QString& text)
 {
     // Setting the same name again would tell the reader of a change.
-    if (squ_[size_t(i)]->accessibleName() != text) squ_[size_t(i)]->setAccessibleName(text);
+    if (names_[size_t(i)] == text) return;
+    names_[size_t(i)] = text;
+    tellNameChanged(placeOf(i));
 }
 
-void BoardView::holdPointer(int i) const { squ_[size_t(i)]->grabMouse(); }
-
-void BoardView::letPointerGo(int i) const { squ_[size_t(i)]->releaseMouse(); }
-
-void BoardView::followPointer() const
+QAccessibleInterface* BoardView::accessiblePlace(int place)
 {
-    for (PictureBox* sq : squ_) sq->setMouseTracking(true);
+    unsigned& id = accessibleIds_[size_t(place)];
+    if (!id) id = QAccessible::registerAccessibleInterface(boardaccessible::makeSquare(*this, place));
+    return QAccessible::accessibleInterface(id);
 }
+
+void BoardView::tellNameChanged(int place)
+{
+    // No reader has seen a square it never asked for.
+    const unsigned id = accessibleIds_[size_t(place)];
+    if (!id || !QAccessible::isActive()) return;
+    QAccessibleEvent e(QAccessible::accessibleInterface(id), QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&e);
+}
+
+void BoardView::holdPointer(int) const { widget_->grabMouse(); }
+
+void BoardView::letPointerGo(int) const { widget_->releaseMouse(); }
+
+void BoardView::followPointer() const { widget_->setMouseTracking(true); }
 
 QPoint BoardView::twipsAt(int i, QPoint global) const
 {
-    const QPoint p = squ_[size_t(i)]->mapFromGlobal(global);
+    const QPoint p = widget_->mapFromGlobal(global) - placeRect(placeOf(i)).topLeft();
     return QPoint(twips::fromPx(p.x()), twips::fromPx(p.y()));
+}
+
+void BoardView::press(QPointF pos, Qt::MouseButton button, Qt::KeyboardModifiers shift)
+{
+    const int place = placeAt(pos.toPoint());
+    if (place < 0) return;
+    const int i = placeOf(place);
+    pressed_ = i;
+    const QPointF inside = pos - drawingRect(placeOf(i)).topLeft();
+    emit mouseDown(i, button, shift, QPoint(twips::fromPx(inside.x()), twips::fromPx(inside.y())));
+}
+
+void BoardView::moveOver(QPointF pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers shift)
+{
+    // A press that went to a window of its own (the change dialog) ended
+    // with its buttons up elsewhere.
+    if (buttons == Qt::NoButton) pressed_ = -1;
+    const int place = pressed_ >= 0 ? placeOf(pressed_) : placeAt(pos.toPoint());
+    if (place < 0) return;
+    const int i = placeOf(place);
+    const QPointF inside = pos - drawingRect(placeOf(i)).topLeft();
+    emit mouseMove(i, buttons, shift, QPoint(twips::fromPx(inside.x()), twips::fromPx(inside.y())));
+}
+
+void BoardView::paintPlace(QPainter& p, int place)
+{
+    BoardSquare& sq = *squ_[size_t(placeOf(place))];
+    sq.ensureImage();
+    qDrawShadePanel(&p, placeRect(place), widget_->palette(), true, Edge);
+    p.drawImage(QRectF(drawingRect(place)), sq.image());
 }
 
 void BoardView::redraw(int i)
 {
-    PictureBox& sq = *squ_[size_t(i)];
+    BoardSquare& sq = *squ_[size_t(i)];
     const int code = model_->codeOf(i);
     if (glyphs::Glyph g = glyphs::forCode(code))
         g(sq, model_->whiteAt(i) ? 1 : 0);
@@ -75,7 +188,7 @@ void BoardView::redraw(int i)
 
 void BoardView::drawLandingMark(int i, bool white)
 {
-    PictureBox& sq = *squ_[size_t(i)];
+    BoardSquare& sq = *squ_[size_t(i)];
     const long c = white ? colors::White : colors::Black;
     sq.DrawWidth = 40;
     sq.ForeColor = c;
@@ -115,4 +228,13 @@ void BoardView::setModel(const BoardModel& model)
     model_ = &model;
     connect(model_, &BoardModel::squareChanged, this, &BoardView::redraw);
     for (int i = 0; i < 64; ++i) redraw(i);
+}
+
+void BoardView::setFlipped(bool flipped)
+{
+    if (flipped_ == flipped) return;
+    flipped_ = flipped;
+    widget_->update();
+    // Every place shows another square now, and reads as that one.
+    for (int place = 0; place < 64; ++place) tellNameChanged(place);
 }

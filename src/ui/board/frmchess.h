@@ -48,7 +48,7 @@ public:
     bool Activated = false;
 
     // ---- its parts ----------------------------------------------------------
-    // The 64 squares, drawing the copy's board model.
+    // The board, drawing the copy's board model.
     BoardView* view = nullptr;
     CoordRim* coords = nullptr;
     ChatPane* chat = nullptr;

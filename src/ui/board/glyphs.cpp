@@ -1,7 +1,7 @@
 #include "ui/board/glyphs.h"
 
+#include "platform/canvas.h"
 #include "platform/colors.h"
-#include "platform/picturebox.h"
 
 #include <QHash>
 
@@ -9,9 +9,9 @@ namespace glyphs {
 namespace {
 
 long pieceColor(int c) { return c * colors::White; }
-long background(const PictureBox& sq) { return colors::fromQColor(sq.BackColor()); }
+long background(const Canvas& sq) { return colors::fromQColor(sq.BackColor()); }
 
-void start(PictureBox& sq, int c)
+void start(Canvas& sq, int c)
 {
     sq.Cls();
     sq.DrawWidth = 1;
@@ -22,14 +22,14 @@ void start(PictureBox& sq, int c)
 // The tall cone under the bishop, king and queen heads (shifted 50 twips to
 // the right for the knight): the lines (v + 250 + dx, 700) to
 // ((v + 250) / 3 + 266 + dx, 280) for v = 1 to 300.
-void cone(PictureBox& sq, double dx)
+void cone(Canvas& sq, double dx)
 {
     auto bottom = [dx](double v) { return QPointF(v + 250 + dx, 700); };
     auto top = [dx](double v) { return QPointF((v + 250) / 3 + 266 + dx, 280); };
     sq.Sweep(bottom(1), top(1), bottom(300), top(300), sq.ForeColor);
 }
 
-void PawnStrokes(PictureBox& sq, int)
+void PawnStrokes(Canvas& sq, int)
 {
     sq.Circle(390, 220, 80);
     sq.DrawWidth = 3;
@@ -42,7 +42,7 @@ void PawnStrokes(PictureBox& sq, int)
     sq.Line(350, 300, 270, 630);
 }
 
-void castleStrokes(PictureBox& sq, int)
+void castleStrokes(Canvas& sq, int)
 {
     sq.DrawWidth = 15;
     sq.Line(390, 280, 390, 540);
@@ -53,7 +53,7 @@ void castleStrokes(PictureBox& sq, int)
     sq.DrawWidth = 1;
 }
 
-void bishopStrokes(PictureBox& sq, int c)
+void bishopStrokes(Canvas& sq, int c)
 {
     cone(sq, 0);
     sq.Circle(405, 250, 115);
@@ -62,7 +62,7 @@ void bishopStrokes(PictureBox& sq, int c)
     sq.ForeColor = pieceColor(c);
 }
 
-void knightStrokes(PictureBox& sq, int c)
+void knightStrokes(Canvas& sq, int c)
 {
     cone(sq, 50);
     sq.Circle(465, 250, 115);
@@ -76,7 +76,7 @@ void knightStrokes(PictureBox& sq, int c)
     sq.ForeColor = pieceColor(c);
 }
 
-void kingStrokes(PictureBox& sq, int)
+void kingStrokes(Canvas& sq, int)
 {
     cone(sq, 0);
     sq.Circle(405, 250, 80);
@@ -86,7 +86,7 @@ void kingStrokes(PictureBox& sq, int)
     sq.DrawWidth = 1;
 }
 
-void queenStrokes(PictureBox& sq, int)
+void queenStrokes(Canvas& sq, int)
 {
     cone(sq, 0);
     sq.Circle(405, 250, 80);
@@ -97,9 +97,9 @@ void queenStrokes(PictureBox& sq, int)
     sq.DrawWidth = 1;
 }
 
-void checkerStrokes(PictureBox& sq, int) { sq.Circle(390, 390, 330); }
+void checkerStrokes(Canvas& sq, int) { sq.Circle(390, 390, 330); }
 
-void checkerkingStrokes(PictureBox& sq, int c)
+void checkerkingStrokes(Canvas& sq, int c)
 {
     sq.Circle(390, 390, 330);
     sq.ForeColor = background(sq);
@@ -129,13 +129,13 @@ size_t qHash(const Key& k, size_t seed = 0)
     return qHashMulti(seed, k.code, k.colour, k.back, k.size.width(), k.size.height(), k.dpr);
 }
 
-Key keyOf(const PictureBox& sq, int code, int c)
+Key keyOf(const Canvas& sq, int code, int c)
 {
     const QImage& now = sq.image();
     return {code, c, sq.BackColor().rgb(), now.size(), now.devicePixelRatio()};
 }
 
-void draw(PictureBox& sq, int code, int c, void (*strokes)(PictureBox&, int))
+void draw(Canvas& sq, int code, int c, void (*strokes)(Canvas&, int))
 {
     static QHash<Key, QImage> drawn;
     const auto found = drawn.constFind(keyOf(sq, code, c));
@@ -148,7 +148,7 @@ void draw(PictureBox& sq, int code, int c, void (*strokes)(PictureBox&, int))
     }
     start(sq, c);
     {
-        const PictureBox::Batch batch(sq);
+        const Canvas::Batch batch(sq);
         strokes(sq, c);
     }
     drawn.insert(keyOf(sq, code, c), sq.image());
@@ -156,14 +156,14 @@ void draw(PictureBox& sq, int code, int c, void (*strokes)(PictureBox&, int))
 
 } // namespace
 
-void Pawn(PictureBox& sq, int c) { draw(sq, 1, c, PawnStrokes); }
-void castle(PictureBox& sq, int c) { draw(sq, 2, c, castleStrokes); }
-void bishop(PictureBox& sq, int c) { draw(sq, 3, c, bishopStrokes); }
-void knight(PictureBox& sq, int c) { draw(sq, 4, c, knightStrokes); }
-void king(PictureBox& sq, int c) { draw(sq, 5, c, kingStrokes); }
-void queen(PictureBox& sq, int c) { draw(sq, 6, c, queenStrokes); }
-void checker(PictureBox& sq, int c) { draw(sq, 7, c, checkerStrokes); }
-void checkerking(PictureBox& sq, int c) { draw(sq, 8, c, checkerkingStrokes); }
+void Pawn(Canvas& sq, int c) { draw(sq, 1, c, PawnStrokes); }
+void castle(Canvas& sq, int c) { draw(sq, 2, c, castleStrokes); }
+void bishop(Canvas& sq, int c) { draw(sq, 3, c, bishopStrokes); }
+void knight(Canvas& sq, int c) { draw(sq, 4, c, knightStrokes); }
+void king(Canvas& sq, int c) { draw(sq, 5, c, kingStrokes); }
+void queen(Canvas& sq, int c) { draw(sq, 6, c, queenStrokes); }
+void checker(Canvas& sq, int c) { draw(sq, 7, c, checkerStrokes); }
+void checkerking(Canvas& sq, int c) { draw(sq, 8, c, checkerkingStrokes); }
 
 Glyph forCode(int code)
 {

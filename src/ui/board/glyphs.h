@@ -5,22 +5,22 @@
 // replaces what the square showed. What stands on a square is the board
 // model's to say; a glyph only draws it.
 
-class PictureBox;
+class Canvas;
 
 namespace glyphs {
 
 // c is the piece colour: 0 black, 1 white.
-void Pawn(PictureBox& sq, int c);
-void castle(PictureBox& sq, int c);
-void bishop(PictureBox& sq, int c);
-void knight(PictureBox& sq, int c);
-void king(PictureBox& sq, int c);
-void queen(PictureBox& sq, int c);
-void checker(PictureBox& sq, int c);
-void checkerking(PictureBox& sq, int c);
+void Pawn(Canvas& sq, int c);
+void castle(Canvas& sq, int c);
+void bishop(Canvas& sq, int c);
+void knight(Canvas& sq, int c);
+void king(Canvas& sq, int c);
+void queen(Canvas& sq, int c);
+void checker(Canvas& sq, int c);
+void checkerking(Canvas& sq, int c);
 
 // The glyph procedure of a piece code 1..8; nullptr for any other code.
-using Glyph = void (*)(PictureBox&, int);
+using Glyph = void (*)(Canvas&, int);
 Glyph forCode(int code);
 
 } // namespace glyphs

@@ -32,7 +32,7 @@ int placeUnder(const frmChess& f, QPoint global)
     if (!client->rect().contains(local)) return Nowhere;
     QWidget* w = client->childAt(local);
     if (!w) return OverBackground;
-    const int square = f.view->indexOf(w);
+    const int square = f.view->squareAt(w, global);
     return square >= 0 ? square : OverControl;
 }
 

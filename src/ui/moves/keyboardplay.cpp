@@ -33,13 +33,12 @@ KeyboardPlay::KeyboardPlay(frmChess& board) : QWidget(board.client()), board_(bo
     const QRect first = board_.view->frameOf(0);
     const QRect last = board_.view->frameOf(63);
     setGeometry(first.united(last));
-    for (int i = 0; i < 64; ++i) frames_[i] = board_.view->frameOf(i).translated(-pos());
     chat_ = board_.chat->txtIn;
     chat_->installEventFilter(this);
     raise();
 }
 
-QRect KeyboardPlay::frameOf(int index) const { return frames_[index]; }
+QRect KeyboardPlay::frameOf(int index) const { return board_.view->frameOf(index).translated(-pos()); }
 
 bool KeyboardPlay::eventFilter(QObject* watched, QEvent* event)
 {

@@ -45,14 +45,13 @@ private:
     void moveFocus(int dCol, int dRow);
     void pickOrDrop();
     void tell();
+    // Square index's frame in our own co-ordinates, as the board is turned.
     QRect frameOf(int index) const;
 
     frmChess& board_;
     // Kept apart from board_: the entry's events still come while the main
     // window is being taken down, when its fields are no longer there.
     QPointer<QLineEdit> chat_;
-    // The squares' frames in our own co-ordinates; they never move.
-    QRect frames_[64];
     int focused_ = 52; // a pawn in front of the king: a natural first move
     int held_ = -1;
 };

@@ -20,16 +20,13 @@
 
 namespace {
 
-QString nameOf(QObject* o)
-{
-    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(o);
-    return a ? a->text(QAccessible::Name) : QStringLiteral("<none>");
-}
+QString nameOf(QAccessibleInterface* a) { return a ? a->text(QAccessible::Name) : QStringLiteral("<none>"); }
+QString nameOf(QObject* o) { return nameOf(QAccessible::queryAccessibleInterface(o)); }
 
 QStringList squareNames(frmChess& c)
 {
     QStringList names;
-    for (int i = 0; i < 64; ++i) names << nameOf(c.view->square(i));
+    for (int i = 0; i < 64; ++i) names << nameOf(c.view->accessibleSquare(i));
     return names;
 }
 
@@ -55,8 +52,8 @@ void tst_BoardSpeaker::initTestCase()
     QVERIFY(link.start());
     QVERIFY(link.knowsPeer());
     link.chess->menu.mnuPlaySounds->setChecked(false);
-    // The names are kept from the squares' paints.
-    QTRY_COMPARE(nameOf(link.chess->view->square(52)), QStringLiteral("E7, white pawn"));
+    // The names are set as the squares change.
+    QTRY_COMPARE(nameOf(link.chess->view->accessibleSquare(52)), QStringLiteral("E7, white pawn"));
 }
 
 void tst_BoardSpeaker::squaresNamedByPlaceAndPiece_data()
@@ -76,14 +73,18 @@ void tst_BoardSpeaker::squaresNamedByPlaceAndPiece()
 {
     QFETCH(int, index);
     QFETCH(QString, name);
-    QCOMPARE(nameOf(link.chess->view->square(index)), name);
+    QCOMPARE(nameOf(link.chess->view->accessibleSquare(index)), name);
     // Every square has a name of its own, and the reader finds them all in
     // the window's tree.
     const QStringList names = squareNames(*link.chess);
     QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), 64);
     QAccessibleInterface* client = QAccessible::queryAccessibleInterface(link.chess->client());
     QVERIFY(client);
-    QVERIFY(client->indexOfChild(QAccessible::queryAccessibleInterface(link.chess->view->square(index))) >= 0);
+    QAccessibleInterface* square = link.chess->view->accessibleSquare(index);
+    QVERIFY(client->indexOfChild(square) >= 0);
+    QCOMPARE(client->child(client->indexOfChild(square)), square);
+    QCOMPARE(square->parent(), client);
+    QCOMPARE(square->role(), QAccessible::Client); // as a plain widget's
 }
 
 void tst_BoardSpeaker::receivedMoveRenamesTwoSquaresAndIsAnnounced()
@@ -91,8 +92,8 @@ void tst_BoardSpeaker::receivedMoveRenamesTwoSquaresAndIsAnnounced()
     frmChess& c = *link.chess;
     const QStringList before = squareNames(c);
     link.peer.send("15236");
-    QTRY_COMPARE(nameOf(c.view->square(36)), QStringLiteral("E5, white pawn"));
-    QTRY_COMPARE(nameOf(c.view->square(52)), QStringLiteral("E7, empty"));
+    QTRY_COMPARE(nameOf(c.view->accessibleSquare(36)), QStringLiteral("E5, white pawn"));
+    QTRY_COMPARE(nameOf(c.view->accessibleSquare(52)), QStringLiteral("E7, empty"));
     const QStringList after = squareNames(c);
     int changed = 0;
     for (int i = 0; i < 64; ++i) changed += before[i] != after[i];
@@ -108,9 +109,9 @@ void tst_BoardSpeaker::changeAndTrashRenameTheSquare()
     frmChess& c = *link.chess;
     BoardSpeaker* speaker = c.findChild<BoardSpeaker*>();
     link.peer.send("42010"); // a black pawn on 20
-    QTRY_COMPARE(nameOf(c.view->square(20)), QStringLiteral("E3, black pawn"));
+    QTRY_COMPARE(nameOf(c.view->accessibleSquare(20)), QStringLiteral("E3, black pawn"));
     link.peer.send("320"); // and gone again
-    QTRY_COMPARE(nameOf(c.view->square(20)), QStringLiteral("E3, empty"));
+    QTRY_COMPARE(nameOf(c.view->accessibleSquare(20)), QStringLiteral("E3, empty"));
     QTRY_VERIFY(nameOf(speaker->status()).contains(QStringLiteral("trashed E3")));
 }
 

@@ -29,7 +29,7 @@ private slots:
 using testkit::drag;
 
 namespace {
-QPoint middleOf(QWidget* w) { return QPoint(w->width() / 2, w->height() / 2); }
+QPoint middleOf(QRect r) { return r.topLeft() + QPoint(r.width() / 2, r.height() / 2); }
 
 QByteArray contentOf(const QString& path)
 {
@@ -166,7 +166,7 @@ void tst_Leaving::aWholeGame()
     QTRY_COMPARE(h.codeOf(27), 1);
 
     // The white pawn takes on 27: the black pawn goes by hand, then the move.
-    QTest::mousePress(h.view->square(27), Qt::RightButton, {}, middleOf(h.view->square(27)));
+    QTest::mousePress(h.view->widget(), Qt::RightButton, {}, middleOf(testkit::squareRect(h, 27)));
     QVERIFY(pair->h().Change.loaded());
     pair->h().Change.get()->cmdTrash->click();
     drag(h, 36, 27);

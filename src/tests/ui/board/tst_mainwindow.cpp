@@ -83,7 +83,7 @@ void tst_MainWindow::controls()
     // Stacking: "C" above the co-ordinate buttons, they above the squares.
     const QObjectList kids = chess->client()->children();
     QVERIFY(kids.indexOf(chess->coords->cmdShowCoord) > kids.indexOf(chess->coords->Coord[15]));
-    QVERIFY(kids.indexOf(chess->coords->Coord[0]) > kids.indexOf(chess->view->square(63)));
+    QVERIFY(kids.indexOf(chess->coords->Coord[0]) > kids.indexOf(chess->view->widget()));
 }
 
 QAction* tst_MainWindow::find(const QString& path)

@@ -48,16 +48,30 @@ void settle(QWidget* w)
     QCoreApplication::processEvents();
 }
 
-// The widgets by the names they have in the windows, the rest by their class.
-QStringList names(const QSet<QObject*>& objects, frmChess& board, frmToolWindow& tool)
+// Whether square i's part of the board's widget was painted.
+bool paintedSquare(const PaintLog& log, const frmChess& board, int i)
+{
+    return log.painted.contains(board.view->widget()) &&
+           log.regions.value(board.view->widget()).intersects(testkit::squareRect(board, i));
+}
+
+// The widgets by the names they have in the windows, the rest by their class;
+// the board's widget by the squares painted on it.
+QStringList names(const QSet<QObject*>& objects, const PaintLog& log, frmChess& board, frmToolWindow& tool)
 {
     QHash<QObject*, QString> known{{tool.picContain, "picContain"}, {tool.lblTime, "lblTime"},
                                    {tool.lbl3D[0], "lbl3D[0]"},     {tool.lbl3D[1], "lbl3D[1]"},
                                    {tool.lblNick, "lblNick"},       {tool.lblVS, "lblVS"},
                                    {tool.lblOpNick, "lblOpNick"},   {tool.lstHist->viewport(), "lstHist"}};
-    for (int i = 0; i < 64; ++i) known.insert(board.view->square(i), QStringLiteral("squ[%1]").arg(i));
     QStringList l;
-    for (QObject* o : objects) l << known.value(o, QString::fromLatin1(o->metaObject()->className()));
+    for (QObject* o : objects) {
+        if (o != board.view->widget()) {
+            l << known.value(o, QString::fromLatin1(o->metaObject()->className()));
+            continue;
+        }
+        for (int i = 0; i < 64; ++i)
+            if (paintedSquare(log, board, i)) l << QStringLiteral("squ[%1]").arg(i);
+    }
     l.sort();
     return l;
 }
@@ -136,15 +150,15 @@ void tst_Repaint::expectPainted(PaintLog& log, const QStringList& board, const Q
                 chess->view->square(name.mid(4, name.size() - 5).toInt())->geometry().translated(-overlay->pos());
         QCOMPARE(log.regions[overlay].subtracted(squares), QRegion());
     }
-    QCOMPARE(names(onBoard, *chess, *tool), board);
-    QCOMPARE(names(onTool, *chess, *tool), inTool);
+    QCOMPARE(names(onBoard, log, *chess, *tool), board);
+    QCOMPARE(names(onTool, log, *chess, *tool), inTool);
 }
 
 void tst_Repaint::receivedMoveRepaintsTwoSquaresAndItsLine()
 {
     PaintLog log({chess, tool}, chess->chat->txtIn);
     peer->send("15135");
-    QTRY_VERIFY(log.painted.contains(chess->view->square(35)) && log.painted.contains(chess->view->square(51)));
+    QTRY_VERIFY(paintedSquare(log, *chess, 35) && paintedSquare(log, *chess, 51));
     QTRY_VERIFY(log.painted.contains(tool->lstHist->viewport()));
     // The list's new line, and the turn passing to this side in the labels.
     // lbl3D[1] reaches a pixel into lblVS.
@@ -169,7 +183,7 @@ void tst_Repaint::boardLoadRepaintsWhatChanged()
     moved[3 + 36] = 'o';
     moved[3 + 52] = 'd';
     peer->send(moved);
-    QTRY_VERIFY(log.painted.contains(chess->view->square(36)) && log.painted.contains(chess->view->square(52)));
+    QTRY_VERIFY(paintedSquare(log, *chess, 36) && paintedSquare(log, *chess, 52));
     expectPainted(log, {"squ[36]", "squ[52]"}, {});
     QCOMPARE(chess->codeOf(36), 1);
     QCOMPARE(chess->colorOf(36), 1);

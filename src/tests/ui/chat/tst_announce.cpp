@@ -69,7 +69,7 @@ void tst_Announce::soundsAndBoxes()
     sender.show();
     QVERIFY(QTest::qWaitForWindowExposed(&sender));
     sender.activateWindow();
-    sender.view->square(0)->setFocus(); // the focus somewhere else first
+    sender.view->widget()->setFocus(); // the focus somewhere else first
     QSignalSpy sent(&pair->g().player(), &WavePlayer::Requested);
     QSignalSpy heard(&pair->h().player(), &WavePlayer::Requested);
 

@@ -19,11 +19,14 @@ namespace {
 // the middle of what the window shows of it, so that a modal box can hold it
 // back.
 QWindow* windowOf(QWidget* w) { return w->window()->windowHandle(); }
-QPoint middle(QWidget* w)
+// Of a part of the widget, given by its rectangle there (a square on the
+// board's widget), or of all of it.
+QPoint middle(QWidget* w, QRect part)
 {
-    const QRect shown(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+    const QRect shown(w->mapTo(w->window(), part.topLeft()), part.size());
     return shown.intersected(w->window()->rect()).center();
 }
+QPoint middle(QWidget* w) { return middle(w, w->rect()); }
 
 using Opener = void (*)(Tavlo&);
 
@@ -115,15 +118,18 @@ void tst_DisabledWindows::playerStartsNothing()
     QCOMPARE(!tool.isEnabled(), toolDisabled);
 
     // A left drag of the black pawn from E2 to E4.
-    QTest::mousePress(windowOf(c.view->square(12)), Qt::LeftButton, {}, middle(c.view->square(12)));
+    QTest::mousePress(windowOf(c.view->widget()), Qt::LeftButton, {},
+                      middle(c.view->widget(), testkit::squareRect(c, 12)));
     QVERIFY(!QGuiApplication::overrideCursor());
-    QTest::mouseMove(windowOf(c.view->square(28)), middle(c.view->square(28)));
-    QTest::mouseRelease(windowOf(c.view->square(28)), Qt::LeftButton, {}, middle(c.view->square(28)));
+    QTest::mouseMove(windowOf(c.view->widget()), middle(c.view->widget(), testkit::squareRect(c, 28)));
+    QTest::mouseRelease(windowOf(c.view->widget()), Qt::LeftButton, {},
+                        middle(c.view->widget(), testkit::squareRect(c, 28)));
     QCOMPARE(c.codeOf(12), 1);
     QCOMPARE(c.codeOf(28), 0);
 
     // The middle button on a square, which the window's background hears too.
-    QTest::mouseClick(windowOf(c.view->square(28)), Qt::MiddleButton, {}, middle(c.view->square(28)));
+    QTest::mouseClick(windowOf(c.view->widget()), Qt::MiddleButton, {},
+                      middle(c.view->widget(), testkit::squareRect(c, 28)));
     QVERIFY(!myTurn());
 
     // A click on the own name claims the turn, where the tool window still

@@ -15,7 +15,8 @@
 
 namespace {
 
-QPoint middle(QWidget* w) { return w->rect().center(); }
+QPoint middle(QRect r) { return r.center(); }
+QPoint middle(QWidget* w) { return middle(w->rect()); }
 
 // The pieces alone: an empty square that showed the landing mark keeps
 // colour 0 on the mover's side only.
@@ -26,10 +27,11 @@ QList<int> codesOf(Tavlo& app)
     return codes;
 }
 
-// The pointer moving over a widget with no button held.
-void hoverOver(QWidget* w)
+// The pointer moving over a part of a widget (a square on the board's
+// widget) with no button held.
+void hoverOver(QWidget* w, QRect part)
 {
-    QMouseEvent me(QEvent::MouseMove, middle(w), w->mapToGlobal(middle(w)), Qt::NoButton, Qt::NoButton, {});
+    QMouseEvent me(QEvent::MouseMove, middle(part), w->mapToGlobal(middle(part)), Qt::NoButton, Qt::NoButton, {});
     QApplication::sendEvent(w, &me);
 }
 
@@ -91,12 +93,12 @@ void tst_DragDrop::dragMovesPieceOnBothBoards()
     const QColor back44 = c.view->square(44)->BackColor();
     QCOMPARE(c.colorOf(44), 1); // a dark square starts white
 
-    QTest::mousePress(c.view->square(52), Qt::LeftButton, {}, middle(c.view->square(52)));
+    QTest::mousePress(c.view->widget(), Qt::LeftButton, {}, middle(testkit::squareRect(c, 52)));
     // The pointer is our hand while the piece travels.
     QVERIFY(QGuiApplication::overrideCursor());
     QCOMPARE(QGuiApplication::overrideCursor()->pixmap().size(), QSize(32, 32));
 
-    QTest::mouseMove(c.view->square(44), middle(c.view->square(44)));
+    QTest::mouseMove(c.view->widget(), middle(testkit::squareRect(c, 44)));
     // The landing mark on the empty square under the pointer: a band in the
     // piece's colour, cut by a cross in the square's colour, a dot in the middle.
     QCOMPARE(c.view->square(44)->pixelAt(390, 150), QColor(Qt::white));
@@ -108,13 +110,13 @@ void tst_DragDrop::dragMovesPieceOnBothBoards()
     // It leaves the empty square black, whatever colour it had.
     QCOMPARE(c.colorOf(44), 0);
 
-    QTest::mouseMove(c.view->square(60), middle(c.view->square(60))); // occupied: no mark anywhere
+    QTest::mouseMove(c.view->widget(), middle(testkit::squareRect(c, 60))); // occupied: no mark anywhere
     QCOMPARE(c.view->square(44)->pixelAt(390, 150), back44);
-    QTest::mouseMove(c.view->square(36), middle(c.view->square(36)));
+    QTest::mouseMove(c.view->widget(), middle(testkit::squareRect(c, 36)));
     QCOMPARE(c.view->square(36)->pixelAt(390, 150), QColor(Qt::white));
     QCOMPARE(c.view->square(44)->pixelAt(390, 150), back44);
     c.grab().save(QDir::temp().filePath(QStringLiteral("tavlo-dragging.png")));
-    QTest::mouseRelease(c.view->square(36), Qt::LeftButton, {}, middle(c.view->square(36)));
+    QTest::mouseRelease(c.view->widget(), Qt::LeftButton, {}, middle(testkit::squareRect(c, 36)));
     QVERIFY(!QGuiApplication::overrideCursor());
 
     QCOMPARE(c.codeOf(52), 0);
@@ -140,9 +142,9 @@ void tst_DragDrop::whitePawnCrownedOnTopRow()
     // Room on the top row, on both boards alike.
     pair->h().board.empty(3);
     pair->g().board.empty(3);
-    QTest::mousePress(hc->view->square(51), Qt::LeftButton, {}, middle(hc->view->square(51)));
-    for (int sq : {43, 35, 27, 19, 11, 3}) QTest::mouseMove(hc->view->square(sq), middle(hc->view->square(sq)));
-    QTest::mouseRelease(hc->view->square(3), Qt::LeftButton, {}, middle(hc->view->square(3)));
+    QTest::mousePress(hc->view->widget(), Qt::LeftButton, {}, middle(testkit::squareRect(*hc, 51)));
+    for (int sq : {43, 35, 27, 19, 11, 3}) QTest::mouseMove(hc->view->widget(), middle(testkit::squareRect(*hc, sq)));
+    QTest::mouseRelease(hc->view->widget(), Qt::LeftButton, {}, middle(testkit::squareRect(*hc, 3)));
     QCOMPARE(hc->codeOf(3), 6);
     QCOMPARE(hc->colorOf(3), 1);
     QTRY_COMPARE(gc->codeOf(3), 6);
@@ -162,12 +164,12 @@ void tst_DragDrop::dropOnOccupiedSquareSendsNothing()
     const auto before = testkit::boardOf(pair->h());
 
     for (int target : {60, 52}) { // another piece, and the square it came from
-        QTest::mousePress(hc->view->square(52), Qt::LeftButton, {}, middle(hc->view->square(52)));
-        QTest::mouseMove(hc->view->square(target), middle(hc->view->square(target)));
-        QTest::mouseRelease(hc->view->square(target), Qt::LeftButton, {}, middle(hc->view->square(target)));
+        QTest::mousePress(hc->view->widget(), Qt::LeftButton, {}, middle(testkit::squareRect(*hc, 52)));
+        QTest::mouseMove(hc->view->widget(), middle(testkit::squareRect(*hc, target)));
+        QTest::mouseRelease(hc->view->widget(), Qt::LeftButton, {}, middle(testkit::squareRect(*hc, target)));
     }
     // Dropped beside the board, on the chat log.
-    QTest::mousePress(hc->view->square(52), Qt::LeftButton, {}, middle(hc->view->square(52)));
+    QTest::mousePress(hc->view->widget(), Qt::LeftButton, {}, middle(testkit::squareRect(*hc, 52)));
     QTest::mouseMove(hc->chat->txtOut, middle(hc->chat->txtOut));
     QTest::mouseRelease(hc->chat->txtOut, Qt::LeftButton, {}, middle(hc->chat->txtOut));
 
@@ -184,10 +186,10 @@ void tst_DragDrop::dropOnOccupiedSquareSendsNothing()
 void tst_DragDrop::emptySquareDragged()
 {
     const QColor back44 = hc->view->square(44)->BackColor();
-    QTest::mousePress(hc->view->square(36), Qt::LeftButton, {}, middle(hc->view->square(36)));
-    QTest::mouseMove(hc->view->square(44), middle(hc->view->square(44)));
+    QTest::mousePress(hc->view->widget(), Qt::LeftButton, {}, middle(testkit::squareRect(*hc, 36)));
+    QTest::mouseMove(hc->view->widget(), middle(testkit::squareRect(*hc, 44)));
     QCOMPARE(hc->view->square(44)->pixelAt(390, 150), back44); // no mark for nothing
-    QTest::mouseRelease(hc->view->square(44), Qt::LeftButton, {}, middle(hc->view->square(44)));
+    QTest::mouseRelease(hc->view->widget(), Qt::LeftButton, {}, middle(testkit::squareRect(*hc, 44)));
     QCOMPARE(hc->model().lastFrom(), 36);
     QCOMPARE(hc->model().lastTo(), 44);
     // Still a move: it is sent and passes the turn.
@@ -201,11 +203,11 @@ void tst_DragDrop::emptySquareDragged()
 void tst_DragDrop::doubleClickThenDrag()
 {
     // A double click is a refused drop on the square itself, then a new drag.
-    QTest::mousePress(hc->view->square(52), Qt::LeftButton, {}, middle(hc->view->square(52)));
-    QTest::mouseRelease(hc->view->square(52), Qt::LeftButton, {}, middle(hc->view->square(52)));
-    QTest::mouseDClick(hc->view->square(52), Qt::LeftButton, {}, middle(hc->view->square(52)));
-    QTest::mouseMove(hc->view->square(44), middle(hc->view->square(44)));
-    QTest::mouseRelease(hc->view->square(44), Qt::LeftButton, {}, middle(hc->view->square(44)));
+    QTest::mousePress(hc->view->widget(), Qt::LeftButton, {}, middle(testkit::squareRect(*hc, 52)));
+    QTest::mouseRelease(hc->view->widget(), Qt::LeftButton, {}, middle(testkit::squareRect(*hc, 52)));
+    QTest::mouseDClick(hc->view->widget(), Qt::LeftButton, {}, middle(testkit::squareRect(*hc, 52)));
+    QTest::mouseMove(hc->view->widget(), middle(testkit::squareRect(*hc, 44)));
+    QTest::mouseRelease(hc->view->widget(), Qt::LeftButton, {}, middle(testkit::squareRect(*hc, 44)));
     QCOMPARE(hc->codeOf(44), 1);
     QTRY_COMPARE(gc->codeOf(44), 1);
     QCOMPARE(gc->codeOf(52), 0);
@@ -214,7 +216,7 @@ void tst_DragDrop::doubleClickThenDrag()
 void tst_DragDrop::middleButtonTogglesTurn()
 {
     QVERIFY(myTurn(pair->h()));
-    QTest::mouseClick(hc->view->square(20), Qt::MiddleButton, {}, middle(hc->view->square(20)));
+    QTest::mouseClick(hc->view->widget(), Qt::MiddleButton, {}, middle(testkit::squareRect(*hc, 20)));
     QVERIFY(!myTurn(pair->h()));
     QTRY_VERIFY(myTurn(pair->g()));
     // The window's own background toggles too.
@@ -222,7 +224,7 @@ void tst_DragDrop::middleButtonTogglesTurn()
     QVERIFY(myTurn(pair->h()));
     QTRY_VERIFY(!myTurn(pair->g()));
     // From the guest's side as well.
-    QTest::mouseClick(gc->view->square(0), Qt::MiddleButton, {}, middle(gc->view->square(0)));
+    QTest::mouseClick(gc->view->widget(), Qt::MiddleButton, {}, middle(testkit::squareRect(*gc, 0)));
     QVERIFY(myTurn(pair->g()));
     QTRY_VERIFY(!myTurn(pair->h()));
 }
@@ -243,14 +245,14 @@ void tst_DragDrop::captionFollowsPointer()
     QFETCH(int, square);
     QFETCH(QString, name);
     hc->game().MyNick = QStringLiteral("Ha[*]nk");
-    hoverOver(hc->view->square(square));
+    hoverOver(hc->view->widget(), testkit::squareRect(*hc, square));
     QCOMPARE(hc->windowHandle()->title(), "Tavlo - Ha[*]nk (" + name + ")");
     // Not while a piece is dragged.
-    QTest::mousePress(hc->view->square(square), Qt::LeftButton, {}, middle(hc->view->square(square)));
+    QTest::mousePress(hc->view->widget(), Qt::LeftButton, {}, middle(testkit::squareRect(*hc, square)));
     const QString during = hc->windowTitle();
-    QTest::mouseMove(hc->view->square(27), middle(hc->view->square(27)));
+    QTest::mouseMove(hc->view->widget(), middle(testkit::squareRect(*hc, 27)));
     QCOMPARE(hc->windowTitle(), during);
-    QTest::mouseRelease(hc->view->square(27), Qt::LeftButton, {}, middle(hc->view->square(27)));
+    QTest::mouseRelease(hc->view->widget(), Qt::LeftButton, {}, middle(testkit::squareRect(*hc, 27)));
 }
 
 void tst_DragDrop::dragIcon()

@@ -74,9 +74,9 @@ void keyboardMove(frmChess& c, int from, int to)
 
 void mouseMove(frmChess& c, int from, int to)
 {
-    QTest::mousePress(c.view->square(from), Qt::LeftButton, {}, c.view->square(from)->rect().center());
-    QTest::mouseMove(c.view->square(to), c.view->square(to)->rect().center());
-    QTest::mouseRelease(c.view->square(to), Qt::LeftButton, {}, c.view->square(to)->rect().center());
+    QTest::mousePress(c.view->widget(), Qt::LeftButton, {}, testkit::squareRect(c, from).center());
+    QTest::mouseMove(c.view->widget(), testkit::squareRect(c, to).center());
+    QTest::mouseRelease(c.view->widget(), Qt::LeftButton, {}, testkit::squareRect(c, to).center());
 }
 
 } // namespace

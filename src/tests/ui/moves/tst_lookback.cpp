@@ -135,7 +135,7 @@ void tst_LookBack::stepAndClick()
     QVERIFY(activate(hc));
     const QList<QPair<int, int>> live = testkit::boardOf(h);
     testkit::drag(hc, 51, 35);
-    QTest::mousePress(hc.view->square(51), Qt::RightButton);
+    QTest::mousePress(hc.view->widget(), Qt::RightButton, {}, testkit::squareRect(hc, 51).center());
     QVERIFY(!h.Change.loaded());
     hc.keyboard->setFocus();
     QTest::keyClick(hc.keyboard, Qt::Key_Space);

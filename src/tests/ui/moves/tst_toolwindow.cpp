@@ -421,9 +421,9 @@ void tst_ToolWindow::nicknameShowsInCaptions()
     QCOMPARE(t.windowHandle()->title(), nick);
     QCOMPARE(c.windowHandle()->title(), "Tavlo - " + nick);
     // The caption that follows the pointer over the squares.
-    QMouseEvent over(QEvent::MouseMove, QPointF(5, 5), c.view->square(12)->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
-                     Qt::NoButton, {});
-    QApplication::sendEvent(c.view->square(12), &over);
+    const QPointF at = testkit::squareRect(c, 12).topLeft() + QPointF(5, 5);
+    QMouseEvent over(QEvent::MouseMove, at, c.view->widget()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
+    QApplication::sendEvent(c.view->widget(), &over);
     QCOMPARE(c.windowHandle()->title(), "Tavlo - " + nick + " (E2)");
 }
 

@@ -258,7 +258,7 @@ void tst_Instructions::otherWindowsWaitAndOnTopFollowsTheMenu()
     QVERIFY(!tool.frmext.ontop());
     QVERIFY(!tool.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     // The board, the menus and the chat entry wait with the window.
-    QVERIFY(!chess->view->square(12)->isEnabled());
+    QVERIFY(!chess->view->widget()->isEnabled());
     QVERIFY(!chess->chat->txtIn->isEnabled());
 
     if (byEsc) {
