@@ -11,11 +11,12 @@
 CoordRim::CoordRim(Desk& app, ChatPane& chat, QWidget* client) : QObject(client), app_(app), chat_(chat)
 {
     for (int k = 0; k < 8; ++k) {
-        Coord[k] = new QPushButton(QString(QChar(65 + k)), client);
+        Coord[k] = new QPushButton(client);
         Coord[k]->setGeometry(twips::rect(300 + 840 * k, 45, 240, 240));
-        Coord[8 + k] = new QPushButton(QString::number(k + 1), client);
+        Coord[8 + k] = new QPushButton(client);
         Coord[8 + k]->setGeometry(twips::rect(45, 300 + 840 * k, 240, 240));
     }
+    setFlipped(false);
     for (QPushButton* b : Coord) {
         b->setFocusPolicy(Qt::NoFocus);
         b->installEventFilter(this);
@@ -26,6 +27,15 @@ CoordRim::CoordRim(Desk& app, ChatPane& chat, QWidget* client) : QObject(client)
     cmdShowCoord->setToolTip(QStringLiteral("Show co-ordinates"));
     cmdShowCoord->setFocusPolicy(Qt::NoFocus);
     cmdShowCoord->installEventFilter(this);
+}
+
+void CoordRim::setFlipped(bool flipped)
+{
+    for (int k = 0; k < 8; ++k) {
+        const int file = flipped ? 7 - k : k;
+        Coord[k]->setText(QString(QChar('A' + file)));
+        Coord[8 + k]->setText(QString::number(file + 1));
+    }
 }
 
 void CoordRim::gatherInCorner()

@@ -26,6 +26,9 @@ public:
     void slide(int step, int steps);
     // Button k's way, in twips.
     double way(int k) const { return way_[k]; }
+    // The letters and digits as the board is turned: H to A and 8 to 1 when
+    // it is. The buttons keep their places and their slide.
+    void setFlipped(bool flipped);
 
     void cmdShowCoord_MouseDown(Qt::MouseButton button);
     void Coord_MouseDown(int index, Qt::MouseButton button);

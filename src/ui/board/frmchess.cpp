@@ -79,6 +79,10 @@ void frmChess::connectMenus()
     app_.remembered().keepSwitch(menu.mnuAcceptMessages, Remembered::AcceptMessagesKey);
     connect(menu.mnuPlaySounds, &QAction::toggled, this, [this](bool on) { app_.PlaySounds = on; });
     app_.PlaySounds = menu.mnuPlaySounds->isChecked();
+    // This copy's view alone: nothing is sent, nothing of the game changes.
+    app_.remembered().keepSwitch(menu.mnuFlipBoard, Remembered::FlipBoardKey);
+    connect(menu.mnuFlipBoard, &QAction::toggled, this, &frmChess::turnBoard);
+    turnBoard(menu.mnuFlipBoard->isChecked());
     on(menu.mnuQuit, &frmChess::mnuQuit_Click);
     on(menu.mnuCheck, [this] { announce(Word::Check); });
     on(menu.mnuCheckMate, [this] { announce(Word::Checkmate); });
@@ -127,6 +131,14 @@ void frmChess::Form_Activate()
 }
 
 void frmChess::slideCoords(int step, int steps) { coords->slide(step, steps); }
+
+void frmChess::turnBoard(bool turned)
+{
+    view->setFlipped(turned);
+    coords->setFlipped(turned);
+    // The focus frame and a held piece's mark stand on other places now.
+    if (keyboard) keyboard->update();
+}
 
 void frmChess::out(const QString& line) { chat->out(line); }
 

@@ -80,6 +80,8 @@ public:
     void comeBack(bool activate = true);
     // The co-ordinate slide's step `step` of `steps`.
     void slideCoords(int step, int steps);
+    // Shows the board turned by half a turn, or as it was (Misc > Flip Board).
+    void turnBoard(bool turned);
     // The peer has left (ui/board/leaving.cpp).
     void Disconnect();
 

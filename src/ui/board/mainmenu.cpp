@@ -13,10 +13,11 @@ void MainMenu::build(QMenuBar* bar)
         return a;
     };
     // Qt flips the mark of a checkable item when it is chosen.
-    auto checkItem = [](QMenu* menu, const char* caption) {
+    auto checkItem = [](QMenu* menu, const char* caption, bool checked = true, QKeySequence key = {}) {
         QAction* a = menu->addAction(QString::fromLatin1(caption));
         a->setCheckable(true);
-        a->setChecked(true);
+        a->setChecked(checked);
+        a->setShortcut(key);
         return a;
     };
 
@@ -47,6 +48,7 @@ void MainMenu::build(QMenuBar* bar)
 
     mnuMisc = bar->addMenu(QStringLiteral("M&isc"));
     mnuShowLast = item(mnuMisc, "&Show Last Move", Qt::CTRL | Qt::Key_S);
+    mnuFlipBoard = checkItem(mnuMisc, "&Flip Board", false, Qt::CTRL | Qt::Key_R);
 
     mnuHelp = bar->addMenu(QStringLiteral("&Help"));
     mnuInstructions = item(mnuHelp, "&Instructions", Qt::Key_F1);

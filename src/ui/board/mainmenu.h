@@ -8,8 +8,8 @@ class QMenu;
 class QMenuBar;
 
 struct MainMenu {
-    // Fills `bar`. The two switches, Play Sounds and Accept Messages, start
-    // checked; choosing one flips its mark.
+    // Fills `bar`. The two switches Play Sounds and Accept Messages start
+    // checked, Flip Board unchecked; choosing one flips its mark.
     void build(QMenuBar* bar);
 
     QMenu* mnuGame = nullptr;
@@ -32,6 +32,7 @@ struct MainMenu {
     QAction* mnuIWin = nullptr;
     QMenu* mnuMisc = nullptr;
     QAction* mnuShowLast = nullptr;
+    QAction* mnuFlipBoard = nullptr;
     QMenu* mnuHelp = nullptr;
     QAction* mnuInstructions = nullptr;
     QAction* mnuAbout = nullptr;

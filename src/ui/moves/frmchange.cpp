@@ -3,6 +3,7 @@
 #include "game/boardmodel.h"
 #include "platform/colors.h"
 #include "platform/twips.h"
+#include "ui/board/boardview.h"
 #include "ui/board/frmchess.h"
 #include "ui/board/mdlchess.h"
 #include "ui/desk.h"
@@ -157,8 +158,9 @@ void frmChess::OpenChangeDialog(int index, QPoint pos)
     const int mainHeight = twips::fromPx(main.height());
     const int width = twips::fromPx(dlg.frameGeometry().width());
     const int height = twips::fromPx(dlg.frameGeometry().height());
-    int left = 840 * (index % 8) + mainLeft + pos.x();
-    int top = 840 * (index / 8) + mainTop + pos.y();
+    const int place = view->placeOf(index); // as the board is turned
+    int left = 840 * (place % 8) + mainLeft + pos.x();
+    int top = 840 * (place / 8) + mainTop + pos.y();
     if (top > mainTop + mainHeight - height) top = mainTop + mainHeight - height;
     if (left > mainLeft + mainWidth - width) left = mainLeft + mainWidth - width;
     dlg.move(twips::px(left), twips::px(top));

@@ -89,6 +89,11 @@ void KeyboardPlay::keyPressEvent(QKeyEvent* e)
 
 void KeyboardPlay::moveFocus(int dCol, int dRow)
 {
+    // The keys go the way the player sees the board.
+    if (board_.view->flipped()) {
+        dCol = -dCol;
+        dRow = -dRow;
+    }
     const int col = qBound(0, focused_ % 8 + dCol, 7);
     const int row = qBound(0, focused_ / 8 + dRow, 7);
     const int was = focused_;

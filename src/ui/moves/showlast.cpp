@@ -3,6 +3,7 @@
 #include "game/boardmodel.h"
 #include "platform/colors.h"
 #include "platform/twips.h"
+#include "ui/board/boardview.h"
 #include "ui/board/frmchess.h"
 #include "ui/desk.h"
 #include "ui/moves/frmshowmove.h"
@@ -13,9 +14,10 @@ void frmChess::Slide()
 {
     frmShowMove& disc = app_.ShowMove.load();
     const BoardModel& board = app_.board;
-    const int LastFrom = board.lastFrom();
-    const int LastTo = board.lastTo();
-    disc.setBackColor(board.whiteAt(LastTo) ? colors::White : colors::Black);
+    // Where the squares show, as the board is turned.
+    const int LastFrom = view->placeOf(board.lastFrom());
+    const int LastTo = view->placeOf(board.lastTo());
+    disc.setBackColor(board.whiteAt(board.lastTo()) ? colors::White : colors::Black);
 
     const double w = twips::fromPx(disc.width());
     const double h = twips::fromPx(disc.height());

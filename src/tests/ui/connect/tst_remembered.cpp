@@ -5,6 +5,7 @@
 // file costs one warning and no box, and leaves the defaults.
 
 #include "testkit.h"
+#include "ui/board/coordrim.h"
 #include "ui/board/frmchess.h"
 #include "ui/connect/frmcontrol.h"
 #include "ui/connect/frmwelcome.h"
@@ -292,23 +293,29 @@ void tst_Remembered::valuesReadWithCare()
     QCOMPARE(settingsWarnings, 0);
 }
 
-// The player switches Play Sounds and Accept Messages in the menus; the
-// next run's main window shows them as left.
+// The player switches Play Sounds, Accept Messages and Flip Board in the
+// menus; the next run's main window shows them as left, its board turned
+// when it was.
 void tst_Remembered::menuSwitchesComeBack_data()
 {
     QTest::addColumn<int>("soundsChosen");
     QTest::addColumn<int>("messagesChosen");
-    QTest::newRow("neither") << 0 << 0;
-    QTest::newRow("sounds off") << 1 << 0;
-    QTest::newRow("messages off") << 0 << 1;
-    QTest::newRow("both off") << 1 << 1;
-    QTest::newRow("sounds off and on again, messages off") << 2 << 1;
+    QTest::addColumn<int>("flipChosen");
+    QTest::newRow("neither") << 0 << 0 << 0;
+    QTest::newRow("sounds off") << 1 << 0 << 0;
+    QTest::newRow("messages off") << 0 << 1 << 0;
+    QTest::newRow("both off") << 1 << 1 << 0;
+    QTest::newRow("sounds off and on again, messages off") << 2 << 1 << 0;
+    QTest::newRow("board turned") << 0 << 0 << 1;
+    QTest::newRow("board turned and back") << 0 << 0 << 2;
+    QTest::newRow("sounds off, board turned") << 1 << 0 << 1;
 }
 
 void tst_Remembered::menuSwitchesComeBack()
 {
     QFETCH(int, soundsChosen);
     QFETCH(int, messagesChosen);
+    QFETCH(int, flipChosen);
     const QString path = file(QTest::currentDataTag());
     QFile::remove(path);
     {
@@ -318,10 +325,14 @@ void tst_Remembered::menuSwitchesComeBack()
         frmChess& chess = run.Chess.load();
         QVERIFY(chess.menu.mnuPlaySounds->isChecked());
         QVERIFY(chess.menu.mnuAcceptMessages->isChecked());
+        QVERIFY(!chess.menu.mnuFlipBoard->isChecked());
+        QVERIFY(!chess.view->flipped());
         for (int i = 0; i < soundsChosen; ++i) chess.menu.mnuPlaySounds->trigger();
         for (int i = 0; i < messagesChosen; ++i) chess.menu.mnuAcceptMessages->trigger();
+        for (int i = 0; i < flipChosen; ++i) chess.menu.mnuFlipBoard->trigger();
         QCOMPARE(chess.menu.mnuPlaySounds->isChecked(), soundsChosen % 2 == 0);
         QCOMPARE(chess.menu.mnuAcceptMessages->isChecked(), messagesChosen % 2 == 0);
+        QCOMPARE(chess.view->flipped(), flipChosen % 2 == 1);
         run.End();
     }
     testkit::Recorder rec;
@@ -331,6 +342,10 @@ void tst_Remembered::menuSwitchesComeBack()
     QCOMPARE(chess.menu.mnuPlaySounds->isChecked(), soundsChosen % 2 == 0);
     QCOMPARE(chess.menu.mnuAcceptMessages->isChecked(), messagesChosen % 2 == 0);
     QCOMPARE(again.remembered().playSounds(), soundsChosen % 2 == 0);
+    QCOMPARE(chess.menu.mnuFlipBoard->isChecked(), flipChosen % 2 == 1);
+    QCOMPARE(chess.view->flipped(), flipChosen % 2 == 1);
+    QCOMPARE(chess.coords->Coord[0]->text(), flipChosen % 2 == 1 ? QStringLiteral("H") : QStringLiteral("A"));
+    QCOMPARE(again.remembered().flipBoard(), flipChosen % 2 == 1);
     QCOMPARE(settingsWarnings, 0);
 }
 
