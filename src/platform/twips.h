@@ -20,4 +20,11 @@ inline QRect rect(int left, int top, int width, int height) { return QRect(px(le
 inline QPoint point(int left, int top) { return QPoint(px(left), px(top)); }
 inline QSize size(int width, int height) { return QSize(px(width), px(height)); }
 
+// A rectangle of pixels laid out `zoom` times as large (a bigger board);
+// at 1 it is the rectangle itself.
+inline QRect scaled(const QRect& r, double zoom)
+{
+    return QRect(qRound(r.x() * zoom), qRound(r.y() * zoom), qRound(r.width() * zoom), qRound(r.height() * zoom));
+}
+
 } // namespace twips

@@ -15,8 +15,9 @@
 #include <qdrawutil.h>
 
 namespace {
-// A square's sunken edge, in pixels.
+// A square's sunken edge, in pixels at 100 %.
 constexpr int Edge = 2;
+
 } // namespace
 
 // The one widget: it paints the squares a paint asks for, each from its
@@ -54,9 +55,11 @@ QRect BoardSquare::geometry() const { return view_.frameOf(index_); }
 
 QPixmap BoardSquare::grab() const { return view_.widget_->grab(view_.placeRect(view_.placeOf(index_))); }
 
-QSize BoardSquare::drawingSize() const { return view_.drawingRect(view_.placeOf(index_)).size(); }
+// The glyphs draw in the square's own twips at every size: a bigger board
+// gives the picture more pixels, as a denser screen does.
+QSize BoardSquare::drawingSize() const { return twips::rect(0, 0, 845, 845).adjusted(Edge, Edge, -Edge, -Edge).size(); }
 
-qreal BoardSquare::drawingRatio() const { return view_.widget_->devicePixelRatioF(); }
+qreal BoardSquare::drawingRatio() const { return view_.widget_->devicePixelRatioF() * view_.zoom_; }
 
 void BoardSquare::changed() { view_.widget_->update(view_.placeRect(view_.placeOf(index_))); }
 
@@ -80,9 +83,16 @@ BoardView::~BoardView()
 
 QWidget* BoardView::widget() const { return widget_; }
 
-QRect BoardView::placeRect(int place) const { return twips::rect(840 * (place % 8), 840 * (place / 8), 845, 845); }
+QRect BoardView::placeRect(int place) const
+{
+    return twips::scaled(twips::rect(840 * (place % 8), 840 * (place / 8), 845, 845), zoom_);
+}
 
-QRect BoardView::drawingRect(int place) const { return placeRect(place).adjusted(Edge, Edge, -Edge, -Edge); }
+QRect BoardView::drawingRect(int place) const
+{
+    const int e = qRound(Edge * zoom_);
+    return placeRect(place).adjusted(e, e, -e, -e);
+}
 
 int BoardView::placeAt(QPoint p) const
 {
@@ -143,7 +153,7 @@ void BoardView::followPointer() const { widget_->setMouseTracking(true); }
 QPoint BoardView::twipsAt(int i, QPoint global) const
 {
     const QPoint p = widget_->mapFromGlobal(global) - placeRect(placeOf(i)).topLeft();
-    return QPoint(twips::fromPx(p.x()), twips::fromPx(p.y()));
+    return QPoint(twips::fromPx(p.x() / zoom_), twips::fromPx(p.y() / zoom_));
 }
 
 void BoardView::press(QPointF pos, Qt::MouseButton button, Qt::KeyboardModifiers shift)
@@ -153,7 +163,7 @@ void BoardView::press(QPointF pos, Qt::MouseButton button, Qt::KeyboardModifiers
     const int i = placeOf(place);
     pressed_ = i;
     const QPointF inside = pos - drawingRect(placeOf(i)).topLeft();
-    emit mouseDown(i, button, shift, QPoint(twips::fromPx(inside.x()), twips::fromPx(inside.y())));
+    emit mouseDown(i, button, shift, QPoint(twips::fromPx(inside.x() / zoom_), twips::fromPx(inside.y() / zoom_)));
 }
 
 void BoardView::moveOver(QPointF pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers shift)
@@ -165,14 +175,14 @@ void BoardView::moveOver(QPointF pos, Qt::MouseButtons buttons, Qt::KeyboardModi
     if (place < 0) return;
     const int i = placeOf(place);
     const QPointF inside = pos - drawingRect(placeOf(i)).topLeft();
-    emit mouseMove(i, buttons, shift, QPoint(twips::fromPx(inside.x()), twips::fromPx(inside.y())));
+    emit mouseMove(i, buttons, shift, QPoint(twips::fromPx(inside.x() / zoom_), twips::fromPx(inside.y() / zoom_)));
 }
 
 void BoardView::paintPlace(QPainter& p, int place)
 {
     BoardSquare& sq = *squ_[size_t(placeOf(place))];
     sq.ensureImage();
-    qDrawShadePanel(&p, placeRect(place), widget_->palette(), true, Edge);
+    qDrawShadePanel(&p, placeRect(place), widget_->palette(), true, qRound(Edge * zoom_));
     p.drawImage(QRectF(drawingRect(place)), sq.image());
 }
 
@@ -228,6 +238,18 @@ void BoardView::setModel(const BoardModel& model)
     model_ = &model;
     connect(model_, &BoardModel::squareChanged, this, &BoardView::redraw);
     for (int i = 0; i < 64; ++i) redraw(i);
+}
+
+void BoardView::setZoom(qreal zoom)
+{
+    if (zoom_ == zoom) return;
+    zoom_ = zoom;
+    widget_->setGeometry(placeRect(0).united(placeRect(63)));
+    for (int i = 0; i < 64; ++i) {
+        squ_[size_t(i)]->ensureImage();
+        redraw(i);
+    }
+    widget_->update();
 }
 
 void BoardView::setFlipped(bool flipped)

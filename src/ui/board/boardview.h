@@ -94,7 +94,8 @@ public:
     void holdPointer(int i) const;
     void letPointerGo(int i) const;
     void followPointer() const;
-    // A point on the screen in square i's twips.
+    // A point on the screen in square i's twips (its own, whatever the
+    // board's size).
     QPoint twipsAt(int i, QPoint global) const;
 
     // The mark on an empty square under a dragged piece, in the piece's colour.
@@ -110,6 +111,10 @@ public:
     // Turns the board by half a turn, or back.
     void setFlipped(bool flipped);
     bool flipped() const { return flipped_; }
+    // Shows the board at 1, 1.5 or 2 times its size: the glyphs are drawn
+    // again with as many more pixels, not enlarged.
+    void setZoom(qreal zoom);
+    qreal zoom() const { return zoom_; }
 
 signals:
     void mouseDown(int i, Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint twipsPos);
@@ -135,6 +140,7 @@ private:
     // The screen reader's squares by place, 0 until one is asked for.
     std::array<unsigned, 64> accessibleIds_{};
     bool flipped_ = false;
+    qreal zoom_ = 1;
     // The square a button went down on: it hears the pointer until the
     // buttons are up again, as a widget of its own would.
     int pressed_ = -1;

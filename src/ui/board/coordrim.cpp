@@ -41,20 +41,52 @@ void CoordRim::setFlipped(bool flipped)
 void CoordRim::gatherInCorner()
 {
     for (int k = 0; k < 8; ++k) {
-        way_[k] = twips::fromPx(Coord[k]->x()) - 45;
-        way_[8 + k] = twips::fromPx(Coord[8 + k]->y()) - 45;
+        way_[k] = twips::fromPx(Coord[k]->x() / zoom_) - 45;
+        way_[8 + k] = twips::fromPx(Coord[8 + k]->y() / zoom_) - 45;
     }
     slide(0, 1);
 }
 
 void CoordRim::slide(int step, int steps)
 {
+    step_ = step;
+    steps_ = steps;
     for (int k = 0; k < 8; ++k) {
         QPushButton* letter = Coord[k];
         QPushButton* digit = Coord[8 + k];
-        letter->move(twips::px(45 + way_[k] * step / steps), letter->y());
-        digit->move(digit->x(), twips::px(45 + way_[8 + k] * step / steps));
+        letter->move(twips::px((45 + way_[k] * step / steps) * zoom_), letter->y());
+        digit->move(digit->x(), twips::px((45 + way_[8 + k] * step / steps) * zoom_));
     }
+}
+
+void CoordRim::setZoom(qreal zoom)
+{
+    if (zoom == zoom_) return;
+    zoom_ = zoom;
+    const bool gathered = way_[0] != 0;
+    for (int k = 0; k < 8; ++k) {
+        Coord[k]->setGeometry(
+            twips::rect(qRound((300 + 840 * k) * zoom), qRound(45 * zoom), qRound(240 * zoom), qRound(240 * zoom)));
+        Coord[8 + k]->setGeometry(
+            twips::rect(qRound(45 * zoom), qRound((300 + 840 * k) * zoom), qRound(240 * zoom), qRound(240 * zoom)));
+    }
+    cmdShowCoord->setGeometry(
+        twips::rect(qRound(45 * zoom), qRound(45 * zoom), qRound(240 * zoom), qRound(240 * zoom)));
+    // The letters grow with their buttons; at 100 % they take the window's
+    // font again.
+    for (QPushButton* b : Coord) b->setFont(QFont());
+    cmdShowCoord->setFont(QFont());
+    if (zoom != 1) {
+        QFont f = cmdShowCoord->font();
+        if (f.pointSizeF() > 0)
+            f.setPointSizeF(f.pointSizeF() * zoom);
+        else
+            f.setPixelSize(qRound(f.pixelSize() * zoom));
+        for (QPushButton* b : Coord) b->setFont(f);
+        cmdShowCoord->setFont(f);
+    }
+    // The buttons stand where the slide had them.
+    if (gathered) slide(step_, steps_);
 }
 
 void CoordRim::cmdShowCoord_MouseDown(Qt::MouseButton)

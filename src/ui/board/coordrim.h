@@ -29,6 +29,8 @@ public:
     // The letters and digits as the board is turned: H to A and 8 to 1 when
     // it is. The buttons keep their places and their slide.
     void setFlipped(bool flipped);
+    // The buttons, their letters and their slide at the board's size.
+    void setZoom(qreal zoom);
 
     void cmdShowCoord_MouseDown(Qt::MouseButton button);
     void Coord_MouseDown(int index, Qt::MouseButton button);
@@ -39,6 +41,9 @@ protected:
 private:
     Desk& app_;
     ChatPane& chat_;
-    // In twips, as the slide counts.
+    // In twips at 100 %, as the slide counts.
     double way_[16] = {};
+    qreal zoom_ = 1;
+    // Where the slide stands: home until the first activation.
+    int step_ = 1, steps_ = 1;
 };

@@ -41,8 +41,9 @@ frmChess::frmChess(Desk& app)
     connect(lookBack, &LookBack::pastOnShow, keyboard, &KeyboardPlay::putBack);
     new BoardSpeaker(app, *this);
     new LinkState(app, *this);
-    // Fixed border: the client area never changes size.
+    // Fixed border: the client area changes size only with the board's.
     setFixedSize(sizeHint());
+    setBoardSize(app_.remembered().boardSize());
     ListenToGame();
 }
 
@@ -83,6 +84,7 @@ void frmChess::connectMenus()
     app_.remembered().keepSwitch(menu.mnuFlipBoard, Remembered::FlipBoardKey);
     connect(menu.mnuFlipBoard, &QAction::toggled, this, &frmChess::turnBoard);
     turnBoard(menu.mnuFlipBoard->isChecked());
+    connectBoardSize();
     on(menu.mnuQuit, &frmChess::mnuQuit_Click);
     on(menu.mnuCheck, [this] { announce(Word::Check); });
     on(menu.mnuCheckMate, [this] { announce(Word::Checkmate); });

@@ -26,6 +26,10 @@
 #include "wire/protocol.h"
 
 #include <QMainWindow>
+#include <QPointer>
+
+#include <utility>
+#include <vector>
 
 class Desk;
 class BoardModel;
@@ -82,6 +86,10 @@ public:
     void slideCoords(int step, int steps);
     // Shows the board turned by half a turn, or as it was (Misc > Flip Board).
     void turnBoard(bool turned);
+    // The board and the window around it at 100, 150 or 200 per cent
+    // (Misc > Board Size, ui/board/boardsize.cpp); anything else is 100.
+    void setBoardSize(int percent);
+    int boardSize() const { return boardSize_; }
     // The peer has left (ui/board/leaving.cpp).
     void Disconnect();
 
@@ -130,8 +138,13 @@ private:
     void mnuInstructions_Click();
     void mnuAbout_Click();
 
+    void connectBoardSize();
+
     Desk& app_;
     QWidget* client_ = nullptr;
+    int boardSize_ = 100;
+    // The client area's other controls where they stand at 100 %.
+    std::vector<std::pair<QPointer<QWidget>, QRect>> atFullSize_;
     int dragSource_ = -1;
     int dragOver_ = -1;
 };

@@ -1,6 +1,7 @@
 #include "ui/board/mainmenu.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -49,6 +50,18 @@ void MainMenu::build(QMenuBar* bar)
     mnuMisc = bar->addMenu(QStringLiteral("M&isc"));
     mnuShowLast = item(mnuMisc, "&Show Last Move", Qt::CTRL | Qt::Key_S);
     mnuFlipBoard = checkItem(mnuMisc, "&Flip Board", false, Qt::CTRL | Qt::Key_R);
+    mnuBoardSize = mnuMisc->addMenu(QStringLiteral("Board Si&ze"));
+    auto* sizes = new QActionGroup(mnuBoardSize);
+    const char* captions[] = {"&100 %", "1&50 %", "&200 %"};
+    for (int k = 0; k < 3; ++k) {
+        mnuSize[k] = checkItem(mnuBoardSize, captions[k], k == 0);
+        sizes->addAction(mnuSize[k]);
+    }
+    mnuBoardSize->addSeparator();
+    mnuLarger = item(mnuBoardSize, "&Larger", Qt::CTRL | Qt::Key_Plus);
+    // Where plus needs Shift, Ctrl with the key under it does as well.
+    mnuLarger->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    mnuSmaller = item(mnuBoardSize, "&Smaller", Qt::CTRL | Qt::Key_Minus);
 
     mnuHelp = bar->addMenu(QStringLiteral("&Help"));
     mnuInstructions = item(mnuHelp, "&Instructions", Qt::Key_F1);

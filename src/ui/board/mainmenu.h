@@ -33,6 +33,12 @@ struct MainMenu {
     QMenu* mnuMisc = nullptr;
     QAction* mnuShowLast = nullptr;
     QAction* mnuFlipBoard = nullptr;
+    // Board Size: 100 %, 150 % and 200 %, one of them checked, then Larger
+    // and Smaller for the keys.
+    QMenu* mnuBoardSize = nullptr;
+    QAction* mnuSize[3] = {};
+    QAction* mnuLarger = nullptr;
+    QAction* mnuSmaller = nullptr;
     QMenu* mnuHelp = nullptr;
     QAction* mnuInstructions = nullptr;
     QAction* mnuAbout = nullptr;

@@ -73,7 +73,7 @@ bool frmChess::dragEvent(QEvent* event)
         dragSource_ = place;
         dragOver_ = Nowhere;
         view->holdPointer(place);
-        QGuiApplication::setOverrideCursor(dragicon::cursor());
+        QGuiApplication::setOverrideCursor(dragicon::cursor(view->zoom()));
         return true;
     }
     case QEvent::MouseMove: {

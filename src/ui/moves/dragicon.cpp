@@ -60,10 +60,17 @@ QImage picture(qreal dpr)
     return img;
 }
 
-QCursor cursor()
+QCursor cursor(qreal zoom)
 {
-    // The hot spot is given in the picture's own pixels, whatever the density.
-    return QCursor(QPixmap::fromImage(picture(qGuiApp->devicePixelRatio())), TipX, TipY);
+    const qreal dpr = qGuiApp->devicePixelRatio();
+    if (zoom == 1) {
+        // The hot spot is given in the picture's own pixels, whatever the density.
+        return QCursor(QPixmap::fromImage(picture(dpr)), TipX, TipY);
+    }
+    // Drawn as for a denser screen, shown at the screen's own density: bigger.
+    QImage big = picture(dpr * zoom);
+    big.setDevicePixelRatio(dpr);
+    return QCursor(QPixmap::fromImage(big), qRound(TipX * zoom), qRound(TipY * zoom));
 }
 
 } // namespace dragicon

@@ -13,7 +13,8 @@ constexpr int Size = 32;
 // The picture itself, transparent around the hand; on a high-density
 // screen (dpr > 1) drawn with that many pixels to each of its own.
 QImage picture(qreal dpr = 1);
-// The picture as a pointer whose hot spot is the tip of the finger.
-QCursor cursor();
+// The picture as a pointer whose hot spot is the tip of the finger; `zoom`
+// times its size on a bigger board, drawn with as many more pixels.
+QCursor cursor(qreal zoom = 1);
 
 } // namespace dragicon

@@ -159,8 +159,10 @@ void frmChess::OpenChangeDialog(int index, QPoint pos)
     const int width = twips::fromPx(dlg.frameGeometry().width());
     const int height = twips::fromPx(dlg.frameGeometry().height());
     const int place = view->placeOf(index); // as the board is turned
-    int left = 840 * (place % 8) + mainLeft + pos.x();
-    int top = 840 * (place / 8) + mainTop + pos.y();
+    const int column = place % 8, row = place / 8;
+    const qreal zoom = view->zoom();
+    int left = qRound((840 * column + pos.x()) * zoom) + mainLeft;
+    int top = qRound((840 * row + pos.y()) * zoom) + mainTop;
     if (top > mainTop + mainHeight - height) top = mainTop + mainHeight - height;
     if (left > mainLeft + mainWidth - width) left = mainLeft + mainWidth - width;
     dlg.move(twips::px(left), twips::px(top));

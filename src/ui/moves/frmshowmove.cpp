@@ -25,6 +25,13 @@ void frmShowMove::Form_Load()
     hundredth.start();
 }
 
+void frmShowMove::setZoom(qreal zoom)
+{
+    const int side = qRound(DesignSize * zoom);
+    setFixedSize(twips::size(side, side));
+    setMask(QRegion(0, 0, width(), height(), QRegion::Ellipse));
+}
+
 void frmShowMove::setBackColor(long colour)
 {
     back_ = colour;

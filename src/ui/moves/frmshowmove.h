@@ -27,6 +27,8 @@ public:
     void Form_Load();
     void hundredth_Timer();
     void setBackColor(long colour);
+    // The disc's size as the board's size calls for: 1, 1.5 or 2 times its own.
+    void setZoom(qreal zoom);
 
 protected:
     void paintEvent(QPaintEvent*) override;
