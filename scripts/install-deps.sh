@@ -3,9 +3,8 @@
 set -euo pipefail
 packages=(
     cmake g++ make
-    qt6-base-dev qt6-multimedia-dev libgl-dev qt6-qpa-plugins
-    libqt6multimedia6 gstreamer1.0-plugins-base
-    pulseaudio pulseaudio-utils sox
+    qt6-base-dev libgl-dev qt6-qpa-plugins
+    libpulse-dev pulseaudio pulseaudio-utils sox
     libxcb-damage0-dev pkg-config
     xvfb xauth xdotool x11-utils imagemagick desktop-file-utils iproute2 python3
     openbox dbus dbus-daemon dunst

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Usage: core_only.sh LIBRARY QTCORE OTHER_QT_LIBRARY...
 # Passes when the static library's objects use Qt Core and no symbol that
-# one of the other Qt libraries (widgets, GUI, multimedia, network) defines.
+# one of the other Qt libraries (widgets, GUI, network, D-Bus) defines.
 set -euo pipefail
 lib=$1 core=$2
 shift 2

@@ -58,9 +58,11 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = tavlo ] || fail "package name $(field Package)"
 [ "$(field Section)" = games ] || fail "section $(field Section)"
 # Computed from the binary by dpkg-shlibdeps, versioned.
-for lib in libqt6widgets6 libqt6network6 libqt6multimedia6 libc6; do
+for lib in libqt6widgets6 libqt6network6 libc6; do
     field Depends | grep -Eq "(^|, )$lib \(>= " || fail "Depends lacks a versioned $lib: $(field Depends)"
 done
+# The sound server's client library is loaded only when a sound plays.
+field Recommends | grep -Eq "(^|, )libpulse0($|,| )" || fail "Recommends lacks libpulse0: $(field Recommends)"
 
 step "apt resolves it on a system with nothing installed"
 # A simulated install against an empty package status: every dependency

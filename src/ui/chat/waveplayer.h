@@ -4,21 +4,14 @@
 // playing. Where no sound can be played (no audio device, no sound server,
 // an image it cannot read) it stays silent and says nothing.
 //
-// Each running copy has its own player, held by its Tavlo object.
-//
-// The player keeps one sink, made at the first sound, for the rest of its
-// life: every sound is converted once to one layout and read from a stream
-// of ours (SoundStream), so a new sound only changes what that stream reads,
-// and between sounds the sink is suspended and costs nothing.
-//
-// Calls on the sink can themselves let waiting events run, and those events
-// may ask for another sound. So the player never releases a sink while it is
-// inside a call on it: a sound asked for meanwhile is read as soon as that
-// call has returned, and a sink that is let go is deleted later from the
-// event loop.
+// Each running copy has its own player, held by its Tavlo object. It keeps
+// one stream at the sound server (SoundStream), opened at the first sound:
+// every sound is converted once to one layout, a new sound only replaces
+// what that stream plays, and between sounds the stream is corked and costs
+// nothing. Nothing it does waits for the server or lets waiting events run.
 
-#include <QAudio>
-#include <QAudioFormat>
+#include "ui/chat/pcmformat.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
@@ -26,7 +19,6 @@
 
 #include <optional>
 
-class QAudioSink;
 class SoundStream;
 
 class WavePlayer : public QObject {
@@ -41,7 +33,7 @@ public:
 
     // The PCM layout of a WAVE image and where its samples lie.
     struct Wave {
-        QAudioFormat format;
+        PcmFormat format;
         qsizetype dataOffset = 0;
         qsizetype dataSize = 0;
     };
@@ -68,29 +60,16 @@ signals:
 
 private:
     void playSamples(const QByteArray& samples);
-    // Brings the sink where the sound asks for: running while one is to be
-    // heard, suspended otherwise; opens it first, or lets a broken one go.
-    void settle();
-    // Makes the sink and starts it reading the sound; false without a device.
-    bool open();
-    void sinkStateChanged(QAudio::State state);
-    // Lets the current sink go; it is deleted once the event loop is back.
-    void release();
+    // The sound is over: heard out, or given up on.
+    void over();
 
-    // The one sink, and the stream it reads (the sink's child, so it lives
-    // exactly as long as the sink).
-    QAudioSink* sink_ = nullptr;
+    // The one stream, made at the first sound.
     SoundStream* stream_ = nullptr;
-    QByteArray device_;
-    // The sound asked for last, converted, and whether it is still to be
-    // heard.
-    QByteArray samples_;
+    // Whether the sound asked for last is still to be heard.
     bool playing_ = false;
-    // Fires once the sound's last sample has also left the sound server's
-    // buffer, that is, has been heard.
-    QTimer heard_;
-    // Set while the player is inside a call on the sink.
-    bool busy_ = false;
+    // Should the server never say the sound has played out, it is over a
+    // good while after it could have been heard all the same.
+    QTimer stall_;
     // The built-in sounds converted so far, by id.
     QHash<int, QByteArray> converted_;
 };

@@ -60,7 +60,7 @@ void tst_Sounds::waveFiles()
     QCOMPARE(qFromLittleEndian<quint16>(image.constData() + 20), quint16(1)); // PCM
     const auto wave = WavePlayer::parse(image);
     QVERIFY(wave);
-    QCOMPARE(wave->format.sampleFormat(), bits == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
+    QCOMPARE(wave->format.sampleFormat(), bits == 8 ? PcmFormat::UInt8 : PcmFormat::Int16);
     QCOMPARE(wave->format.channelCount(), channels);
     QCOMPARE(wave->format.sampleRate(), rate);
     QCOMPARE(wave->dataOffset + wave->dataSize, qsizetype(size));
@@ -129,9 +129,9 @@ void tst_Sounds::samples()
     QFETCH(QByteArray, image);
     const auto w = WavePlayer::parse(image);
     QVERIFY(w);
-    const QAudioFormat out = SoundStream::format();
+    const PcmFormat out = SoundStream::format();
     QCOMPARE(out.channelCount(), 2);
-    QCOMPARE(out.sampleFormat(), QAudioFormat::Int16);
+    QCOMPARE(out.sampleFormat(), PcmFormat::Int16);
     const QByteArray pcm = WavePlayer::samples(image);
     const qint64 rate = w->format.sampleRate(), outRate = out.sampleRate();
     const qsizetype frames = w->dataSize / w->format.bytesPerFrame();
