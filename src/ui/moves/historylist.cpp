@@ -39,8 +39,15 @@ void HistoryList::Lines::clear()
 
 void HistoryList::Lines::removeLast()
 {
-    beginRemoveRows(QModelIndex(), int(lines.size()) - 1, int(lines.size()) - 1);
+    const int last = int(lines.size()) - 1;
+    // A line still waiting for the board was never told of.
+    if (last >= rows) {
+        lines.removeLast();
+        return;
+    }
+    beginRemoveRows(QModelIndex(), last, last);
     lines.removeLast();
+    rows = last;
     endRemoveRows();
 }
 
@@ -110,6 +117,8 @@ void HistoryList::clear()
 void HistoryList::removeLast()
 {
     if (count() == 0) return;
+    // The next line drawn in that row is another.
+    laidOut_.remove(count() - 1);
     model_.removeLast();
     shownCurrent_ = -1;
     viewport()->update();

@@ -140,8 +140,11 @@ void tst_HistoryList::longLineWidensTheList()
 void tst_HistoryList::linesLookAsAListViewDrawsThem_data()
 {
     QTest::addColumn<bool>("active");
-    QTest::newRow("window active") << true;
-    QTest::newRow("window inactive") << false;
+    // The newest line shown, then taken back and another put in its row.
+    QTest::addColumn<bool>("takenBack");
+    QTest::newRow("window active") << true << false;
+    QTest::newRow("window inactive") << false << false;
+    QTest::newRow("a line taken back, another in its row") << false << true;
 }
 
 // The list draws its lines itself; they must look as Qt's own list view
@@ -149,6 +152,7 @@ void tst_HistoryList::linesLookAsAListViewDrawsThem_data()
 void tst_HistoryList::linesLookAsAListViewDrawsThem()
 {
     QFETCH(bool, active);
+    QFETCH(bool, takenBack);
     const QStringList lines{QStringLiteral("Hank: e2 pawn to e4"), QStringLiteral("Gus: e7 pawn to e5"),
                             QStringLiteral("Hank: g1 knight to f3 [*] <b>x</b>")};
     HistoryList list;
@@ -168,7 +172,16 @@ void tst_HistoryList::linesLookAsAListViewDrawsThem()
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view));
     }
-    for (const QString& line : lines) list.append(line);
+    if (takenBack) {
+        for (const QString& line : lines.mid(0, 2)) list.append(line);
+        list.append(QStringLiteral("Hank: d1 queen to h5, taken back"));
+        QTRY_COMPARE(list.currentRow(), 2);
+        list.viewport()->grab(); // drawn once, as the screen would have it
+        list.removeLast();
+        list.append(lines.at(2));
+    } else {
+        for (const QString& line : lines) list.append(line);
+    }
     reference.selectionModel()->setCurrentIndex(model.index(2), QItemSelectionModel::ClearAndSelect);
     QTRY_COMPARE(list.currentRow(), 2);
     QTRY_COMPARE(list.viewport()->size(), reference.viewport()->size());
