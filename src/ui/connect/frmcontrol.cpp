@@ -13,7 +13,6 @@
 
 #include <QEvent>
 #include <QFontMetrics>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -165,8 +164,18 @@ void frmControl::arrange()
     int widest = 0;
     QString shown = lblStat->text();
     if (!lblInternet->isHidden()) shown += '\n' + lblInternet->text();
-    for (const QString& word : shown.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
-        widest = qMax(widest, fm.horizontalAdvance(word));
+    // (Words are cut at white space by hand: a regular expression would load
+    // its engine, half a megabyte, for this alone.)
+    for (qsizetype at = 0; at < shown.size();) {
+        if (shown.at(at).isSpace()) {
+            ++at;
+            continue;
+        }
+        qsizetype end = at;
+        while (end < shown.size() && !shown.at(end).isSpace()) ++end;
+        widest = qMax(widest, fm.horizontalAdvance(shown.mid(at, end - at)));
+        at = end;
+    }
     QList<QPushButton*> buttons;
     for (QPushButton* b : {cmdBack, cmdRetry, cmdCancel})
         if (!b->isHidden()) buttons << b;

@@ -20,8 +20,14 @@ QImage ProgramIconImage(int size) { return CarriedPng(QStringLiteral(":/icons/ta
 
 QIcon ProgramIcon()
 {
+    // The window manager is handed every size the icon has, each decoded and
+    // kept for the program's life: the large ones only where the screen's
+    // density calls for them (a 256-pixel icon alone is a quarter megabyte).
+    // Launchers take the installed icons instead.
+    const qreal density = qMax<qreal>(1, qApp ? qApp->devicePixelRatio() : 1);
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256}) icon.addPixmap(QPixmap::fromImage(ProgramIconImage(size)));
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        if (size <= 64 || size <= 64 * density) icon.addPixmap(QPixmap::fromImage(ProgramIconImage(size)));
     return icon;
 }
 
