@@ -4,9 +4,11 @@
 // window with the X DAMAGE extension until the square shows the piece. The
 // same is done, in the same run and interleaved with it, against
 // `tavlo_floor`, a bare Qt Widgets program that reads the same bytes and
-// repaints one square. Tavlo runs with its sounds on (the default, played
-// to a PulseAudio null sink of our own) and again with them switched off
-// from its Game menu.
+// repaints one square, and against the same program with a second window
+// whose list and label it updates after each paint (`tavlo_floor --two`): the
+// floor for a program that, like Tavlo, shows a move's history beside the
+// board. Tavlo runs with its sounds on (the default, played to a PulseAudio
+// null sink of our own) and again with them switched off from its Game menu.
 //
 //   tavlo_between --program tavlo --floor tavlo_floor --probe libtavlo_paintprobe.so
 //                 [--runs 5] [--moves 100] [--flood 20000] [--long 100000]
@@ -211,11 +213,21 @@ int differing(const QByteArray& a, const QByteArray& b)
 
 // ---- one program under test ----------------------------------------------
 
-enum class Kind { TavloSounds, TavloQuiet, Floor };
+enum class Kind { TavloSounds, TavloQuiet, Floor, TwoWindows };
 
 const char* nameOf(Kind k)
 {
-    return k == Kind::TavloSounds ? "tavlo, sounds on" : k == Kind::TavloQuiet ? "tavlo, sounds off" : "bare Qt";
+    switch (k) {
+    case Kind::TavloSounds:
+        return "tavlo, sounds on";
+    case Kind::TavloQuiet:
+        return "tavlo, sounds off";
+    case Kind::Floor:
+        return "bare Qt";
+    case Kind::TwoWindows:
+        return "two-window floor";
+    }
+    return "";
 }
 
 struct Options {
@@ -258,9 +270,10 @@ public:
         proc_.setWorkingDirectory(dir_.path());
         proc_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         proc_.setStandardOutputFile(QProcess::nullDevice());
-        const bool tavlo = kind_ != Kind::Floor;
+        const bool tavlo = kind_ == Kind::TavloSounds || kind_ == Kind::TavloQuiet;
         proc_.setProgram(QFileInfo(tavlo ? o_.tavlo : o_.floor).absoluteFilePath());
-        if (!tavlo) proc_.setArguments({QString::number(Port)});
+        if (kind_ == Kind::Floor) proc_.setArguments({QString::number(Port)});
+        if (kind_ == Kind::TwoWindows) proc_.setArguments({QString::number(Port), QStringLiteral("--two")});
         const qint64 t0 = nowNs();
         proc_.start();
         if (!proc_.waitForStarted(5000)) return fail("did not start");
@@ -375,6 +388,23 @@ public:
         return count / ((nowNs() - t0) / 1e9);
     }
 
+    // CPU in per cent of one core over `ms` once a board load (which plays the
+    // new-game sound) is on screen; < 0 when it never showed.
+    double cpuWhileLoadSounds(int ms)
+    {
+        QByteArray start = "1__fhgjighfeeeeeeeedndndndnndndndnddndndndnndndndndoooooooopqrtsqrp";
+        start[3 + 36] = 'o';
+        start[3 + 52] = 'd';
+        send(start);
+        if (!waitFor(36, true, 5000)) return -1;
+        const qint64 cpu0 = cpuNs(pid_), wall0 = nowNs();
+        sleepMs(ms);
+        const double percent = 100.0 * (cpuNs(pid_) - cpu0) / double(nowNs() - wall0);
+        // The pawn back, as the figures after this one expect.
+        send(QByteArray("1") + two(36) + two(52));
+        return waitFor(52, true, 5000) ? percent : -1;
+    }
+
 private:
     bool fail(const char* what)
     {
@@ -467,6 +497,19 @@ public:
 
 // ---- figures -----------------------------------------------------------
 
+// Where TAVLO_BENCH_SMAPS names a folder, each run's /proc/<pid>/smaps at the
+// moment its memory is taken goes there (RUN-KIND.smaps), to see what the
+// memory holds.
+void keepMemoryMap(qint64 pid, Kind kind)
+{
+    const QString dir = qEnvironmentVariable("TAVLO_BENCH_SMAPS");
+    if (dir.isEmpty()) return;
+    static int n = 0;
+    QFile in(QStringLiteral("/proc/%1/smaps").arg(pid));
+    QFile out(QStringLiteral("%1/%2-%3.smaps").arg(dir).arg(++n).arg(int(kind)));
+    if (in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly)) out.write(in.readAll());
+}
+
 // Per figure and program, one value per run.
 std::map<QString, std::map<Kind, std::vector<double>>> figures;
 
@@ -493,8 +536,8 @@ void oneRun(Kind kind, const Options& o, Screen& screen, const QString& pulse, b
     if (!t.start()) {
         giveUp({"start-up to first window, ms", "received move on screen, ms", "CPU per received move, ms",
                 "idle CPU in a game, %", "idle CPU, caret at rest, %", "resident memory in a game, MB",
-                "board loads per second, each painted", "received moves per second (flood)",
-                "longest time without a paint in the flood, ms"});
+                "CPU while a sound plays, %", "board loads per second, each painted",
+                "received moves per second (flood)", "longest time without a paint in the flood, ms"});
         return;
     }
     note(QStringLiteral("start-up to first window, ms"), kind, t.startUpMs);
@@ -508,7 +551,7 @@ void oneRun(Kind kind, const Options& o, Screen& screen, const QString& pulse, b
             if (qEnvironmentVariableIsSet("TAVLO_BENCH_SHOT"))
                 run(QStringLiteral("import"), {"-window", "root", qEnvironmentVariable("TAVLO_BENCH_SHOT")});
             giveUp({"received move on screen, ms", "CPU per received move, ms", "idle CPU in a game, %",
-                    "idle CPU, caret at rest, %", "resident memory in a game, MB",
+                    "idle CPU, caret at rest, %", "resident memory in a game, MB", "CPU while a sound plays, %",
                     "board loads per second, each painted", "received moves per second (flood)",
                     "longest time without a paint in the flood, ms"});
             return;
@@ -534,6 +577,10 @@ void oneRun(Kind kind, const Options& o, Screen& screen, const QString& pulse, b
     note(QStringLiteral("idle CPU, caret at rest, %"), kind,
          100.0 * (cpuNs(t.pid()) - rest0) / double(nowNs() - restWall0));
     note(QStringLiteral("resident memory in a game, MB"), kind, residentMb(t.pid()));
+    keepMemoryMap(t.pid(), kind);
+    // A board load sets off the new-game sound, about three seconds long:
+    // what the copy spends while it plays, against the same with sounds off.
+    note(QStringLiteral("CPU while a sound plays, %"), kind, t.cpuWhileLoadSounds(2500));
 
     note(QStringLiteral("board loads per second, each painted"), kind, t.loadsPerSecond(o.loads));
     t.moveOnScreen(52, 36); // the loads left the start position; the pawn to e2 again
@@ -571,58 +618,78 @@ void oneRun(Kind kind, const Options& o, Screen& screen, const QString& pulse, b
     note(after, kind, median(ms) / fresh);
 }
 
+// What a target holds a figure of Tavlo's (sounds on) against.
+enum class Against {
+    Itself,    // the figure as it stands
+    Bare,      // its ratio to the bare Qt program's
+    SoundsOff, // what it is above Tavlo's own with its sounds off
+};
+
 struct Target_ {
     const char* figure;
     const char* op;
     double value;
-    bool ratio; // against the bare Qt program rather than absolute
+    Against against;
 };
 
 void print(const Options& o)
 {
     // The targets, each as the issue sets it.
     const Target_ targets[] = {
-        {"received move on screen, ms", "<=", 1.2, true},
-        {"CPU per received move, ms", "<=", 2, true},
-        {"received moves per second (flood)", ">=", 20000, false},
-        {"longest time without a paint in the flood, ms", "<=", 40, false},
-        {"board loads per second, each painted", ">=", 2000, false},
-        {"move after 100,000 moves / fresh game", "<=", 1.2, false},
-        {"idle CPU in a game, %", "<=", 0.05, false},
-        {"idle CPU, caret at rest, %", "<=", 0.05, false},
-        {"start-up to first window, ms", "<=", 1.1, true},
-        {"resident memory in a game, MB", "<=", 36, false},
+        {"received move on screen, ms", "<=", 1.2, Against::Bare},
+        {"CPU per received move, ms", "<=", 2, Against::Bare},
+        {"received moves per second (flood)", ">=", 20000, Against::Itself},
+        {"longest time without a paint in the flood, ms", "<=", 40, Against::Itself},
+        {"board loads per second, each painted", ">=", 2000, Against::Itself},
+        {"move after 100,000 moves / fresh game", "<=", 1.2, Against::Itself},
+        {"idle CPU in a game, %", "<=", 0.05, Against::Itself},
+        {"idle CPU, caret at rest, %", "<=", 0.05, Against::Itself},
+        {"CPU while a sound plays, %", "<=", 0.3, Against::SoundsOff},
+        {"start-up to first window, ms", "<=", 1.1, Against::Bare},
+        {"resident memory in a game, MB", "<=", 34, Against::Itself},
     };
     int misses = 0;
     std::printf("\n%d interleaved runs; median of the runs' figures [lowest - highest]\n", o.runs);
-    std::printf("%-48s %-26s %-26s %-26s %-12s %s\n", "figure", nameOf(Kind::TavloSounds), nameOf(Kind::TavloQuiet),
-                nameOf(Kind::Floor), "ratio", "target (sounds on)");
+    std::printf("%-48s %-26s %-26s %-26s %-26s %-10s %-10s %s\n", "figure", nameOf(Kind::TavloSounds),
+                nameOf(Kind::TavloQuiet), nameOf(Kind::Floor), nameOf(Kind::TwoWindows), "x bare", "x two-win",
+                "target (sounds on)");
     for (const Target_& t : targets) {
         auto& f = figures[QString::fromLatin1(t.figure)];
+        auto& lost = unmeasured[QString::fromLatin1(t.figure)];
         auto cell = [&](Kind k) {
             const std::vector<double>& v = f[k];
             if (v.empty()) return QStringLiteral("-");
             const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
             return QStringLiteral("%1 [%2 - %3]").arg(median(v), 0, 'g', 4).arg(*lo, 0, 'g', 3).arg(*hi, 0, 'g', 3);
         };
-        auto& lost = unmeasured[QString::fromLatin1(t.figure)];
+        // Measured in every run, and not nothing.
+        auto have = [&](Kind k) { return !f[k].empty() && lost[k] == 0; };
+        auto ratio = [&](Kind k) {
+            return have(Kind::TavloSounds) && have(k) && median(f[k]) > 0
+                       ? QStringLiteral("%1 x").arg(median(f[Kind::TavloSounds]) / median(f[k]), 0, 'f', 2)
+                       : QStringLiteral("-");
+        };
         // Met only when both sides were measured in every run: Tavlo with
-        // its sounds on, and for a ratio the bare Qt floor too.
-        const bool haveOn = !f[Kind::TavloSounds].empty() && lost[Kind::TavloSounds] == 0;
-        const bool haveFloor = !f[Kind::Floor].empty() && lost[Kind::Floor] == 0 && median(f[Kind::Floor]) > 0;
-        const bool measured = haveOn && (!t.ratio || haveFloor);
+        // its sounds on, and what it is held against.
+        const Kind other = t.against == Against::Bare ? Kind::Floor : Kind::TavloQuiet;
+        const bool measured = have(Kind::TavloSounds) && (t.against == Against::Itself || have(other)) &&
+                              (t.against != Against::Bare || median(f[other]) > 0);
         const double on = median(f[Kind::TavloSounds]);
-        const double floor = haveFloor ? median(f[Kind::Floor]) : 0;
-        const double value = t.ratio ? (haveFloor ? on / floor : 0) : on;
+        double value = on;
+        if (measured && t.against == Against::Bare) value = on / median(f[other]);
+        if (measured && t.against == Against::SoundsOff) value = on - median(f[other]);
         const bool met = measured && (QByteArray(t.op) == "<=" ? value <= t.value : value >= t.value);
         if (!met) ++misses;
-        std::printf("%-48s %-26s %-26s %-26s %-12s %s %g%s: %s\n", t.figure, qPrintable(cell(Kind::TavloSounds)),
-                    qPrintable(cell(Kind::TavloQuiet)), qPrintable(cell(Kind::Floor)),
-                    haveFloor ? qPrintable(QStringLiteral("%1 x").arg(on / floor, 0, 'f', 2)) : "-", t.op, t.value,
-                    t.ratio ? " x bare Qt" : "",
+        const char* unit = t.against == Against::Bare        ? " x bare Qt"
+                           : t.against == Against::SoundsOff ? " above sounds off"
+                                                             : "";
+        std::printf("%-48s %-26s %-26s %-26s %-26s %-10s %-10s %s %g%s: %s\n", t.figure,
+                    qPrintable(cell(Kind::TavloSounds)), qPrintable(cell(Kind::TavloQuiet)),
+                    qPrintable(cell(Kind::Floor)), qPrintable(cell(Kind::TwoWindows)), qPrintable(ratio(Kind::Floor)),
+                    qPrintable(ratio(Kind::TwoWindows)), t.op, t.value, unit,
                     !measured ? "not measured (a miss)"
-                    : met     ? "met"
-                              : "MISSED");
+                    : met     ? qPrintable(QStringLiteral("met (%1)").arg(value, 0, 'g', 3))
+                              : qPrintable(QStringLiteral("MISSED (%1)").arg(value, 0, 'g', 3)));
     }
     std::printf(misses ? "%d target(s) missed or not measured\n" : "all targets met\n", misses);
     std::fflush(stdout);
@@ -682,8 +749,8 @@ int main(int argc, char** argv)
     for (int r = 0; r < o.runs; ++r) {
         std::printf("run %d of %d\n", r + 1, o.runs);
         std::fflush(stdout);
-        for (Kind k : {Kind::TavloSounds, Kind::Floor, Kind::TavloQuiet})
-            oneRun(k, o, screen, "unix:" + socket, r == 0 && k != Kind::TavloQuiet);
+        for (Kind k : {Kind::TavloSounds, Kind::Floor, Kind::TwoWindows, Kind::TavloQuiet})
+            oneRun(k, o, screen, "unix:" + socket, r == 0 && (k == Kind::TavloSounds || k == Kind::Floor));
     }
     print(o);
     pulse.kill();

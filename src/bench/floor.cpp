@@ -4,33 +4,77 @@
 // any program showing a received move must do: read the socket, change the
 // board, repaint what changed.
 //
-//   tavlo_floor PORT
+//   tavlo_floor PORT [--two]
 // Understands a nickname "2..." (ignored), a move "1" + two squares, and a
 // board load "1__" + 64 letters (each in a read of its own, as Tavlo's peer
 // sends them). Like Tavlo once a game begins, it then shows a clock that
 // ticks every second, in a small window of its own.
+//
+// With --two it also keeps a second window, as a program showing a game's
+// history beside its board would: a list with a line per move and a label
+// saying what came last, both brought up to date after the board's paint
+// (from the low-priority queue Qt's paints themselves wait in, behind them).
 
 #include "wire/protocol.h"
 
 #include <QApplication>
 #include <QHostAddress>
 #include <QLabel>
+#include <QListWidget>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <array>
+#include <memory>
+#include <utility>
 
 namespace {
 
 constexpr int Square = 56;
 
+// The history window: what it is told waits behind the board's paint.
+class History : public QWidget {
+public:
+    History()
+    {
+        setWindowTitle(QStringLiteral("floor history"));
+        auto* layout = new QVBoxLayout(this);
+        list_.setUniformItemSizes(true);
+        layout->addWidget(&list_);
+        layout->addWidget(&label_);
+        resize(216, 300);
+        move(8 * Square + 40, 80);
+    }
+    void later(const QString& line)
+    {
+        pending_ << line;
+        if (pending_.size() == 1) QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::LowEventPriority);
+    }
+
+protected:
+    void customEvent(QEvent*) override
+    {
+        const QStringList lines = std::exchange(pending_, {});
+        list_.addItems(lines);
+        list_.setCurrentRow(list_.count() - 1);
+        list_.scrollToBottom();
+        label_.setText(lines.last());
+    }
+
+private:
+    QListWidget list_;
+    QLabel label_;
+    QStringList pending_;
+};
+
 class Board : public QWidget {
 public:
-    explicit Board(quint16 port)
+    Board(quint16 port, History* history) : history_(history)
     {
         setWindowTitle(QStringLiteral("floor"));
         setFixedSize(8 * Square, 8 * Square);
@@ -60,6 +104,7 @@ private:
         clock_.resize(216, 31);
         clock_.move(8 * Square + 40, 0);
         clock_.show();
+        if (history_) history_->show();
         connect(&tick_, &QTimer::timeout, &clock_, [this] {
             ++seconds_;
             auto two = [](int v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); };
@@ -75,6 +120,7 @@ private:
         if (data.startsWith("1__") && data.size() >= 67) {
             for (int i = 0; i < 64; ++i) pieces_[i] = data.at(3 + i) != 'd' && data.at(3 + i) != 'n'; // d, n: empty
             update();
+            if (history_) history_->later(QStringLiteral("a board loaded"));
             return;
         }
         pending_ += data;
@@ -86,6 +132,7 @@ private:
             pieces_[from] = false;
             update(rectOf(from));
             update(rectOf(to));
+            if (history_) history_->later(QString::number(from) + QStringLiteral(" - ") + QString::number(to));
         }
         pending_.remove(0, at);
     }
@@ -103,6 +150,7 @@ private:
             }
         }
     }
+    History* history_;
     std::array<bool, 64> pieces_{};
     QTcpServer server_;
     QTcpSocket* socket_ = nullptr;
@@ -117,7 +165,9 @@ private:
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    Board board(argc > 1 ? quint16(QByteArray(argv[1]).toUInt()) : protocol::GamePort);
+    const bool two = app.arguments().contains(QStringLiteral("--two"));
+    std::unique_ptr<History> history(two ? new History : nullptr);
+    Board board(argc > 1 ? quint16(QByteArray(argv[1]).toUInt()) : protocol::GamePort, history.get());
     board.show();
     return app.exec();
 }
