@@ -325,6 +325,7 @@ void SoundStream::drained(pa_stream*, int, void* self)
         return;
     }
     me->started_ = false;
+    me->samples_.clear(); // a long sound is let go of once heard
     forget(pulse(), pulse()->stream_cork(me->stream_, 1, nullptr, nullptr));
     const quint64 sound = me->sound_;
     QMetaObject::invokeMethod(

@@ -7,6 +7,11 @@
 
 namespace {
 constexpr int StallMs = 1000;
+// The sounds heard with every move, chat line and key stay converted; the
+// long ones of a new game, a check or a win (up to 0.6 MB each) are
+// converted when asked for, which takes a millisecond at most, and let go
+// once heard.
+constexpr qsizetype KeptBytes = 64 * 1024;
 } // namespace
 
 WavePlayer::WavePlayer(QObject* owner) : QObject(owner)
@@ -106,8 +111,13 @@ void WavePlayer::PlayResource(int id)
 {
     emit Requested(id);
     auto it = converted_.constFind(id);
-    if (it == converted_.constEnd()) it = converted_.insert(id, samples(resource(id)));
-    playSamples(*it);
+    if (it != converted_.constEnd()) {
+        playSamples(*it);
+        return;
+    }
+    const QByteArray converted = samples(resource(id));
+    if (converted.size() <= KeptBytes) converted_.insert(id, converted);
+    playSamples(converted);
 }
 
 void WavePlayer::play(const QByteArray& image) { playSamples(samples(image)); }

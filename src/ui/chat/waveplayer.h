@@ -70,6 +70,6 @@ private:
     // Should the server never say the sound has played out, it is over a
     // good while after it could have been heard all the same.
     QTimer stall_;
-    // The built-in sounds converted so far, by id.
+    // The short built-in sounds converted so far, by id.
     QHash<int, QByteArray> converted_;
 };
