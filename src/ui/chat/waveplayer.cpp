@@ -10,7 +10,8 @@ constexpr int StallMs = 1000;
 // The sounds heard with every move, chat line and key stay converted; the
 // long ones of a new game, a check or a win (up to 0.6 MB each) are
 // converted when asked for, which takes a millisecond at most, and let go
-// once heard.
+// once heard (asked for again and again meanwhile, as by a peer loading
+// board after board, one stays converted).
 constexpr qsizetype KeptBytes = 64 * 1024;
 } // namespace
 
@@ -115,9 +116,16 @@ void WavePlayer::PlayResource(int id)
         playSamples(*it);
         return;
     }
-    const QByteArray converted = samples(resource(id));
-    if (converted.size() <= KeptBytes) converted_.insert(id, converted);
-    playSamples(converted);
+    if (id != longId_ || longSamples_.isEmpty()) {
+        const QByteArray converted = samples(resource(id));
+        if (converted.size() <= KeptBytes) {
+            playSamples(*converted_.insert(id, converted));
+            return;
+        }
+        longId_ = id;
+        longSamples_ = converted;
+    }
+    playSamples(longSamples_);
 }
 
 void WavePlayer::play(const QByteArray& image) { playSamples(samples(image)); }
@@ -149,6 +157,7 @@ void WavePlayer::over()
     else if (playing_ && stream_)
         stream_->pause(); // the server never said: stop it all the same
     playing_ = false;
+    longSamples_.clear();
 }
 
 void WavePlayer::stop() { playSamples(QByteArray()); }

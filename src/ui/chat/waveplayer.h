@@ -70,6 +70,9 @@ private:
     // Should the server never say the sound has played out, it is over a
     // good while after it could have been heard all the same.
     QTimer stall_;
-    // The short built-in sounds converted so far, by id.
+    // The short built-in sounds converted so far, by id, and the long one
+    // asked for last, until it has been heard.
     QHash<int, QByteArray> converted_;
+    int longId_ = 0;
+    QByteArray longSamples_;
 };
