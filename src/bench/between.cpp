@@ -236,6 +236,8 @@ struct Options {
 };
 
 constexpr quint16 Port = protocol::GamePort;
+// A board load of the start position, as the peer sends it.
+constexpr const char* StartLoad = "1__fhgjighfeeeeeeeedndndndnndndndnddndndndnndndndndoooooooopqrtsqrp";
 constexpr int Square = 56;
 
 class Target {
@@ -376,7 +378,7 @@ public:
     // showed.
     double loadsPerSecond(int count)
     {
-        QByteArray start = "1__fhgjighfeeeeeeeedndndndnndndndnddndndndnndndndndoooooooopqrtsqrp";
+        QByteArray start = StartLoad;
         QByteArray moved = start;
         moved[3 + 36] = 'o';
         moved[3 + 52] = 'd';
@@ -388,11 +390,32 @@ public:
         return count / ((nowNs() - t0) / 1e9);
     }
 
+    // A burst of `count` board loads written one after another without
+    // waiting (each in a write of its own), the last with the b1 knight on
+    // c3: loads per second until that last one shows, or < 0 when it never
+    // does. Leaves the start position on the board.
+    double burstOfLoads(int count)
+    {
+        const QByteArray start = StartLoad;
+        QByteArray moved = start, last = start;
+        moved[3 + 36] = 'o';
+        moved[3 + 52] = 'd';
+        last[3 + 57] = 'd';
+        last[3 + 42] = 'q';
+        const qint64 t0 = nowNs();
+        for (int i = 0; i + 1 < count; ++i) send(i % 2 ? start : moved);
+        send(last);
+        if (!waitFor(42, true, 10000)) return -1;
+        const double rate = count / ((nowNs() - t0) / 1e9);
+        send(start);
+        return waitFor(42, false, 5000) ? rate : -1;
+    }
+
     // CPU in per cent of one core over `ms` once a board load (which plays the
     // new-game sound) is on screen; < 0 when it never showed.
     double cpuWhileLoadSounds(int ms)
     {
-        QByteArray start = "1__fhgjighfeeeeeeeedndndndnndndndnddndndndnndndndndoooooooopqrtsqrp";
+        QByteArray start = StartLoad;
         start[3 + 36] = 'o';
         start[3 + 52] = 'd';
         send(start);
@@ -537,7 +560,8 @@ void oneRun(Kind kind, const Options& o, Screen& screen, const QString& pulse, b
         giveUp({"start-up to first window, ms", "received move on screen, ms", "CPU per received move, ms",
                 "idle CPU in a game, %", "idle CPU, caret at rest, %", "resident memory in a game, MB",
                 "CPU while a sound plays, %", "board loads per second, each painted",
-                "received moves per second (flood)", "longest time without a paint in the flood, ms"});
+                "board loads per second, a burst, the last shown", "received moves per second (flood)",
+                "longest time without a paint in the flood, ms"});
         return;
     }
     note(QStringLiteral("start-up to first window, ms"), kind, t.startUpMs);
@@ -552,8 +576,8 @@ void oneRun(Kind kind, const Options& o, Screen& screen, const QString& pulse, b
                 run(QStringLiteral("import"), {"-window", "root", qEnvironmentVariable("TAVLO_BENCH_SHOT")});
             giveUp({"received move on screen, ms", "CPU per received move, ms", "idle CPU in a game, %",
                     "idle CPU, caret at rest, %", "resident memory in a game, MB", "CPU while a sound plays, %",
-                    "board loads per second, each painted", "received moves per second (flood)",
-                    "longest time without a paint in the flood, ms"});
+                    "board loads per second, each painted", "board loads per second, a burst, the last shown",
+                    "received moves per second (flood)", "longest time without a paint in the flood, ms"});
             return;
         }
         ms.push_back(m);
@@ -583,6 +607,10 @@ void oneRun(Kind kind, const Options& o, Screen& screen, const QString& pulse, b
     note(QStringLiteral("CPU while a sound plays, %"), kind, t.cpuWhileLoadSounds(2500));
 
     note(QStringLiteral("board loads per second, each painted"), kind, t.loadsPerSecond(o.loads));
+    // The floors take each read as one message, as a plain peer may: loads
+    // that arrive together are one read to them, so a burst is Tavlo's alone.
+    if (kind == Kind::TavloSounds || kind == Kind::TavloQuiet)
+        note(QStringLiteral("board loads per second, a burst, the last shown"), kind, t.burstOfLoads(o.loads));
     t.moveOnScreen(52, 36); // the loads left the start position; the pawn to e2 again
     t.moveOnScreen(36, 52);
 
@@ -641,6 +669,7 @@ void print(const Options& o)
         {"received moves per second (flood)", ">=", 20000, Against::Itself},
         {"longest time without a paint in the flood, ms", "<=", 40, Against::Itself},
         {"board loads per second, each painted", ">=", 2000, Against::Itself},
+        {"board loads per second, a burst, the last shown", ">=", 2000, Against::Itself},
         {"move after 100,000 moves / fresh game", "<=", 1.2, Against::Itself},
         {"idle CPU in a game, %", "<=", 0.05, Against::Itself},
         {"idle CPU, caret at rest, %", "<=", 0.05, Against::Itself},
