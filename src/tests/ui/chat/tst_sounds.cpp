@@ -1,12 +1,13 @@
 // The eight built-in sounds against their table, and PlayResSound where no
 // sound can be played: silent, unharmed, and events run only when sounds
-// are on.
+// are on. The sound library is loaded by the first sound, not before.
 
 #include "testkit.h"
 #include "ui/board/frmchess.h"
 #include "ui/chat/soundstream.h"
 #include "ui/chat/waveplayer.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -16,6 +17,8 @@ class tst_Sounds : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    // First: it looks at the process before any sound has played.
+    void soundLibraryComesWithTheFirstSound();
     void waveFiles_data();
     void waveFiles();
     void samples_data();
@@ -26,6 +29,34 @@ private slots:
 };
 
 void tst_Sounds::initTestCase() { qputenv("PULSE_SERVER", "unix:/nonexistent/tavlo-no-sound"); }
+
+namespace {
+bool soundLibraryLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libpulse.so");
+}
+} // namespace
+
+void tst_Sounds::soundLibraryComesWithTheFirstSound()
+{
+    QVERIFY2(!soundLibraryLoaded(), "loaded before the program started");
+    {
+        Tavlo app(0);
+        testkit::Recorder rec;
+        testkit::attach(app, rec);
+        frmChess& chess = app.Chess.load();
+        // A game with its sounds off never loads it.
+        chess.menu.mnuPlaySounds->trigger();
+        app.mdl.PlayResSound(Sound::NewGame);
+        QVERIFY(!soundLibraryLoaded());
+        chess.menu.mnuPlaySounds->trigger();
+        QVERIFY(!soundLibraryLoaded());
+        // The first sound does, even where no server answers.
+        app.mdl.PlayResSound(Sound::Move);
+        QVERIFY(soundLibraryLoaded());
+    }
+}
 
 void tst_Sounds::waveFiles_data()
 {
