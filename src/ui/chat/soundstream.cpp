@@ -197,19 +197,24 @@ void SoundStream::pause()
     ++sound_;
     samples_.clear();
     started_ = false;
-    if (ready_) forget(pa, pa->stream_cork(stream_, 1, nullptr, nullptr));
+    if (ready_ && !corked_) forget(pa, pa->stream_cork(stream_, 1, nullptr, nullptr));
+    corked_ = true;
 }
 
 void SoundStream::startLocked()
 {
     const Pulse* pa = pulse();
     // What the server still holds of the sound before goes; the new one
-    // follows at once.
-    forget(pa, pa->stream_flush(stream_, nullptr, nullptr));
+    // follows at once. (A stream that has played out holds nothing, and one
+    // still playing needs no uncorking: each is a message less to the server
+    // and its answer, with every move.)
+    if (held_) forget(pa, pa->stream_flush(stream_, nullptr, nullptr));
+    held_ = true;
     started_ = true;
     const size_t room = pa->stream_writable_size(stream_);
     if (room != size_t(-1)) feed(room);
-    forget(pa, pa->stream_cork(stream_, 0, nullptr, nullptr));
+    if (corked_) forget(pa, pa->stream_cork(stream_, 0, nullptr, nullptr));
+    corked_ = false;
 }
 
 void SoundStream::feed(size_t bytes)
@@ -259,6 +264,8 @@ void SoundStream::openStream()
         tellFailed();
         return;
     }
+    corked_ = true;
+    held_ = false;
     pa->stream_set_state_callback(stream_, &SoundStream::streamChanged, this);
     pa->stream_set_write_callback(stream_, &SoundStream::writable, this);
     pa_buffer_attr attr{};
@@ -326,6 +333,8 @@ void SoundStream::drained(pa_stream*, int, void* self)
     }
     me->started_ = false;
     me->samples_.clear(); // a long sound is let go of once heard
+    me->held_ = false;
+    me->corked_ = true;
     forget(pulse(), pulse()->stream_cork(me->stream_, 1, nullptr, nullptr));
     const quint64 sound = me->sound_;
     QMetaObject::invokeMethod(

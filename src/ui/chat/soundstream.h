@@ -69,6 +69,8 @@ private:
     QByteArray samples_;
     qsizetype sent_ = 0;
     bool started_ = false; // the current sound has reached the stream
+    bool held_ = false;    // the server may still hold some of a sound
+    bool corked_ = true;
     // Each sound has a number; a drain or a notice of an earlier sound is
     // recognised by it.
     quint64 sound_ = 0;
