@@ -47,7 +47,9 @@ frmChess::frmChess(Desk& app)
     ListenToGame();
 }
 
-frmChess::~frmChess() = default;
+// Hidden while every part is still whole: hiding moves the focus out of the
+// board's keyboard part, which asks the board where its squares are.
+frmChess::~frmChess() { hide(); }
 
 void frmChess::buildControls()
 {

@@ -150,6 +150,8 @@ void tst_BoardSize::backTo100IsTheWindowAsAlways()
     c.show();
     c.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&c));
+    // The co-ordinate buttons' first slide into the corner is over.
+    QTRY_VERIFY(c.Activated && !solo.app->Coords.loaded());
     QCoreApplication::processEvents();
     const QSize window = c.size();
     QList<QRect> places;
