@@ -18,7 +18,7 @@
 BoardSpeaker::BoardSpeaker(Desk& app, frmChess& board) : QObject(&board), app_(app), board_(board)
 {
     for (int i = 0; i < 64; ++i) nameSquare(i);
-    connect(&board_.model(), &BoardModel::squareChanged, this, &BoardSpeaker::squareChanged);
+    connect(&board_.model(), &BoardModel::squareChanged, this, &BoardSpeaker::renameSquare);
     // Out of sight (no room of its own on the board) but not hidden: a
     // hidden widget is left out of what the reader sees.
     status_ = new QLabel(board_.client());
@@ -40,7 +40,7 @@ QString BoardSpeaker::squareText(const frmChess& board, int index)
 
 void BoardSpeaker::nameSquare(int index) { board_.view->nameSquare(index, squareText(board_, index)); }
 
-void BoardSpeaker::squareChanged(int index)
+void BoardSpeaker::renameSquare(int index)
 {
     unnamed_[size_t(index)] = true;
     if (std::exchange(naming_, true)) return;

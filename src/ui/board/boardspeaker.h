@@ -44,7 +44,7 @@ protected:
 private:
     void attachToolWindow();
     void nameSquare(int index);
-    void squareChanged(int index);
+    void renameSquare(int index);
     void nameTurnLabels();
     void tellHistoryLine(const QString& line);
 

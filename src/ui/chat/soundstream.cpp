@@ -121,7 +121,7 @@ qint64 SoundStream::durationUs(const QByteArray& samples)
     return LeadUs + format().durationForBytes(samples.size()) + TailUs;
 }
 
-bool SoundStream::connect()
+bool SoundStream::reachServer()
 {
     if (loop_) return true;
     const Pulse* pa = pulse();
@@ -178,7 +178,7 @@ bool SoundStream::play(const QByteArray& samples)
         pause();
         return false;
     }
-    if (!connect()) return false;
+    if (!reachServer()) return false;
     const Locked lock(pulse(), loop_);
     ++sound_;
     samples_ = samples;

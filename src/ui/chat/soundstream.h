@@ -47,7 +47,7 @@ signals:
     void failed();
 
 private:
-    bool connect();
+    bool reachServer();
     void release();
     // These run on libpulse's thread, with its lock held.
     static void contextChanged(pa_context* c, void* self);
