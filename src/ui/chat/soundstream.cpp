@@ -255,10 +255,10 @@ void SoundStream::openStream()
 {
     const Pulse* pa = pulse();
     const PcmFormat f = format();
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, uint32_t(f.sampleRate()), uint8_t(f.channelCount())};
+    const pa_sample_spec sampleFormat{PA_SAMPLE_S16LE, uint32_t(f.sampleRate()), uint8_t(f.channelCount())};
     pa_proplist* props = pa->proplist_new();
     pa->proplist_sets(props, PA_PROP_MEDIA_ROLE, "event");
-    stream_ = pa->stream_new_with_proplist(context_, "Tavlo", &spec, nullptr, props);
+    stream_ = pa->stream_new_with_proplist(context_, "Tavlo", &sampleFormat, nullptr, props);
     pa->proplist_free(props);
     if (!stream_) {
         tellFailed();
