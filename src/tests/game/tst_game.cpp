@@ -4,46 +4,10 @@
 
 #include "game/game.h"
 #include "game/peerlink.h"
-#include "wirelink.h"
+#include "twogames.h"
 
 #include <QSignalSpy>
 #include <QTest>
-
-namespace {
-
-// A game with a record of what it told its windows.
-struct Side_ {
-    WireLink link;
-    Game game{link};
-    QStringList history, log, notices, announced;
-    QList<Sound> sounds;
-    Side_(const QString& mine, const QString& theirs)
-    {
-        game.MyNick = mine;
-        game.OpNick = theirs;
-        game.board().setUpChess();
-        QObject::connect(&game, &Game::historyLine, [this](const QString& l) { history << l; });
-        QObject::connect(&game, &Game::historyCleared, [this] { history.clear(); });
-        QObject::connect(&game, &Game::logLine, [this](const QString& l) { log << l; });
-        QObject::connect(&game, &Game::notice, [this](const QString& l) { notices << l; });
-        QObject::connect(&game, &Game::announced, [this](const QString& l) { announced << l; });
-        QObject::connect(&game, &Game::sound, [this](Sound s) { sounds << s; });
-    }
-};
-
-struct Table {
-    Side_ host{QStringLiteral("Hank"), QStringLiteral("Gus")};
-    Side_ guest{QStringLiteral("Gus"), QStringLiteral("Hank")};
-    Table()
-    {
-        host.link.other = &guest.game;
-        guest.link.other = &host.game;
-        guest.game.board().setTurn(Side::Peer);
-    }
-    bool alike() const { return host.game.board().letters() == guest.game.board().letters(); }
-};
-
-} // namespace
 
 class tst_Game : public QObject {
     Q_OBJECT

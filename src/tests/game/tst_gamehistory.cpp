@@ -5,39 +5,12 @@
 
 #include "game/game.h"
 #include "game/peerlink.h"
-#include "wirelink.h"
+#include "twogames.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
 namespace {
-
-// A game with the list its window would show and its chat log.
-struct Player {
-    WireLink link;
-    Game game{link};
-    QStringList list, log;
-    Player(const QString& mine, const QString& theirs)
-    {
-        game.MyNick = mine;
-        game.OpNick = theirs;
-        game.board().setUpChess();
-        QObject::connect(&game, &Game::historyLine, [this](const QString& l) { list << l; });
-        QObject::connect(&game, &Game::historyCleared, [this] { list.clear(); });
-        QObject::connect(&game, &Game::historyLineTakenBack, [this] { list.removeLast(); });
-        QObject::connect(&game, &Game::logLine, [this](const QString& l) { log << l; });
-    }
-};
-
-struct Table {
-    Player host{QStringLiteral("Hank"), QStringLiteral("Gus")};
-    Player guest{QStringLiteral("Gus"), QStringLiteral("Hank")};
-    Table()
-    {
-        host.link.other = &guest.game;
-        guest.link.other = &host.game;
-    }
-};
 
 QByteArray lettersOf(const QList<protocol::Square>& squares) { return protocol::lettersFor(squares); }
 
@@ -123,7 +96,7 @@ void tst_GameHistory::stops()
         if (!setUp) ++inGame;
         expected << Expected{!setUp, t.host.game.board().letters(), inGame};
     }
-    for (Player* p : {&t.host, &t.guest}) {
+    for (Seat* p : {&t.host, &t.guest}) {
         const History& h = p->game.history();
         QCOMPARE(h.newest() - h.oldest() + 1, qint64(expected.size()));
         QStringList lines;
@@ -137,8 +110,8 @@ void tst_GameHistory::stops()
         for (qint64 n = h.oldest(); n <= h.newest(); ++n)
             if (h.at(n).isLine() && h.inLiveGame(n)) lines << h.at(n).line;
         // The lines of the live game are the list's.
-        QCOMPARE(lines, p->list);
-        QCOMPARE(h.linesOfGame(h.newest()), qint64(p->list.size()));
+        QCOMPARE(lines, p->history);
+        QCOMPARE(h.linesOfGame(h.newest()), qint64(p->history.size()));
     }
     QCOMPARE(t.host.game.history().lastLine(), t.guest.game.history().lastLine());
 }
@@ -167,7 +140,7 @@ void tst_GameHistory::takeBack()
     Table t;
     play(t, "g m 12 28");
     const QByteArray before = t.host.game.board().letters();
-    const QStringList listBefore = t.host.list;
+    const QStringList listBefore = t.host.history;
     play(t, act);
     QVERIFY(t.host.game.board().letters() != before);
     t.host.link.sent.clear();
@@ -180,8 +153,8 @@ void tst_GameHistory::takeBack()
     QCOMPARE(t.host.link.sent, (QList<QByteArray>{protocol::boardLoad(before), protocol::chatLine(chat)}));
     QCOMPARE(t.host.log.last(), "<Hank>  " + chat);
     QCOMPARE(t.guest.log.last(), "<Hank>  " + chat);
-    for (Player* p : {&t.host, &t.guest}) {
-        QCOMPARE(p->list, listBefore);
+    for (Seat* p : {&t.host, &t.guest}) {
+        QCOMPARE(p->history, listBefore);
         QCOMPARE(p->game.history().lastLine(), listBefore.last());
         QCOMPARE(lettersOf(p->game.history().at(p->game.history().newest()).board()), before);
     }
@@ -203,8 +176,8 @@ void tst_GameHistory::takeBackStopsAtTheStretch()
     QVERIFY(t.host.game.takeBack());
     QCOMPARE(piecesOf(t.host.game.board().letters()), piecesOf(loaded));
     QCOMPARE(t.guest.game.board().letters(), t.host.game.board().letters());
-    QCOMPARE(t.host.list, QStringList{"Hank: E7 - E5 (white pawn)"});
-    QCOMPARE(t.guest.list, t.host.list);
+    QCOMPARE(t.host.history, QStringList{"Hank: E7 - E5 (white pawn)"});
+    QCOMPARE(t.guest.history, t.host.history);
     t.host.link.sent.clear();
     QVERIFY(!t.host.game.history().canTakeBack());
     QVERIFY(!t.guest.game.history().canTakeBack());

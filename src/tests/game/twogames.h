@@ -76,3 +76,38 @@ private:
         }
     }
 };
+
+// A game joined by a WireLink, with a record of what it told its windows
+// (the history list as they would show it).
+struct Seat {
+    WireLink link;
+    Game game{link};
+    QStringList history, log, notices, announced;
+    QList<Sound> sounds;
+    Seat(const QString& mine, const QString& theirs)
+    {
+        game.MyNick = mine;
+        game.OpNick = theirs;
+        game.board().setUpChess();
+        QObject::connect(&game, &Game::historyLine, [this](const QString& l) { history << l; });
+        QObject::connect(&game, &Game::historyCleared, [this] { history.clear(); });
+        QObject::connect(&game, &Game::historyLineTakenBack, [this] { history.removeLast(); });
+        QObject::connect(&game, &Game::logLine, [this](const QString& l) { log << l; });
+        QObject::connect(&game, &Game::notice, [this](const QString& l) { notices << l; });
+        QObject::connect(&game, &Game::announced, [this](const QString& l) { announced << l; });
+        QObject::connect(&game, &Game::sound, [this](Sound s) { sounds << s; });
+    }
+};
+
+// Two seats joined as a host and its guest are: the host has the turn.
+struct Table {
+    Seat host{QStringLiteral("Hank"), QStringLiteral("Gus")};
+    Seat guest{QStringLiteral("Gus"), QStringLiteral("Hank")};
+    Table()
+    {
+        host.link.other = &guest.game;
+        guest.link.other = &host.game;
+        guest.game.board().setTurn(Side::Peer);
+    }
+    bool alike() const { return host.game.board().letters() == guest.game.board().letters(); }
+};
