@@ -81,9 +81,9 @@ void BoardSpeaker::tellHistoryLine(const QString& line)
     heard_ = line;
     if (waiting) return;
     boardfirst::later(this, [this] {
-        const QString last = std::exchange(heard_, QString());
-        status_->setText(last);
-        status_->setAccessibleName(last);
+        // The reader announces the name; the label's own text stays empty,
+        // as setting it would lay the window out again with every move.
+        status_->setAccessibleName(std::exchange(heard_, QString()));
     });
 }
 

@@ -61,7 +61,8 @@ HistoryList::HistoryList(QWidget* parent) : QAbstractItemView(parent)
     setTextElideMode(Qt::ElideNone);
     // Replacing the bar also drops the view's own watch on its value, which
     // asks the X server where the pointer is at every scroll: once a move.
-    setVerticalScrollBar(new SteadyScrollBar(Qt::Vertical));
+    bar_ = new SteadyScrollBar(Qt::Vertical);
+    setVerticalScrollBar(bar_);
 }
 
 void HistoryList::append(const QString& text, When when)
@@ -70,16 +71,19 @@ void HistoryList::append(const QString& text, When when)
     if (when == When::AfterBoard) {
         if (waiting_) return;
         waiting_ = true;
-        boardfirst::later(this, [this] { showWaiting(); });
+        boardfirst::later(this, [this] { showWaiting(true); });
         return;
     }
-    showWaiting();
+    showWaiting(false);
 }
 
-void HistoryList::showWaiting()
+void HistoryList::showWaiting(bool fromBoard)
 {
     waiting_ = false;
     if (model_.rows >= count()) return;
+    // Lines that waited for the board come here once for however many came:
+    // they show now, without another trip round the event loop.
+    if (fromBoard) showPending_ = true;
     model_.tell();
     // Told of a new current line, the view would scroll to it at once; in a
     // peer's flood that is once per line. Select quietly now, show the line
@@ -88,15 +92,16 @@ void HistoryList::showWaiting()
         const QSignalBlocker quiet(selectionModel());
         selectionModel()->setCurrentIndex(model_.index(model_.rows - 1), QItemSelectionModel::ClearAndSelect);
     }
-    if (showPending_) return;
-    showPending_ = true;
-    QTimer::singleShot(0, this, &HistoryList::showNewest);
+    if (fromBoard) showNewest();
 }
 
 void HistoryList::showNewest()
 {
     showPending_ = false;
-    updateGeometries();
+    // A line more needs the bars placed anew, not what else the view's
+    // geometry holds (editors, rows fetched on demand: this list has none).
+    const SteadyScrollBar::Settling settling(*bar_);
+    placeBars();
     const int newest = model_.rows - 1;
     if (newest < 0) return;
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
@@ -251,17 +256,31 @@ QRegion HistoryList::visualRegionForSelection(const QItemSelection& selection) c
     return region;
 }
 
-void HistoryList::updateGeometries()
+void HistoryList::placeBars()
 {
     const int h = rowHeight();
     QScrollBar* v = verticalScrollBar();
     v->setSingleStep(1);
     v->setPageStep(wholeRowsShown());
-    v->setRange(0, qMax(0, model_.rows - wholeRowsShown()));
+    const int top = qMax(0, model_.rows - wholeRowsShown());
+    {
+        // The scroll area answers every change of range with a look, from
+        // the event queue, at whether the bar should show. A list growing
+        // by a line needs that look only when the bar is to come: a range
+        // that only grows keeps the bar and the value where they were.
+        const bool keepsBar = v->maximum() > 0 && top >= v->maximum();
+        const QSignalBlocker quiet(keepsBar ? v : nullptr);
+        v->setRange(0, top);
+    }
     QScrollBar* hb = horizontalScrollBar();
     hb->setSingleStep(h);
     hb->setPageStep(viewport()->width());
     hb->setRange(0, qMax(0, widest_ - viewport()->width()));
+}
+
+void HistoryList::updateGeometries()
+{
+    placeBars();
     QAbstractItemView::updateGeometries();
 }
 

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 class QPainter;
+class SteadyScrollBar;
 class QStyleOptionViewItem;
 
 class HistoryList : public QAbstractItemView {
@@ -70,9 +71,12 @@ private:
         void removeLast();
     };
 
-    // Tells the views of every line still waiting.
-    void showWaiting();
+    // Tells the views of every line still waiting; lines that waited for
+    // the board are shown at once.
+    void showWaiting(bool fromBoard);
 
+    // The scroll bars' ranges and steps for the rows there are.
+    void placeBars();
     int rowHeight() const;
     int wholeRowsShown() const;
     // The rows [first, last] as one rectangle in the viewport.
@@ -81,6 +85,7 @@ private:
     void paintLine(QPainter& painter, const QStyleOptionViewItem& option, int row) const;
 
     Lines model_;
+    SteadyScrollBar* bar_ = nullptr;
     mutable int rowHeight_ = 0;
     int widest_ = 0;
     qsizetype longest_ = 0;

@@ -3,6 +3,8 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 
+#include <utility>
+
 SteadyScrollBar::SteadyScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {}
 
 SteadyScrollBar::Look SteadyScrollBar::look() const
@@ -26,6 +28,10 @@ void SteadyScrollBar::sliderChange(SliderChange change)
     }
     // A list that grows moves the range first and the value after it; the
     // look in between is not what will show. Compare once both have settled.
+    if (settling_) {
+        changedWhileSettling_ = true;
+        return;
+    }
     if (checkPending_) return;
     checkPending_ = true;
     QMetaObject::invokeMethod(this, &SteadyScrollBar::repaintIfChanged, Qt::QueuedConnection);
@@ -38,4 +44,12 @@ void SteadyScrollBar::repaintIfChanged()
     if (asked_ && *asked_ == now) return;
     asked_ = now;
     update();
+}
+
+SteadyScrollBar::Settling::Settling(SteadyScrollBar& bar) : bar_(bar) { bar_.settling_ = true; }
+
+SteadyScrollBar::Settling::~Settling()
+{
+    bar_.settling_ = false;
+    if (std::exchange(bar_.changedWhileSettling_, false)) bar_.repaintIfChanged();
 }

@@ -14,6 +14,20 @@ class SteadyScrollBar : public QScrollBar {
 public:
     explicit SteadyScrollBar(Qt::Orientation orientation, QWidget* parent = nullptr);
 
+    // Range and value set together by the bar's owner: while one of these
+    // lives the changes wait, and the bar looks at them once, as it ends,
+    // instead of from the event queue.
+    class Settling {
+    public:
+        explicit Settling(SteadyScrollBar& bar);
+        ~Settling();
+        Settling(const Settling&) = delete;
+        Settling& operator=(const Settling&) = delete;
+
+    private:
+        SteadyScrollBar& bar_;
+    };
+
 protected:
     void sliderChange(SliderChange change) override;
 
@@ -36,4 +50,6 @@ private:
     // at least that.
     std::optional<Look> asked_;
     bool checkPending_ = false;
+    bool settling_ = false;
+    bool changedWhileSettling_ = false;
 };

@@ -37,14 +37,22 @@ private slots:
 void tst_HistoryList::newestSelectedAndShown_data()
 {
     QTest::addColumn<int>("lines");
-    QTest::newRow("one") << 1;
-    QTest::newRow("fewer than fit") << 3;
-    QTest::newRow("many more") << 5000;
+    QTest::addColumn<HistoryList::When>("when");
+    for (auto [when, name] :
+         {std::pair{HistoryList::When::Now, "now"}, {HistoryList::When::AfterBoard, "after board"}}) {
+        QTest::addRow("one, %s", name) << 1 << when;
+        QTest::addRow("fewer than fit, %s", name) << 3 << when;
+        QTest::addRow("just past the view, %s", name) << 12 << when;
+        QTest::addRow("many more, %s", name) << 5000 << when;
+    }
 }
 
+// Lines added one at a time, each given its turn of the event loop as a
+// peer's moves get it, or all before any event runs.
 void tst_HistoryList::newestSelectedAndShown()
 {
     QFETCH(int, lines);
+    QFETCH(HistoryList::When, when);
     HistoryList list;
     list.resize(216, 134);
     list.show();
@@ -52,18 +60,23 @@ void tst_HistoryList::newestSelectedAndShown()
     QStringList expected;
     for (int i = 0; i < lines; ++i) {
         expected << QStringLiteral("line %1").arg(i);
-        list.append(expected.last());
+        list.append(expected.last(), when);
         // Selected at once, before any event has run.
         QCOMPARE(list.currentRow(), i);
+        if (lines < 100) QCoreApplication::processEvents();
     }
     QCOMPARE(list.lines(), expected);
     QCOMPARE(list.count(), lines);
     QCOMPARE(list.line(lines - 1), expected.last());
-    QCOMPARE(list.selectionModel()->selectedRows().size(), 1);
+    QTRY_COMPARE(list.selectionModel()->selectedRows().size(), 1);
     QCOMPARE(list.selectionModel()->selectedRows().first().row(), lines - 1);
     QTRY_VERIFY(list.viewport()->rect().contains(list.visualRect(list.model()->index(lines - 1, 0))));
     QCOMPARE(list.verticalScrollBar()->value(), list.verticalScrollBar()->maximum());
     QCOMPARE(list.model()->data(list.model()->index(lines - 1, 0)).toString(), expected.last());
+    // The bar shows once the lines pass the view, and the screen shows
+    // what the list would paint afresh.
+    QTRY_COMPARE(list.verticalScrollBar()->isVisible(), lines > 7);
+    QTRY_VERIFY(sameImage(list.screen()->grabWindow(list.winId()).toImage(), list.grab().toImage(), "list-newest"));
 }
 
 void tst_HistoryList::rowsByPosition()
