@@ -14,9 +14,42 @@
 #include <QWidget>
 #include <qdrawutil.h>
 
+#include <vector>
+
 namespace {
 // A square's sunken edge, in pixels at 100 %.
 constexpr int Edge = 2;
+
+// The sunken edge of a square of a size, drawn once: the edge's lines cost
+// far more to draw than a copy of them. The inside is the picture's, drawn
+// over it, so the frame is opaque; the lines are those the panel function
+// draws, pixel for pixel, at the surface's density and in its colours.
+const QImage& sunkenFrame(QSize size, qreal dpr, const QPalette& palette, int lineWidth)
+{
+    struct Drawn {
+        QSize size;
+        qreal dpr;
+        QRgb dark, light;
+        int lineWidth;
+        QImage image;
+    };
+    // The squares come in a size or two (their edges are rounded to pixels).
+    static std::vector<Drawn> drawn;
+    const QRgb dark = palette.dark().color().rgba(), light = palette.light().color().rgba();
+    for (const Drawn& d : drawn)
+        if (d.size == size && d.dpr == dpr && d.dark == dark && d.light == light && d.lineWidth == lineWidth)
+            return d.image;
+    if (drawn.size() >= 8) drawn.clear();
+    QImage image((QSizeF(size) * dpr).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::black);
+    {
+        QPainter p(&image);
+        qDrawShadePanel(&p, QRect(QPoint(0, 0), size), palette, true, lineWidth);
+    }
+    drawn.push_back({size, dpr, dark, light, lineWidth, image});
+    return drawn.back().image;
+}
 
 } // namespace
 
@@ -182,7 +215,9 @@ void BoardView::paintPlace(QPainter& p, int place)
 {
     BoardSquare& sq = *squ_[size_t(placeOf(place))];
     sq.ensureImage();
-    qDrawShadePanel(&p, placeRect(place), widget_->palette(), true, qRound(Edge * zoom_));
+    const QRect r = placeRect(place);
+    p.drawImage(r.topLeft(),
+                sunkenFrame(r.size(), widget_->devicePixelRatioF(), widget_->palette(), qRound(Edge * zoom_)));
     p.drawImage(QRectF(drawingRect(place)), sq.image());
 }
 

@@ -17,8 +17,10 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <qdrawutil.h>
 
 namespace {
 
@@ -113,6 +115,17 @@ void tst_BoardSize::sizes()
         const int e = px(2);
         const QRect inside = testkit::squareRect(c, i).adjusted(e, e, -e, -e);
         QCOMPARE(pixels(c.view->widget()->grab(inside).toImage()), pixels(shown));
+        // Around it the sunken edge, as the panel function draws one.
+        const QRect whole = testkit::squareRect(c, i);
+        QImage framed((QSizeF(whole.size()) * dpr).toSize(), QImage::Format_RGB32);
+        framed.setDevicePixelRatio(dpr);
+        framed.fill(Qt::black);
+        {
+            QPainter p(&framed);
+            qDrawShadePanel(&p, QRect(QPoint(0, 0), whole.size()), c.view->widget()->palette(), true, e);
+            p.drawImage(QRect(QPoint(e, e), inside.size()), shown);
+        }
+        QCOMPARE(pixels(c.view->widget()->grab(whole).toImage()), pixels(framed));
     }
 
     // A drag at this size: the landing mark where the pointer is, the drag
