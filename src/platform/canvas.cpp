@@ -3,7 +3,50 @@
 #include "platform/colors.h"
 #include "platform/twips.h"
 
+#include <QHash>
 #include <QPainter>
+
+namespace {
+
+// Blank pictures are shared: a board holds dozens of empty squares of two
+// colours, and each needs pixels of its own only once something is drawn on
+// it (QImage copies itself then). A blank that no surface shows any more is
+// let go at the next drawing anywhere: a wide picture cleared only to be
+// painted over at once must not leave its blank behind.
+struct BlankKey {
+    QSize size;
+    qreal dpr;
+    QRgb back;
+    bool operator==(const BlankKey& o) const { return size == o.size && dpr == o.dpr && back == o.back; }
+};
+size_t qHash(const BlankKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.size.width(), k.size.height(), k.dpr, k.back);
+}
+
+QHash<BlankKey, QImage>& blanks()
+{
+    static QHash<BlankKey, QImage> shared;
+    return shared;
+}
+
+void forgetUnseenBlanks()
+{
+    blanks().removeIf([](const auto& entry) { return entry.value().isDetached(); });
+}
+
+QImage sharedBlank(QSize size, qreal dpr, const QColor& back)
+{
+    QImage& blank = blanks()[BlankKey{size, dpr, back.rgb()}];
+    if (blank.isNull()) {
+        blank = QImage(size, QImage::Format_RGB32);
+        blank.setDevicePixelRatio(dpr);
+        blank.fill(back);
+    }
+    return blank;
+}
+
+} // namespace
 
 Canvas::Canvas(const QColor& back) : back_(back.rgb()) {}
 
@@ -16,10 +59,13 @@ void Canvas::setBackColor(const QColor& c)
 double Canvas::ScaleWidth() const { return twips::fromPx(drawingSize().width()); }
 double Canvas::ScaleHeight() const { return twips::fromPx(drawingSize().height()); }
 
+QSize Canvas::imageSize() const { return (drawingSize() * drawingRatio()).expandedTo(QSize(1, 1)); }
+
 void Canvas::ensureImage()
 {
+    forgetUnseenBlanks();
     const qreal dpr = drawingRatio();
-    const QSize want = (drawingSize() * dpr).expandedTo(QSize(1, 1));
+    const QSize want = imageSize();
     if (image_.size() == want && image_.devicePixelRatio() == dpr) return;
     QImage fresh(want, QImage::Format_RGB32);
     fresh.setDevicePixelRatio(dpr);
@@ -67,13 +113,11 @@ void Canvas::Cls()
         batch_->fillRect(QRectF(QPointF(0, 0), QSizeF(image_.size()) / image_.devicePixelRatio()), back_);
         batch_->setCompositionMode(QPainter::CompositionMode_SourceOver);
     } else {
-        ensureImage();
+        const QImage blank = sharedBlank(imageSize(), drawingRatio(), back_);
         // Already blank in this colour: nothing to show again (a board load
         // clears every empty square).
-        if (image_.cacheKey() == blankKey_ && blankBack_ == back_) return;
-        image_.fill(back_); // far cheaper than a painter
-        blankKey_ = image_.cacheKey();
-        blankBack_ = back_;
+        if (image_.cacheKey() == blank.cacheKey()) return;
+        image_ = blank;
     }
     changed();
 }

@@ -81,11 +81,11 @@ private:
     template <class Draw>
     void paint(Draw draw);
 
+    // The image's size in device pixels, at the drawing area's density.
+    QSize imageSize() const;
+
     QColor back_;
     QImage image_;
-    // What image_ was when last cleared; any drawing changes its key.
-    qint64 blankKey_ = 0;
-    QColor blankBack_;
     QPainter* batch_ = nullptr;
     int batchDepth_ = 0;
 };

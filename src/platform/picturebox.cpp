@@ -18,6 +18,32 @@ void PictureBox::moveTwips(int left, int top, int width, int height)
     setGeometry(twips::rect(left, top, width, height));
 }
 
+void PictureBox::keepOnlyWhatShows()
+{
+    if (onlyWhatShows_ || !parentWidget()) return;
+    onlyWhatShows_ = true;
+    parentWidget()->installEventFilter(this);
+    ensureImage();
+}
+
+bool PictureBox::eventFilter(QObject* watched, QEvent* event)
+{
+    // Before the parent's own handler, which may draw on the part it shows now.
+    if (onlyWhatShows_ && watched == parentWidget() && event->type() == QEvent::Resize) ensureImage();
+    return QWidget::eventFilter(watched, event);
+}
+
+// The drawing area's origin stays where it is; only what lies past the
+// parent's right and bottom edges is left out.
+QSize PictureBox::drawingSize() const
+{
+    const QRect area = drawingRect();
+    if (!onlyWhatShows_ || !parentWidget()) return area.size();
+    const QRect shown = area & parentWidget()->rect().translated(-pos());
+    if (shown.isEmpty()) return QSize(0, 0);
+    return QSize(qMax(0, shown.right() - area.left() + 1), qMax(0, shown.bottom() - area.top() + 1));
+}
+
 QRect PictureBox::drawingRect() const
 {
     const int b = borderPx();
@@ -36,7 +62,7 @@ void PictureBox::paintEvent(QPaintEvent* e)
     // Only the part asked for: a clock label over a wide picture repaints
     // its own few pixels each second, not the whole picture.
     const QRect area = drawingRect();
-    const QRect part = e->rect() & area;
+    const QRect part = e->rect() & QRect(area.topLeft(), drawingSize());
     if (part.isEmpty()) return;
     const qreal dpr = image().devicePixelRatio();
     const QRectF source(QPointF(part.topLeft() - area.topLeft()) * dpr, QSizeF(part.size()) * dpr);

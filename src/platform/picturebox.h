@@ -18,6 +18,15 @@ public:
     // Placement inside the parent, in twips.
     void moveTwips(int left, int top, int width, int height);
 
+    // From now on the picture holds only the part of the box its parent
+    // shows: a box made wider than its window, ready for the window to
+    // grow, costs no memory for what nobody sees. What is drawn beyond the
+    // window's edge is not kept: whoever draws on it draws again when the
+    // window grows.
+    void keepOnlyWhatShows();
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint twipsPos);
     void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, QPoint twipsPos);
@@ -31,7 +40,7 @@ protected:
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
 
-    QSize drawingSize() const override { return drawingRect().size(); }
+    QSize drawingSize() const override;
     qreal drawingRatio() const override { return devicePixelRatioF(); }
     void changed() override { update(); }
 
@@ -42,4 +51,5 @@ private:
 
     Border border_;
     bool pressed_ = false;
+    bool onlyWhatShows_ = false;
 };

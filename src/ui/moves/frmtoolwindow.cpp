@@ -70,6 +70,9 @@ frmToolWindow::frmToolWindow(Desk& app)
     picContain = new PictureBox(this);
     picContain->moveTwips(0, 0, 15000, 1545);
     picContain->setBackColor(syscolors::color(syscolors::ButtonFace));
+    // Wider than the window by far, so that the header reaches across
+    // however wide the player makes it: only the part shown is kept.
+    picContain->keepOnlyWhatShows();
 
     // The peer chooses the nicknames: every label shows its text as it is.
     auto label = [this](const QString& text, int l, int t, int w, int h) {
@@ -155,10 +158,13 @@ void frmToolWindow::Form_Load()
     lblVS->resize(frameGeometry().width(), lblVS->height());
 }
 
-void frmToolWindow::Form_Activate()
+void frmToolWindow::Form_Activate() { paintHeader(); }
+
+void frmToolWindow::paintHeader()
 {
     picContain->Cls();
     Tintwell::Gradient(*picContain, colors::White, Tintwell::SysColor(0x8000000F), 2);
+    headerWidth_ = picContain->image().width();
 }
 
 void frmToolWindow::Form_Resize()
@@ -166,6 +172,8 @@ void frmToolWindow::Form_Resize()
     // The window's width is its outer width, frame included; the list stays
     // 120 twips narrower.
     const int width = frameGeometry().width();
+    // The header keeps only what shows: a wider window shows more of it.
+    if (picContain->image().width() > headerWidth_) paintHeader();
     lblTime->resize(width, lblTime->height());
     lblVS->resize(width, lblVS->height());
     lstHist->resize(qMax(0, width - twips::px(120)), lstHist->height());

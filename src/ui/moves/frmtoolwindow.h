@@ -91,7 +91,10 @@ private:
     void popupAt(QWidget* on, QPoint twipsPos);
     static void setTextColor(QLabel* label, const QColor& c);
     static void setBold(QLabel* label, bool bold);
+    // The header's gradient, across the part of it the window shows.
+    void paintHeader();
 
     Desk& app_;
+    int headerWidth_ = 0;   // the header's width in pixels when last painted
     bool handBack_ = false; // just brought back: its activation goes to the main window
 };

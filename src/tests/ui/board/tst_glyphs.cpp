@@ -7,6 +7,7 @@
 #include "ui/board/frmchess.h"
 #include "ui/board/glyphs.h"
 
+#include <QSet>
 #include <QTest>
 
 namespace {
@@ -34,6 +35,7 @@ private slots:
     void drawmove();
     void check4LeavesTheGapsAlone();
     void pieceOverPieceLeavesNothingOfTheOld();
+    void squaresShareTheirPicturesTillDrawnOn();
 };
 
 void tst_Glyphs::glyph_data()
@@ -151,6 +153,37 @@ void tst_Glyphs::pieceOverPieceLeavesNothingOfTheOld()
     glyphs::Pawn(sq, 0);
     QCOMPARE(sq.pixelAt(100, 390), sq.BackColor());
     QCOMPARE(sq.pixelAt(390, 500), QColor(Qt::black));
+}
+
+void tst_Glyphs::squaresShareTheirPicturesTillDrawnOn()
+{
+    testkit::Solo solo;
+    frmChess& chess = solo.chess;
+    auto square = [&](int i) { return chess.view->square(i); };
+    // The start position: empty squares of a colour, and like pieces on like
+    // squares, show one picture between them.
+    QSet<const uchar*> pictures;
+    for (int i = 0; i < 64; ++i) pictures.insert(square(i)->image().constBits());
+    QVERIFY2(pictures.size() <= 2 + 2 * 12, qPrintable(QString::number(pictures.size())));
+    QCOMPARE(square(40)->image().constBits(), square(42)->image().constBits());
+
+    // Drawing on one of them leaves the others as they were.
+    const QImage blank = square(42)->image().copy();
+    chess.view->drawLandingMark(40, true);
+    QCOMPARE(square(40)->pixelAt(390, 390), QColor(Qt::white));
+    QCOMPARE(square(42)->image(), blank);
+    QCOMPARE(square(44)->image(), blank);
+    // Cleared again, the square shows the same blank as its fellows.
+    chess.view->redraw(40);
+    QCOMPARE(square(40)->image(), blank);
+    QCOMPARE(square(40)->image().constBits(), square(42)->image().constBits());
+    // A piece that leaves a square leaves it blank, and its fellows alone.
+    solo.app->board.place(42, 7, true);
+    QCOMPARE(square(42)->pixelAt(390, 390), QColor(Qt::white));
+    QCOMPARE(square(40)->image(), blank);
+    solo.app->board.place(42, 0, false);
+    QCOMPARE(square(42)->image(), blank);
+    QCOMPARE(square(44)->image(), blank);
 }
 
 QTEST_MAIN(tst_Glyphs)

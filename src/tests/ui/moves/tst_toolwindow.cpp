@@ -31,6 +31,7 @@ private slots:
     void highlight_data();
     void highlight();
     void resizeChangesWidthsOnly();
+    void headerReachesAcrossAWiderWindow();
     void popupMenu_data();
     void popupMenu();
     void alwaysOnTop();
@@ -173,6 +174,27 @@ void tst_ToolWindow::resizeChangesWidthsOnly()
         QCOMPARE(tool->lstHist->width(), outer - twips::px(120));
         QCOMPARE(tool->lstHist->height(), twips::px(2010));
         QCOMPARE(tool->lblTime->height(), twips::px(465));
+    }
+}
+
+void tst_ToolWindow::headerReachesAcrossAWiderWindow()
+{
+    tool->show();
+    tool->Form_Activate();
+    // The header is far wider than the window; its picture holds the part
+    // that shows.
+    const qreal dpr = tool->picContain->devicePixelRatioF();
+    QVERIFY(tool->picContain->width() > 3 * tool->width());
+    QCOMPARE(tool->picContain->image().width(), qRound(tool->width() * dpr));
+    for (int w : {tool->width() + 150, tool->width() + 400}) {
+        tool->resize(w, tool->height());
+        QTRY_COMPARE(tool->width(), w);
+        QCOMPARE(tool->picContain->image().width(), qRound(w * dpr));
+        // The part just uncovered shows the gradient too.
+        const double right = twips::fromPx(w - 2);
+        QCOMPARE(tool->picContain->pixelAt(right, 1), QColor(Qt::white));
+        QCOMPARE(tool->picContain->pixelAt(right, 1540), syscolors::color(syscolors::ButtonFace));
+        QCOMPARE(tool->picContain->pixelAt(right, 770), tool->picContain->pixelAt(100, 770));
     }
 }
 
