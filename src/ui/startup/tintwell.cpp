@@ -26,9 +26,18 @@ Channels split(long c)
     return {double(r), double(g), double(b)};
 }
 
-// std::nearbyint follows the default rounding mode, which is to nearest with
-// halves to even.
-long roundHalfEven(double v) { return long(std::nearbyint(v)); }
+// To nearest, halves to even, in plain arithmetic: libm's nearbyint lies in
+// a part of the library nothing else in a game calls, and one call keeps a
+// quarter megabyte of its code and tables in memory.
+long roundHalfEven(double v)
+{
+    const long whole = long(v); // towards zero
+    const double rest = v - double(whole);
+    const bool odd = whole % 2 != 0;
+    if (rest > 0.5 || (rest == 0.5 && odd)) return whole + 1;
+    if (rest < -0.5 || (rest == -0.5 && odd)) return whole - 1;
+    return whole;
+}
 
 // The colour `step` of `steps` of the way from a to b.
 long between(const Channels& a, const Channels& b, double step, double steps)
