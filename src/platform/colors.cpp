@@ -6,10 +6,23 @@
 namespace colors {
 
 namespace {
-double linear(double channel)
+// x to the power 2.4 for x in (0, 1]: x squared times the fifth root of x
+// squared, the root by Newton's steps down from 1 until they stop shrinking
+// it. libm's pow would do, but a call keeps a quarter megabyte of libm's code
+// and tables in memory that nothing else in a game touches.
+double pow24(double x)
 {
-    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    const double a = x * x;
+    double root = 1;
+    for (;;) {
+        const double r2 = root * root;
+        const double next = (4 * root + a / (r2 * r2)) / 5;
+        if (!(next < root)) return a * root;
+        root = next;
+    }
 }
+
+double linear(double channel) { return channel <= 0.04045 ? channel / 12.92 : pow24((channel + 0.055) / 1.055); }
 
 QColor mixed(const QColor& from, const QColor& to, double t)
 {

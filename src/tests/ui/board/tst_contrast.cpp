@@ -2,6 +2,7 @@
 // styles players use, light and dark: measured on the board as drawn, from
 // the pixels of the piece and of the square around it.
 
+#include "platform/colors.h"
 #include "testkit.h"
 #include "ui/board/frmchess.h"
 #include "ui/board/glyphs.h"
@@ -77,6 +78,7 @@ private slots:
     void piecesStandOut_data();
     void piecesStandOut();
     void followsAStyleChange();
+    void luminanceAsTheGuidelinesDefineIt();
 };
 
 void tst_Contrast::cleanup() { QApplication::setPalette(QApplication::style()->standardPalette()); }
@@ -167,6 +169,16 @@ void tst_Contrast::followsAStyleChange()
     QVERIFY(ratio(ground, piece) >= 3.0);
     QCOMPARE(c.view->square(1)->pixelAt(240, 338), c.view->square(1)->BackColor());
     QCOMPARE(c.codeOf(1), 4);
+}
+
+void tst_Contrast::luminanceAsTheGuidelinesDefineIt()
+{
+    // Every level of every channel alone, and mixed ones.
+    QList<QColor> colours;
+    for (int v = 0; v < 256; ++v) colours << QColor(v, 0, 0) << QColor(0, v, 0) << QColor(0, 0, v) << QColor(v, v, v);
+    colours << QColor(12, 200, 99) << QColor(255, 254, 1) << QColor::fromRgbF(0.3, 0.55, 0.999);
+    for (const QColor& c : colours)
+        QVERIFY2(std::abs(colors::luminance(c) - luminance(c)) < 1e-13, qPrintable(c.name()));
 }
 
 QTEST_MAIN(tst_Contrast)
