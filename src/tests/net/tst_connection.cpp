@@ -395,6 +395,8 @@ void tst_Connection::twoCopiesMeet()
         QCOMPARE(t.lblNick->text(), QString::fromLatin1(mine));
         QCOMPARE(t.lblOpNick->text(), QString::fromLatin1(theirs));
         QVERIFY(!app->Control.get()->isVisible());
+        // Never shown again: it keeps no window, nor its picture, on the desktop.
+        QVERIFY(!app->Control.get()->windowHandle());
     }
     QVERIFY(pair->h().ToolWindow.get()->lblNick->font().bold());
     QVERIFY(!pair->g().ToolWindow.get()->lblNick->font().bold());

@@ -326,6 +326,10 @@ void frmControl::firstContact()
     }
     setEnabled(false);
     hide();
+    // It never shows again in this game: its picture on the X server's
+    // shared memory goes with the window system's side of it; the form and
+    // what it holds stay.
+    destroy();
 }
 
 void frmControl::tcp_Connect()
