@@ -151,7 +151,13 @@ void draw(Canvas& sq, int code, int c, void (*strokes)(Canvas&, int))
         const Canvas::Batch batch(sq);
         strokes(sq, c);
     }
-    drawn.insert(keyOf(sq, code, c), sq.image());
+    // Pictures of another size or density that no square shows any more are
+    // let go: a board shown larger and then back keeps none of the large ones.
+    const Key key = keyOf(sq, code, c);
+    drawn.removeIf([&key](const auto& entry) {
+        return (entry.key().size != key.size || entry.key().dpr != key.dpr) && entry.value().isDetached();
+    });
+    drawn.insert(key, sq.image());
 }
 
 } // namespace
