@@ -8,8 +8,9 @@ namespace colors {
 namespace {
 // x to the power 2.4 for x in (0, 1]: x squared times the fifth root of x
 // squared, the root by Newton's steps down from 1 until they stop shrinking
-// it. libm's pow would do, but a call keeps a quarter megabyte of libm's code
-// and tables in memory that nothing else in a game touches.
+// it. libm's pow would do, but it lies, with its tables, in parts of libm
+// that nothing else in a game touches: a call keeps over 100 KB more of libm
+// in memory.
 double pow24(double x)
 {
     const double a = x * x;

@@ -27,8 +27,8 @@ Channels split(long c)
 }
 
 // To nearest, halves to even, in plain arithmetic: libm's nearbyint lies in
-// a part of the library nothing else in a game calls, and one call keeps a
-// quarter megabyte of its code and tables in memory.
+// a part of the library that nothing else in a game calls, and one call keeps
+// another 64 KB of it in memory.
 long roundHalfEven(double v)
 {
     const long whole = long(v); // towards zero
