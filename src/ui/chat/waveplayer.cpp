@@ -1,24 +1,29 @@
 #include "ui/chat/waveplayer.h"
 
-#include "ui/chat/soundstream.h"
+#include "ui/chat/samplecache.h"
 
 #include <QFile>
 #include <QtEndian>
 
 namespace {
+// The server says when it starts a sound, not when it has played it out:
+// that is its length later, and a little, for what the speaker still holds.
+constexpr int HeardMs = 150;
+// A server that never says it has started a sound is given this much more.
 constexpr int StallMs = 1000;
-// The sounds heard with every move, chat line and key stay converted; the
-// long ones of a new game, a check or a win (up to 0.6 MB each) are
-// converted when asked for, which takes a millisecond at most, and let go
-// once heard (asked for again and again meanwhile, as by a peer loading
-// board after board, one stays converted).
-constexpr qsizetype KeptBytes = 64 * 1024;
+
+std::optional<SampleCache::Samples> samplesOf(const QByteArray& image)
+{
+    const std::optional<WavePlayer::Wave> wave = WavePlayer::parse(image);
+    if (!wave) return std::nullopt;
+    return SampleCache::Samples{wave->format, image.mid(wave->dataOffset, wave->dataSize)};
+}
 } // namespace
 
 WavePlayer::WavePlayer(QObject* owner) : QObject(owner)
 {
-    stall_.setSingleShot(true);
-    connect(&stall_, &QTimer::timeout, this, &WavePlayer::over);
+    heard_.setSingleShot(true);
+    connect(&heard_, &QTimer::timeout, this, &WavePlayer::timedOut);
 }
 
 WavePlayer::~WavePlayer() = default;
@@ -71,95 +76,81 @@ std::optional<WavePlayer::Wave> WavePlayer::parse(const QByteArray& image)
     return std::nullopt;
 }
 
-QByteArray WavePlayer::samples(const QByteArray& image)
-{
-    const std::optional<Wave> wave = parse(image);
-    if (!wave) return QByteArray();
-    const PcmFormat& in = wave->format;
-    const PcmFormat out = SoundStream::format();
-    const int channels = in.channelCount();
-    const bool eight = in.sampleFormat() == PcmFormat::UInt8;
-    const int bytes = eight ? 1 : 2;
-    const qsizetype frames = wave->dataSize / (channels * bytes);
-    if (frames == 0) return QByteArray();
-    const auto* d = reinterpret_cast<const uchar*>(image.constData() + wave->dataOffset);
-    auto sample = [&](qsizetype frame, int channel) {
-        const uchar* p = d + (frame * channels + qMin(channel, channels - 1)) * bytes;
-        return eight ? (int(*p) - 128) * 256 : int(qFromLittleEndian<qint16>(p));
-    };
-
-    // Other rates are met by drawing a straight line between neighbouring
-    // frames; a mono sound is heard on both channels.
-    const qint64 inRate = in.sampleRate(), outRate = out.sampleRate();
-    const qint64 outFrames = qMax<qint64>(1, frames * outRate / inRate);
-    QByteArray result(qsizetype(outFrames * out.bytesPerFrame()), Qt::Uninitialized);
-    auto* o = reinterpret_cast<uchar*>(result.data());
-    for (qint64 k = 0; k < outFrames; ++k) {
-        const qint64 at = k * inRate;
-        const qsizetype i = qsizetype(at / outRate);
-        const qsizetype j = qMin(i + 1, frames - 1);
-        const qint64 part = at % outRate;
-        for (int c = 0; c < out.channelCount(); ++c) {
-            const int a = sample(i, c), b = sample(j, c);
-            qToLittleEndian<qint16>(qint16(a + (b - a) * part / outRate), o);
-            o += 2;
-        }
-    }
-    return result;
-}
-
 void WavePlayer::PlayResource(int id)
 {
     emit Requested(id);
-    auto it = converted_.constFind(id);
-    if (it != converted_.constEnd()) {
-        playSamples(*it);
-        return;
-    }
-    if (id != longId_ || longSamples_.isEmpty()) {
-        const QByteArray converted = samples(resource(id));
-        if (converted.size() <= KeptBytes) {
-            playSamples(*converted_.insert(id, converted));
+    // Once the server holds a sound, playing it needs only its length.
+    QByteArray image;
+    auto known = durations_.constFind(id);
+    if (known == durations_.constEnd()) {
+        image = resource(id);
+        const std::optional<Wave> wave = parse(image);
+        if (!wave) {
+            stop();
             return;
         }
-        longId_ = id;
-        longSamples_ = converted;
+        known = durations_.insert(id, wave->durationUs());
     }
-    playSamples(longSamples_);
+    start(
+        QByteArray::number(id), *known, [&image, id] { return image.isEmpty() ? resource(id) : image; }, false);
 }
 
-void WavePlayer::play(const QByteArray& image) { playSamples(samples(image)); }
-
-void WavePlayer::playSamples(const QByteArray& samples)
+void WavePlayer::play(const QByteArray& image)
 {
-    // Whatever is playing stops, even when the new sound cannot be played.
-    if (samples.isEmpty()) {
-        if (stream_) stream_->pause();
-        over();
+    const std::optional<Wave> wave = parse(image);
+    if (!wave) {
+        stop();
         return;
     }
-    if (!stream_) {
-        stream_ = new SoundStream(this);
-        connect(stream_, &SoundStream::heard, this, &WavePlayer::over);
-        connect(stream_, &SoundStream::failed, this, &WavePlayer::over);
+    const bool changed = image != image_;
+    image_ = image;
+    start(
+        "image", wave->durationUs(), [&image] { return image; }, changed);
+}
+
+void WavePlayer::start(const QByteArray& key, qint64 durationUs, const std::function<QByteArray()>& image, bool changed)
+{
+    if (!cache_) {
+        cache_ = new SampleCache(this);
+        connect(cache_, &SampleCache::started, this, &WavePlayer::started);
+        connect(cache_, &SampleCache::failed, this, &WavePlayer::over);
     }
-    playing_ = stream_->play(samples);
+    started_ = false;
+    durationUs_ = durationUs;
+    playing_ = cache_->play(
+        key, [&image] { return samplesOf(image()); }, changed);
     if (playing_)
-        stall_.start(int(SoundStream::durationUs(samples) / 1000) + StallMs);
+        heard_.start(int(durationUs / 1000) + StallMs);
     else
         over();
 }
 
-void WavePlayer::over()
+void WavePlayer::started()
 {
-    if (stall_.isActive())
-        stall_.stop();
-    else if (playing_ && stream_)
-        stream_->pause(); // the server never said: stop it all the same
-    playing_ = false;
-    longSamples_.clear();
+    started_ = true;
+    heard_.start(int(durationUs_ / 1000) + HeardMs);
 }
 
-void WavePlayer::stop() { playSamples(QByteArray()); }
+void WavePlayer::timedOut()
+{
+    if (started_)
+        cache_->heardOut();
+    else
+        cache_->stop(); // the server never said: it must not start it late
+    over();
+}
+
+void WavePlayer::over()
+{
+    heard_.stop();
+    playing_ = false;
+    started_ = false;
+}
+
+void WavePlayer::stop()
+{
+    if (cache_) cache_->stop();
+    over();
+}
 
 bool WavePlayer::playing() const { return playing_; }

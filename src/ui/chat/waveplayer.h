@@ -4,11 +4,10 @@
 // playing. Where no sound can be played (no audio device, no sound server,
 // an image it cannot read) it stays silent and says nothing.
 //
-// Each running copy has its own player, held by its Tavlo object. It keeps
-// one stream at the sound server (SoundStream), opened at the first sound:
-// every sound is converted once to one layout, a new sound only replaces
-// what that stream plays, and between sounds the stream is corked and costs
-// nothing. Nothing it does waits for the server or lets waiting events run.
+// Each running copy has its own player, held by its Tavlo object. Its sounds
+// live in the sound server's sample cache (SampleCache): each is sent there
+// once, as its image has it, and every time it is heard costs one message.
+// Nothing it does waits for the server or lets waiting events run.
 
 #include "ui/chat/pcmformat.h"
 
@@ -17,9 +16,10 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
 
-class SoundStream;
+class SampleCache;
 
 class WavePlayer : public QObject {
     Q_OBJECT
@@ -36,17 +36,14 @@ public:
         PcmFormat format;
         qsizetype dataOffset = 0;
         qsizetype dataSize = 0;
+        qint64 durationUs() const { return format.durationForBytes(dataSize); }
     };
     static std::optional<Wave> parse(const QByteArray& image);
 
-    // The samples of a WAVE image in the layout every sound is played in
-    // (SoundStream::format()); empty when the image cannot be read.
-    static QByteArray samples(const QByteArray& image);
-
     // Plays built-in sound id.
     void PlayResource(int id);
-    // Plays an image; its samples are kept until the sound has finished or
-    // has been replaced by the next one.
+    // Plays an image. The image last played is kept (shared, not copied),
+    // so that the same image played again is not sent to the server again.
     void play(const QByteArray& image);
     void stop();
 
@@ -54,25 +51,33 @@ public:
     // has failed.
     bool playing() const;
 
+    // The cache the sounds are kept in; null until the first sound.
+    const SampleCache* cache() const { return cache_; }
+
 signals:
     // Every sound asked for, whether or not the desktop could play it.
     void Requested(int id);
 
 private:
-    void playSamples(const QByteArray& samples);
-    // The sound is over: heard out, or given up on.
+    // Plays the sound `key`; `image` gives its image where the server needs
+    // its samples.
+    void start(const QByteArray& key, qint64 durationUs, const std::function<QByteArray()>& image, bool changed);
+    void started();
+    void timedOut();
+    // The sound is over: heard out, cut off, or given up on.
     void over();
 
-    // The one stream, made at the first sound.
-    SoundStream* stream_ = nullptr;
-    // Whether the sound asked for last is still to be heard.
+    SampleCache* cache_ = nullptr;
+    // Whether the sound asked for last is still to be heard, and whether the
+    // server has said it plays it.
     bool playing_ = false;
-    // Should the server never say the sound has played out, it is over a
-    // good while after it could have been heard all the same.
-    QTimer stall_;
-    // The short built-in sounds converted so far, by id, and the long one
-    // asked for last, until it has been heard.
-    QHash<int, QByteArray> converted_;
-    int longId_ = 0;
-    QByteArray longSamples_;
+    bool started_ = false;
+    qint64 durationUs_ = 0;
+    // Heard out a moment after its length from when it started; and should
+    // the server never say it has started, it is over a good while after it
+    // could have been heard all the same.
+    QTimer heard_;
+    // How long each built-in sound is, once looked at; the image played last.
+    QHash<int, qint64> durations_;
+    QByteArray image_;
 };

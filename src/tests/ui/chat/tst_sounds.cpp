@@ -4,7 +4,6 @@
 
 #include "testkit.h"
 #include "ui/board/frmchess.h"
-#include "ui/chat/soundstream.h"
 #include "ui/chat/waveplayer.h"
 
 #include <QFile>
@@ -21,8 +20,8 @@ private slots:
     void soundLibraryComesWithTheFirstSound();
     void waveFiles_data();
     void waveFiles();
-    void samples_data();
-    void samples();
+    void parse_data();
+    void parse();
     void unknownIdIsSilent();
     void playResSound_data();
     void playResSound();
@@ -142,47 +141,47 @@ int sampleOf(const QByteArray& image, const WavePlayer::Wave& w, qsizetype frame
 }
 } // namespace
 
-void tst_Sounds::samples_data()
+void tst_Sounds::parse_data()
 {
     QTest::addColumn<QByteArray>("image");
-    for (int id : {101, 103, 104, 105, 106, 107, 108, 109})
-        QTest::newRow(qPrintable(QString::number(id))) << WavePlayer::resource(id);
-    QTest::newRow("8 bits, stereo, 8000 Hz") << ramp(8, 2, 8000, 801);
-    QTest::newRow("16 bits, mono, 44100 Hz") << ramp(16, 1, 44100, 4410);
-    QTest::newRow("16 bits, stereo, 48000 Hz, one frame") << ramp(16, 2, 48000, 1);
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("frames");
+    QTest::newRow("8 bits, stereo, 8000 Hz") << ramp(8, 2, 8000, 801) << 8 << 2 << 8000 << 801;
+    QTest::newRow("8 bits, mono, 11025 Hz, odd size") << ramp(8, 1, 11025, 333) << 8 << 1 << 11025 << 333;
+    QTest::newRow("16 bits, mono, 44100 Hz") << ramp(16, 1, 44100, 4410) << 16 << 1 << 44100 << 4410;
+    QTest::newRow("16 bits, stereo, 48000 Hz, one frame") << ramp(16, 2, 48000, 1) << 16 << 2 << 48000 << 1;
 }
 
-void tst_Sounds::samples()
+void tst_Sounds::parse()
 {
-    // Every sound is played in one layout: the same length, the same samples
-    // wherever a frame of the image falls on a frame of the layout, and
-    // between them a value between its neighbours.
+    // The server is sent a sound's samples as its image holds them: the
+    // layout and the place of the samples must be read right, or the sound
+    // plays as noise, too fast or too slow.
     QFETCH(QByteArray, image);
+    QFETCH(int, bits);
+    QFETCH(int, channels);
+    QFETCH(int, rate);
+    QFETCH(int, frames);
     const auto w = WavePlayer::parse(image);
     QVERIFY(w);
-    const PcmFormat out = SoundStream::format();
-    QCOMPARE(out.channelCount(), 2);
-    QCOMPARE(out.sampleFormat(), PcmFormat::Int16);
-    const QByteArray pcm = WavePlayer::samples(image);
-    const qint64 rate = w->format.sampleRate(), outRate = out.sampleRate();
-    const qsizetype frames = w->dataSize / w->format.bytesPerFrame();
-    const qsizetype outFrames = pcm.size() / out.bytesPerFrame();
-    QCOMPARE(pcm.size() % out.bytesPerFrame(), 0);
-    QCOMPARE(outFrames, qMax<qsizetype>(1, qsizetype(frames * outRate / rate)));
-    for (qsizetype k = 0; k < outFrames; ++k) {
-        const qint64 at = k * rate;
-        const qsizetype i = qsizetype(at / outRate);
-        const qsizetype j = qMin(i + 1, frames - 1);
-        for (int c = 0; c < 2; ++c) {
-            const int v = qFromLittleEndian<qint16>(pcm.constData() + (k * 2 + c) * 2);
-            const int a = sampleOf(image, *w, i, c), b = sampleOf(image, *w, j, c);
-            if (at % outRate == 0)
-                QCOMPARE(v, a);
-            else
-                QVERIFY2(v >= qMin(a, b) && v <= qMax(a, b), qPrintable(QString("frame %1").arg(k)));
+    QCOMPARE(w->format.sampleFormat(), bits == 8 ? PcmFormat::UInt8 : PcmFormat::Int16);
+    QCOMPARE(w->format.channelCount(), channels);
+    QCOMPARE(w->format.sampleRate(), rate);
+    QCOMPARE(w->dataSize, qsizetype(frames) * channels * bits / 8);
+    QCOMPARE(w->durationUs(), qint64(frames) * 1000000 / rate);
+    for (int i : {0, frames / 2, frames - 1})
+        for (int c = 0; c < channels; ++c) {
+            const int want = (i * 97 + c * 5000) % 20000 - 10000;
+            const int got = sampleOf(image, *w, i, c);
+            QVERIFY2(qAbs(got - want) < 256, qPrintable(QString("frame %1, channel %2").arg(i).arg(c)));
         }
-    }
-    QVERIFY(WavePlayer::samples(QByteArray("RIFF\x04\0\0\0WAVE", 12)).isEmpty());
+
+    // What cannot be read is not played.
+    for (const QByteArray& broken : {QByteArray("RIFF\x04\0\0\0WAVE", 12), image.left(image.size() - 2), image.left(40),
+                                     QByteArray("RIFX") + image.mid(4)})
+        QVERIFY(!WavePlayer::parse(broken));
 }
 
 void tst_Sounds::unknownIdIsSilent()
