@@ -259,11 +259,13 @@ void SampleCache::stop()
     cutOffLocked();
 }
 
-void SampleCache::heardOut()
+bool SampleCache::heardOut()
 {
-    if (!loop_) return;
+    if (!loop_) return false;
     const Locked lock(pulse(), loop_);
+    if (playback_ == PA_INVALID_INDEX) return false;
     playback_ = PA_INVALID_INDEX;
+    return true;
 }
 
 void SampleCache::cutOffLocked()
@@ -401,8 +403,8 @@ void SampleCache::playStarted(pa_context*, uint32_t index, void* self)
         me->tellLocked(&SampleCache::failed);
         return;
     }
+    // Nobody is told: the player knows how long the sound is, and asks.
     me->playback_ = index;
-    me->tellLocked(&SampleCache::started);
 }
 
 void SampleCache::contextChanged(pa_context* c, void* self)

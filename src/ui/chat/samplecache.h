@@ -52,17 +52,16 @@ public:
     bool play(const QByteArray& key, const Loader& load, bool changed = false);
     // Cuts off whatever is playing.
     void stop();
-    // The sound asked for last has played out: the next one has nothing to
-    // cut off.
-    void heardOut();
+    // The sound asked for last should have played out by now: true when the
+    // server has said it plays it (the next sound then has nothing to cut
+    // off), false when it has not said so yet.
+    bool heardOut();
 
     // The name the server knows the sound `key` by: no other copy's, nor
     // another cache's in this copy.
     QByteArray sampleName(const QByteArray& key) const;
 
 signals:
-    // The server has started the sound asked for last.
-    void started();
     // The sound asked for last will not be heard: it could not be sent or
     // played, or the connection to the server is gone (or never came). The
     // next sound tries again, sending its samples anew.

@@ -6,10 +6,12 @@
 #include <QtEndian>
 
 namespace {
-// The server says when it starts a sound, not when it has played it out:
-// that is its length later, and a little, for what the speaker still holds.
+// The server answers a play at once, and a sound has played out its length
+// later; a little more for the speaker. (The server could say when each
+// playback ends, but only by telling the copy of every playback of every
+// program there is.)
 constexpr int HeardMs = 150;
-// A server that never says it has started a sound is given this much more.
+// A server that has not answered by then is given this much more.
 constexpr int StallMs = 1000;
 
 std::optional<SampleCache::Samples> samplesOf(const QByteArray& image)
@@ -91,8 +93,8 @@ void WavePlayer::PlayResource(int id)
         }
         known = durations_.insert(id, wave->durationUs());
     }
-    start(
-        QByteArray::number(id), *known, [&image, id] { return image.isEmpty() ? resource(id) : image; }, false);
+    const auto imageOf = [&image, id] { return image.isEmpty() ? resource(id) : image; };
+    start(QByteArray::number(id), *known, imageOf, false);
 }
 
 void WavePlayer::play(const QByteArray& image)
@@ -104,39 +106,33 @@ void WavePlayer::play(const QByteArray& image)
     }
     const bool changed = image != image_;
     image_ = image;
-    start(
-        "image", wave->durationUs(), [&image] { return image; }, changed);
+    const auto same = [&image] { return image; };
+    start("image", wave->durationUs(), same, changed);
 }
 
 void WavePlayer::start(const QByteArray& key, qint64 durationUs, const std::function<QByteArray()>& image, bool changed)
 {
     if (!cache_) {
         cache_ = new SampleCache(this);
-        connect(cache_, &SampleCache::started, this, &WavePlayer::started);
         connect(cache_, &SampleCache::failed, this, &WavePlayer::over);
     }
-    started_ = false;
-    durationUs_ = durationUs;
-    playing_ = cache_->play(
-        key, [&image] { return samplesOf(image()); }, changed);
+    late_ = false;
+    const SampleCache::Loader load = [&image] { return samplesOf(image()); };
+    playing_ = cache_->play(key, load, changed);
     if (playing_)
-        heard_.start(int(durationUs / 1000) + StallMs);
+        heard_.start(int(durationUs / 1000) + HeardMs);
     else
         over();
 }
 
-void WavePlayer::started()
-{
-    started_ = true;
-    heard_.start(int(durationUs_ / 1000) + HeardMs);
-}
-
 void WavePlayer::timedOut()
 {
-    if (started_)
-        cache_->heardOut();
-    else
-        cache_->stop(); // the server never said: it must not start it late
+    if (!late_ && !cache_->heardOut()) {
+        late_ = true;
+        heard_.start(StallMs);
+        return;
+    }
+    if (late_) cache_->stop(); // it must not start later still
     over();
 }
 
@@ -144,7 +140,7 @@ void WavePlayer::over()
 {
     heard_.stop();
     playing_ = false;
-    started_ = false;
+    late_ = false;
 }
 
 void WavePlayer::stop()

@@ -62,20 +62,18 @@ private:
     // Plays the sound `key`; `image` gives its image where the server needs
     // its samples.
     void start(const QByteArray& key, qint64 durationUs, const std::function<QByteArray()>& image, bool changed);
-    void started();
     void timedOut();
     // The sound is over: heard out, cut off, or given up on.
     void over();
 
     SampleCache* cache_ = nullptr;
     // Whether the sound asked for last is still to be heard, and whether the
-    // server has said it plays it.
+    // server was late to play it.
     bool playing_ = false;
-    bool started_ = false;
-    qint64 durationUs_ = 0;
-    // Heard out a moment after its length from when it started; and should
-    // the server never say it has started, it is over a good while after it
-    // could have been heard all the same.
+    bool late_ = false;
+    // A sound is heard out a moment after its length from when it was asked
+    // for; one the server has not said it plays by then is given a good
+    // while more, and then cut off all the same.
     QTimer heard_;
     // How long each built-in sound is, once looked at; the image played last.
     QHash<int, qint64> durations_;
