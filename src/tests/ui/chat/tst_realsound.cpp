@@ -16,7 +16,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QtEndian>
+
+#include <csignal>
 
 namespace {
 constexpr int Rate = 22050; // the recording: mono, 16 bits
@@ -93,6 +96,7 @@ private slots:
     void aNewSoundCutsTheOldOff();
     void nothingPlaysBetweenSounds();
     void nothingLeftBehind();
+    void aStalledServerIsNotWaitedFor();
     // Last: it restarts the server.
     void serverRestartRecovered();
 
@@ -394,6 +398,34 @@ void tst_RealSound::nothingLeftBehind()
     const double keySeconds = double(WavePlayer::parse(key)->durationUs()) / 1e6;
     QVERIFY(qAbs(keySample->toObject().value("duration").toDouble() - keySeconds) < 0.001);
     // (cleanup() sees that nothing is left once the copy has gone)
+}
+
+void tst_RealSound::aStalledServerIsNotWaitedFor()
+{
+    QVERIFY(playHeard(101, 0.39).start >= 0);
+    // The server stops answering (as one swapped out or hung would).
+    ::kill(pid_t(server.processId()), SIGSTOP);
+    bool ran = false;
+    QTimer::singleShot(0, this, [&] { ran = true; });
+    app->mdl.PlayResSound(Sound::Move);
+    QVERIFY(!ran); // the call only asks
+    QVERIFY(app->player().playing());
+    // Given up on a while after it could have been heard.
+    QTRY_VERIFY_WITH_TIMEOUT(!app->player().playing(), 5000);
+    QVERIFY(ran);
+    const qsizetype from = recording.size();
+    ::kill(pid_t(server.processId()), SIGCONT);
+
+    // Once the server answers, the sound given up on is not heard late
+    // (but for the moment it takes to end it), nothing plays on, and the
+    // next sound is heard whole.
+    QVERIFY(recordPast(from, 1.0));
+    const Span late = loudSpan(recording, from, Audible);
+    QVERIFY2(late.start < 0 || late.length() < 0.05, qPrintable(QString::number(late.length())));
+    QCOMPARE(playbacks(), QList<qint64>());
+    const Span s = playHeard(101, 0.39);
+    QVERIFY2(s.length() >= loudSpanOfSound(101).length() - MonitorBlindSpot, qPrintable(QString::number(s.length())));
+    QVERIFY2(s.length() <= loudSpanOfSound(101).length() + 0.05, qPrintable(QString::number(s.length())));
 }
 
 void tst_RealSound::serverRestartRecovered()
