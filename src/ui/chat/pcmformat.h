@@ -17,7 +17,6 @@ public:
 
     int bytesPerSample() const { return sampleFormat_ == UInt8 ? 1 : 2; }
     int bytesPerFrame() const { return bytesPerSample() * channels_; }
-    qsizetype bytesForDuration(qint64 us) const { return qsizetype(us * rate_ / 1000000) * bytesPerFrame(); }
     qint64 durationForBytes(qsizetype bytes) const
     {
         return bytesPerFrame() && rate_ ? qint64(bytes / bytesPerFrame()) * 1000000 / rate_ : 0;

@@ -289,7 +289,7 @@ void SampleCache::startLocked()
         pa->proplist_free(props);
         wanted_.clear();
         if (!op) {
-            tellLocked(&SampleCache::failed);
+            tellSoundFailed();
             return;
         }
         asked_.append(sound_);
@@ -320,7 +320,7 @@ void SampleCache::upload(const QByteArray& name, Samples samples)
     }
     if (!stream) {
         wanted_.clear();
-        tellLocked(&SampleCache::failed);
+        tellSoundFailed();
         return;
     }
     auto u = std::make_unique<Upload>();
@@ -334,7 +334,7 @@ void SampleCache::upload(const QByteArray& name, Samples samples)
     if (pa->stream_connect_upload(stream, size_t(bytes)) < 0) {
         if (wanted_ == name) {
             wanted_.clear();
-            tellLocked(&SampleCache::failed);
+            tellSoundFailed();
         }
         endUpload(started);
     }
@@ -374,7 +374,7 @@ void SampleCache::uploadChanged(pa_stream* s, void* upload)
     case PA_STREAM_TERMINATED:
         if (!u->sent && me->wanted_ == u->name) {
             me->wanted_.clear();
-            me->tellLocked(&SampleCache::failed);
+            me->tellSoundFailed();
         }
         me->endUpload(u);
         break;
@@ -400,7 +400,7 @@ void SampleCache::playStarted(pa_context*, uint32_t index, void* self)
         return;
     }
     if (index == PA_INVALID_INDEX) {
-        me->tellLocked(&SampleCache::failed);
+        me->tellSoundFailed();
         return;
     }
     // Nobody is told: the player knows how long the sound is, and asks.
@@ -426,13 +426,13 @@ void SampleCache::contextChanged(pa_context* c, void* self)
     }
 }
 
-void SampleCache::tellLocked(void (SampleCache::*signal)())
+void SampleCache::tellSoundFailed()
 {
     const quint64 sound = sound_, connection = connection_;
     QMetaObject::invokeMethod(
         this,
-        [this, signal, sound, connection] {
-            if (sound == sound_ && connection == connection_) emit(this->*signal)();
+        [this, sound, connection] {
+            if (sound == sound_ && connection == connection_) emit failed();
         },
         Qt::QueuedConnection);
 }

@@ -83,7 +83,7 @@ private:
     void upload(const QByteArray& name, Samples samples);
     void endUpload(Upload* u);
     void cutOffLocked();
-    void tellLocked(void (SampleCache::*signal)());
+    void tellSoundFailed();
     void tellFailed();
 
     const QByteArray prefix_;
