@@ -173,6 +173,7 @@ void SampleCache::release()
         uploads_.clear();
         // A new connection may be to a new server, which holds nothing of ours.
         held_.clear();
+        current_.clear();
         asked_.clear();
         wanted_.clear();
         wantedSamples_.reset();
@@ -206,6 +207,7 @@ void SampleCache::removeSamples()
         forget(pa, op);
     }
     held_.clear();
+    current_.clear();
     auto late = [](pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self) {
         auto* me = static_cast<SampleCache*>(self);
         me->late_ = true;
@@ -234,13 +236,13 @@ bool SampleCache::play(const QByteArray& key, const Loader& load, bool changed)
     wanted_ = name;
     wantedSamples_.reset();
     if (changed) {
-        held_.remove(name);
+        current_.remove(name);
         for (size_t i = uploads_.size(); i-- > 0;)
             if (uploads_[i]->name == name && !uploads_[i]->sent) endUpload(uploads_[i].get());
     }
     const bool onItsWay = std::any_of(uploads_.cbegin(), uploads_.cend(),
                                       [&](const std::unique_ptr<Upload>& u) { return u->name == name && !u->sent; });
-    if (!held_.contains(name) && !onItsWay) {
+    if (!current_.contains(name) && !onItsWay) {
         wantedSamples_ = load();
         if (!wantedSamples_) {
             wanted_.clear();
@@ -282,7 +284,7 @@ void SampleCache::startLocked()
 {
     if (wanted_.isEmpty()) return;
     const Pulse* pa = pulse();
-    if (held_.contains(wanted_)) {
+    if (current_.contains(wanted_)) {
         pa_proplist* props = eventProperties(pa);
         pa_operation* op = pa->context_play_sample_with_proplist(
             context_, wanted_.constData(), nullptr, PA_VOLUME_INVALID, props, &SampleCache::playStarted, this);
@@ -368,6 +370,7 @@ void SampleCache::uploadChanged(pa_stream* s, void* upload)
         // The server keeps what it is sent in order: a play asked for now
         // finds the sample there.
         me->held_.insert(u->name);
+        me->current_.insert(u->name);
         if (me->wanted_ == u->name) me->startLocked();
         break;
     case PA_STREAM_FAILED:

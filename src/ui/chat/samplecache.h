@@ -92,9 +92,11 @@ private:
 
     // Under libpulse's lock. Whether the server can be asked things yet.
     bool ready_ = false;
-    // The samples the server holds from us on this connection, and those on
-    // their way to it.
+    // The samples the server holds from us on this connection (to be
+    // removed as the copy goes), those of them that are the sounds now
+    // under their names, and those on their way to it.
     QSet<QByteArray> held_;
+    QSet<QByteArray> current_;
     std::vector<std::unique_ptr<Upload>> uploads_;
     // The sound asked for last, until it is sent to the server to be
     // played; with its samples while they are not sent yet.

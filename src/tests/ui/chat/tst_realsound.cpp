@@ -413,16 +413,13 @@ void tst_RealSound::aStalledServerIsNotWaitedFor()
     // Given up on a while after it could have been heard.
     QTRY_VERIFY_WITH_TIMEOUT(!app->player().playing(), 5000);
     QVERIFY(ran);
-    const qsizetype from = recording.size();
     ::kill(pid_t(server.processId()), SIGCONT);
 
-    // Once the server answers, the sound given up on is not heard late
-    // (but for the moment it takes to end it), nothing plays on, and the
-    // next sound is heard whole.
-    QVERIFY(recordPast(from, 1.0));
-    const Span late = loudSpan(recording, from, Audible);
-    QVERIFY2(late.start < 0 || late.length() < 0.05, qPrintable(QString::number(late.length())));
-    QCOMPARE(playbacks(), QList<qint64>());
+    // Once the server answers, nothing plays on and the next sound is heard
+    // whole. (Whether the sound given up on was heard late cannot be told
+    // here: a null sink that was stopped renders all the time it missed at
+    // once, the late sound with it, before any answer can end it.)
+    QTRY_COMPARE_WITH_TIMEOUT(playbacks(), QList<qint64>(), 5000);
     const Span s = playHeard(101, 0.39);
     QVERIFY2(s.length() >= loudSpanOfSound(101).length() - MonitorBlindSpot, qPrintable(QString::number(s.length())));
     QVERIFY2(s.length() <= loudSpanOfSound(101).length() + 0.05, qPrintable(QString::number(s.length())));
