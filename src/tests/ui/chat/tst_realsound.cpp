@@ -8,6 +8,7 @@
 #include "ui/chat/samplecache.h"
 #include "ui/chat/waveplayer.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -404,6 +405,9 @@ void tst_RealSound::aStalledServerIsNotWaitedFor()
 {
     QVERIFY(playHeard(101, 0.39).start >= 0);
     // The server stops answering (as one swapped out or hung would).
+    const qsizetype stoppedAt = recording.size();
+    QElapsedTimer stopped;
+    stopped.start();
     ::kill(pid_t(server.processId()), SIGSTOP);
     bool ran = false;
     QTimer::singleShot(0, this, [&] { ran = true; });
@@ -420,6 +424,7 @@ void tst_RealSound::aStalledServerIsNotWaitedFor()
     // here: a null sink that was stopped renders all the time it missed at
     // once, the late sound with it, before any answer can end it.)
     QTRY_COMPARE_WITH_TIMEOUT(playbacks(), QList<qint64>(), 5000);
+    QVERIFY(recordPast(stoppedAt, double(stopped.elapsed()) / 1000 + 0.3)); // the missed time, rendered
     const Span s = playHeard(101, 0.39);
     QVERIFY2(s.length() >= loudSpanOfSound(101).length() - MonitorBlindSpot, qPrintable(QString::number(s.length())));
     QVERIFY2(s.length() <= loudSpanOfSound(101).length() + 0.05, qPrintable(QString::number(s.length())));
