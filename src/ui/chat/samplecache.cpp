@@ -130,6 +130,7 @@ SampleCache::~SampleCache()
 {
     removeSamples();
     release();
+    if (playProperties_) pulse()->proplist_free(playProperties_);
 }
 
 QByteArray SampleCache::sampleName(const QByteArray& key) const { return prefix_ + key; }
@@ -147,6 +148,7 @@ bool SampleCache::reachServer()
     pa->proplist_sets(props, PA_PROP_APPLICATION_ICON_NAME, "tavlo");
     context_ = pa->context_new_with_proplist(pa->threaded_mainloop_get_api(loop_), "Tavlo", props);
     pa->proplist_free(props);
+    if (!playProperties_) playProperties_ = eventProperties(pa);
     if (context_) {
         pa->context_set_state_callback(context_, &SampleCache::contextChanged, this);
         // Never start a server of our own: a desktop without one stays silent.
@@ -285,10 +287,9 @@ void SampleCache::startLocked()
     if (wanted_.isEmpty()) return;
     const Pulse* pa = pulse();
     if (current_.contains(wanted_)) {
-        pa_proplist* props = eventProperties(pa);
-        pa_operation* op = pa->context_play_sample_with_proplist(
-            context_, wanted_.constData(), nullptr, PA_VOLUME_INVALID, props, &SampleCache::playStarted, this);
-        pa->proplist_free(props);
+        pa_operation* op =
+            pa->context_play_sample_with_proplist(context_, wanted_.constData(), nullptr, PA_VOLUME_INVALID,
+                                                  playProperties_, &SampleCache::playStarted, this);
         wanted_.clear();
         if (!op) {
             tellSoundFailed();

@@ -28,6 +28,7 @@
 struct pa_threaded_mainloop;
 struct pa_context;
 struct pa_stream;
+struct pa_proplist;
 
 class SampleCache : public QObject {
     Q_OBJECT
@@ -89,6 +90,8 @@ private:
     const QByteArray prefix_;
     pa_threaded_mainloop* loop_ = nullptr;
     pa_context* context_ = nullptr;
+    // What every play says of itself, made once.
+    pa_proplist* playProperties_ = nullptr;
 
     // Under libpulse's lock. Whether the server can be asked things yet.
     bool ready_ = false;
