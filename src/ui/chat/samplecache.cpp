@@ -1,100 +1,24 @@
 #include "ui/chat/samplecache.h"
 
+#include "ui/chat/pulselib.h"
+
 #include <QAtomicInteger>
 #include <QCoreApplication>
 #include <QMetaObject>
 
-#include <dlfcn.h>
-#include <pulse/pulseaudio.h>
 #include <unistd.h>
 
 #include <algorithm>
+
+using pulselib::forget;
+using pulselib::Locked;
+using pulselib::Pulse;
+using pulselib::pulse;
 
 namespace {
 // How long the goodbye gives a server that does not answer: the samples are
 // then left behind, but the copy is not held up.
 constexpr pa_usec_t GoodbyeUs = 250000;
-
-// The few calls of libpulse we make, looked up when the first sound plays.
-#define TAVLO_PULSE_CALLS(X)                                                                                           \
-    X(threaded_mainloop_new)                                                                                           \
-    X(threaded_mainloop_free)                                                                                          \
-    X(threaded_mainloop_start)                                                                                         \
-    X(threaded_mainloop_stop)                                                                                          \
-    X(threaded_mainloop_lock)                                                                                          \
-    X(threaded_mainloop_unlock)                                                                                        \
-    X(threaded_mainloop_wait)                                                                                          \
-    X(threaded_mainloop_signal)                                                                                        \
-    X(threaded_mainloop_get_api)                                                                                       \
-    X(proplist_new)                                                                                                    \
-    X(proplist_sets)                                                                                                   \
-    X(proplist_free)                                                                                                   \
-    X(sample_spec_valid)                                                                                               \
-    X(rtclock_now)                                                                                                     \
-    X(context_new_with_proplist)                                                                                       \
-    X(context_unref)                                                                                                   \
-    X(context_connect)                                                                                                 \
-    X(context_disconnect)                                                                                              \
-    X(context_get_state)                                                                                               \
-    X(context_set_state_callback)                                                                                      \
-    X(context_rttime_new)                                                                                              \
-    X(context_play_sample_with_proplist)                                                                               \
-    X(context_kill_sink_input)                                                                                         \
-    X(context_remove_sample)                                                                                           \
-    X(stream_new_with_proplist)                                                                                        \
-    X(stream_unref)                                                                                                    \
-    X(stream_connect_upload)                                                                                           \
-    X(stream_finish_upload)                                                                                            \
-    X(stream_disconnect)                                                                                               \
-    X(stream_get_state)                                                                                                \
-    X(stream_set_state_callback)                                                                                       \
-    X(stream_write)                                                                                                    \
-    X(operation_unref)
-
-struct Pulse {
-#define TAVLO_PULSE_FIELD(name) decltype(&pa_##name) name = nullptr;
-    TAVLO_PULSE_CALLS(TAVLO_PULSE_FIELD)
-#undef TAVLO_PULSE_FIELD
-};
-
-// libpulse, loaded once and kept; null where it is not installed. Its calls
-// are bound as they are first made: most of what it and the libraries it
-// pulls in offer is never called, and binding it all up front only costs
-// memory.
-const Pulse* pulse()
-{
-    static const Pulse* loaded = []() -> const Pulse* {
-        void* lib = dlopen("libpulse.so.0", RTLD_LAZY | RTLD_LOCAL);
-        if (!lib) return nullptr;
-        static Pulse p;
-        bool all = true;
-#define TAVLO_PULSE_LOOKUP(name)                                                                                       \
-    p.name = reinterpret_cast<decltype(p.name)>(dlsym(lib, "pa_" #name));                                              \
-    all = all && p.name;
-        TAVLO_PULSE_CALLS(TAVLO_PULSE_LOOKUP)
-#undef TAVLO_PULSE_LOOKUP
-        return all ? &p : nullptr;
-    }();
-    return loaded;
-}
-
-// Drops the operation's handle: nothing here waits on one.
-void forget(const Pulse* pa, pa_operation* op)
-{
-    if (op) pa->operation_unref(op);
-}
-
-class Locked {
-public:
-    Locked(const Pulse* pa, pa_threaded_mainloop* loop) : pa_(pa), loop_(loop) { pa_->threaded_mainloop_lock(loop_); }
-    ~Locked() { pa_->threaded_mainloop_unlock(loop_); }
-    Locked(const Locked&) = delete;
-    Locked& operator=(const Locked&) = delete;
-
-private:
-    const Pulse* pa_;
-    pa_threaded_mainloop* loop_;
-};
 
 // The server's sample cache is one for all its clients: a name of our own
 // for each cache in each copy.
