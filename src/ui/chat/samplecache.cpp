@@ -234,15 +234,15 @@ void SampleCache::upload(const QByteArray& name, Samples samples)
 {
     const Pulse* pa = pulse();
     const PcmFormat& f = samples.format;
-    const pa_sample_spec spec{f.sampleFormat() == PcmFormat::UInt8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE,
-                              uint32_t(f.sampleRate()), uint8_t(f.channelCount())};
+    const pa_sample_spec layout{f.sampleFormat() == PcmFormat::UInt8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE,
+                                uint32_t(f.sampleRate()), uint8_t(f.channelCount())};
     const qsizetype frame = f.bytesPerFrame();
     const qsizetype bytes = frame ? samples.data.size() / frame * frame : 0;
     pa_stream* stream = nullptr;
-    if (bytes > 0 && pa->sample_spec_valid(&spec)) {
+    if (bytes > 0 && pa->sample_spec_valid(&layout)) {
         // The stream's name is the name the sample is kept under.
         pa_proplist* props = eventProperties(pa);
-        stream = pa->stream_new_with_proplist(context_, name.constData(), &spec, nullptr, props);
+        stream = pa->stream_new_with_proplist(context_, name.constData(), &layout, nullptr, props);
         pa->proplist_free(props);
     }
     if (!stream) {

@@ -290,11 +290,11 @@ void tst_RealSound::eachSoundHeardWhole()
     QCOMPARE(samples.size(), 1);
     const QJsonObject sample = samples.first().toObject();
     QCOMPARE(sample.value("name").toString(), QString(app->player().cache()->sampleName(QByteArray::number(id))));
-    const QString spec = QString("%1 %2ch %3Hz")
-                             .arg(w->format.sampleFormat() == PcmFormat::UInt8 ? "u8" : "s16le")
-                             .arg(w->format.channelCount())
-                             .arg(w->format.sampleRate());
-    QCOMPARE(sample.value("sample_specification").toString(), spec);
+    const QString layout = QString("%1 %2ch %3Hz")
+                               .arg(w->format.sampleFormat() == PcmFormat::UInt8 ? "u8" : "s16le")
+                               .arg(w->format.channelCount())
+                               .arg(w->format.sampleRate());
+    QCOMPARE(sample.value("sample_specification").toString(), layout);
     const double seconds = sample.value("duration").toDouble(), kept = double(w->durationUs()) / 1e6;
     QVERIFY2(qAbs(seconds - kept) < 0.001, qPrintable(QString("kept %1 s of %2 s").arg(seconds).arg(kept)));
 }
