@@ -104,6 +104,11 @@ gw=$(window_of "$gpid" '^Tavlo - Gus')
 # clear of the tool windows, as a person would before playing.
 xdo windowmove --sync "$hw" 0 0 windowraise "$hw"
 xdo windowmove --sync "$gw" 1400 0 windowraise "$gw"
+# Each copy sends its pixels over its connection to the X server: shared
+# memory would make every repaint of a square just shown wait for the server.
+for pid in "$hpid" "$gpid"; do
+    ! grep -q 'memfd:xorg\|SYSV' "/proc/$pid/maps" || fail "copy $pid shares memory with the X server"
+done
 
 # The board's top left in the main window, below the menu bar: found from
 # the window's height, since the client area is 448 x 539 pixels.
